@@ -1,0 +1,96 @@
+#include "platform/audio/audio_player.h"
+
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/audio/audio_device.h"
+
+namespace umb {
+
+AudioPlayer::AudioPlayer(bool loop, AudioDevice* device)
+    : _device(device ? device : &AudioDevice::Instance()), _loop(loop) {}
+
+AudioPlayer::~AudioPlayer() { Stop(); }
+
+bool AudioPlayer::RealOutput() const { return !_device->isNull(); }
+
+void AudioPlayer::setClip(AudioClipPtr clip) {
+  if (clip == _clip) return;
+  Stop();
+  _clip = std::move(clip);
+}
+
+void AudioPlayer::setVolume(float volume) {
+  _volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+  if (RealOutput() && _channel >= 0 && _channelGeneration == _device->generation())
+    Mix_Volume(_channel, static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+}
+
+void AudioPlayer::Play() {
+  Stop();
+  if (!_clip || _clip->samples().empty()) return;
+  if (RealOutput()) {
+    if (_channel < 0 || _channelGeneration != _device->generation()) {
+      _channel = _device->AllocateChannel();
+      _channelGeneration = _device->generation();
+    }
+    Mix_Chunk* chunk = _clip->chunk();
+    if (_channel < 0 || !chunk) return;
+    Mix_Volume(_channel, static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(_channel, chunk, _loop ? -1 : 0) < 0) return;
+  }
+  _state = State::Playing;
+  _startClock = _device->clock();
+  _pausedAt = 0;
+}
+
+void AudioPlayer::Pause() {
+  if (CurrentState() != State::Playing) return;
+  _pausedAt = Elapsed();
+  _state = State::Paused;
+  if (RealOutput() && _channel >= 0) Mix_Pause(_channel);
+}
+
+void AudioPlayer::UnPause() {
+  if (CurrentState() != State::Paused) return;
+  _state = State::Playing;
+  _startClock = _device->clock() - _pausedAt;
+  if (RealOutput() && _channel >= 0) Mix_Resume(_channel);
+}
+
+void AudioPlayer::Stop() {
+  if (_state != State::Stopped && RealOutput() && _channel >= 0 && _channelGeneration == _device->generation())
+    Mix_HaltChannel(_channel);
+  _state = State::Stopped;
+  _pausedAt = 0;
+}
+
+double AudioPlayer::Elapsed() const {
+  if (_state == State::Paused) return _pausedAt;
+  if (_state == State::Stopped) return 0;
+  return _device->clock() - _startClock;
+}
+
+AudioPlayer::State AudioPlayer::CurrentState() const {
+  if (_state != State::Playing) return _state;
+  if (RealOutput()) {
+    if (_channelGeneration != _device->generation() || !Mix_Playing(_channel)) return State::Stopped;
+    return State::Playing;
+  }
+  if (!_loop && _clip && Elapsed() >= _clip->length()) return State::Stopped;
+  return State::Playing;
+}
+
+bool AudioPlayer::isPlaying() const { return CurrentState() == State::Playing; }
+bool AudioPlayer::isPaused() const { return CurrentState() == State::Paused; }
+
+float AudioPlayer::time() const {
+  if (!_clip || CurrentState() == State::Stopped) return 0;
+  double t = Elapsed();
+  double len = _clip->length();
+  if (_loop && len > 0) t = std::fmod(t, len);
+  return static_cast<float>(t);
+}
+
+}  // namespace umb
