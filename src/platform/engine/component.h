@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/engine/routine.h"
+
+namespace umb {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+/// A behaviour attached to a GameObject; the engine calls its hooks at fixed moments of the frame.
+/// Order: Awake (once), OnEnable, Start (before the first update), then FixedUpdate / Update / LateUpdate
+/// each frame, OnDisable on every switch-off, OnDestroy at the end of the frame it was destroyed in.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject* gameObject() const { return _gameObject; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return _enabled; }
+  void setEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return _destroyed; }
+
+  template <typename T> T* GetComponent() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T> T* GetComponentInParent() const;
+
+  /// Starts a waiting routine owned by this component; it ends when the component is destroyed or its
+  /// object is switched off.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+  /// Calls `fn` after `seconds` of scaled time, unless this component is gone by then.
+  RoutineId Invoke(std::function<void()> fn, float seconds);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  /// The immediate-mode interface pass (may run more than once a frame); paint through `Gui`.
+  virtual void OnGUI() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _enabledState = false;  // OnEnable called without a matching OnDisable
+  bool _started = false;
+  bool _destroyed = false;
+};
+
+}  // namespace umb

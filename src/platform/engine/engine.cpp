@@ -1,0 +1,118 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
+namespace umb {
+
+namespace {
+// A long stall (debugger, slow disk) must not turn into hundreds of physics steps at once.
+constexpr float kMaxFrameDelta = 0.1f;
+}  // namespace
+
+Engine& Engine::Instance() {
+  static Engine engine;
+  return engine;
+}
+
+void Engine::AddSystemImpl(std::unique_ptr<EngineSystem> system) {
+  _systems.push_back(std::move(system));
+  std::stable_sort(_systems.begin(), _systems.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
+}
+
+void Engine::RemoveAllSystems() { _systems.clear(); }
+
+void Engine::Step(float unscaledDt) {
+  World& world = World::Instance();
+  unscaledDt = std::clamp(unscaledDt, 0.0f, kMaxFrameDelta);
+  Time::s_unscaledDeltaTime = unscaledDt;
+  Time::s_deltaTime = unscaledDt * Time::s_timeScale;
+  Time::s_unscaledTime += unscaledDt;
+  Time::s_time += Time::s_deltaTime;
+  ++Time::s_frameCount;
+
+  for (auto& s : _systems) s->PollInput();
+  MainThreadQueue::Instance().Drain();
+  world.RunPendingStarts();
+
+  _fixedAccumulator += Time::s_deltaTime;
+  const float fixedDt = Time::s_fixedDeltaTime;
+  while (fixedDt > 0 && _fixedAccumulator >= fixedDt - 1e-7) {
+    _fixedAccumulator -= fixedDt;
+    Time::s_inFixed = true;
+    world.RunFixedUpdate();
+    for (auto& s : _systems) s->PhysicsStep(fixedDt);
+    RoutineScheduler::Instance().RunFixedPhase();
+    Time::s_inFixed = false;
+    world.RunPendingStarts();
+  }
+
+  world.RunUpdate();
+  RoutineScheduler::Instance().RunFramePhase();
+  for (auto& s : _systems) s->Animate(Time::s_deltaTime, unscaledDt);
+  world.RunLateUpdate();
+
+  bool guiDone = false;
+  for (auto& s : _systems) {
+    s->Render();
+    guiDone = guiDone || s->RunsGuiPass();
+  }
+  if (!guiDone) world.RunGui();
+
+  RoutineScheduler::Instance().RunEndOfFramePhase();
+  auto calls = std::move(_endOfFrame);
+  _endOfFrame.clear();
+  for (auto& fn : calls) fn();
+  for (auto& s : _systems) s->EndOfFrame();
+
+  world.FlushDestroyed();
+  if (Scenes::HasPendingLoad()) {
+    for (auto& s : _systems) s->OnSceneUnloading();
+    Scenes::ProcessPendingLoad();
+  }
+}
+
+void Engine::Run(long long maxFrames, bool fixedFrameTime) {
+  using Clock = std::chrono::steady_clock;
+  _quit = false;
+  auto last = Clock::now();
+  for (long long frame = 0; !_quit && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+    if (fixedFrameTime) {
+      Step(1.0f / 60.0f);
+      continue;
+    }
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    Step(dt);
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(frameEnd);
+  }
+}
+
+void Engine::NotifyApplicationPause(bool paused) { World::Instance().RunApplicationPause(paused); }
+void Engine::NotifyApplicationFocus(bool focused) { World::Instance().RunApplicationFocus(focused); }
+
+void Engine::ResetWorld() {
+  World::Instance().Reset();
+  RoutineScheduler::Instance().Clear();
+  _endOfFrame.clear();
+  _fixedAccumulator = 0;
+  _quit = false;
+  Time::s_time = 0;
+  Time::s_unscaledTime = 0;
+  Time::s_frameCount = 0;
+  Time::s_timeScale = 1;
+  Time::s_deltaTime = 0;
+  Time::s_unscaledDeltaTime = 0;
+}
+
+}  // namespace umb

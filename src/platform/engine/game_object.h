@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/transform.h"
+
+namespace umb {
+
+/// A scene object: name, tag, layer, active state, a Transform and its components.
+class GameObject {
+ public:
+  /// Creates an object in the current scene (under `parent` when given).
+  static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+  /// The first active object with this name, in scene order.
+  static GameObject* Find(const std::string& name);
+  static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return _name; }
+  void setName(std::string n) { _name = std::move(n); }
+  const std::string& tag() const { return _tag; }
+  void setTag(std::string t) { _tag = std::move(t); }
+  bool CompareTag(const std::string& t) const { return _tag == t; }
+  int layer() const { return _layer; }
+  void setLayer(int layer) { _layer = layer; }
+  std::uint64_t id() const { return _id; }
+
+  bool activeSelf() const { return _activeSelf; }
+  bool activeInHierarchy() const;
+  void SetActive(bool value);
+  bool isDestroyed() const { return _destroyed; }
+
+  Transform* transform() { return &_transform; }
+  const Transform* transform() const { return &_transform; }
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    AttachComponent(std::move(owned));
+    return raw;
+  }
+
+  template <typename T> T* GetComponent() const {
+    for (auto& c : _components)
+      if (!c->_destroyed)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T> std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : _components)
+      if (!c->_destroyed)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// Depth first from this object; inactive objects only with includeInactive.
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : _transform.children())
+      if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <typename T> T* GetComponentInParent() const {
+    for (const Transform* t = &_transform; t; t = t->parent())
+      if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+ private:
+  friend class World;
+  explicit GameObject(std::string name);
+  void AttachComponent(std::unique_ptr<Component> component);
+  template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : _components)
+      if (!c->_destroyed)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* child : _transform.children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
+  }
+
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  std::uint64_t _id = 0;
+  bool _activeSelf = true;
+  bool _destroyed = false;
+  bool _persistent = false;
+  Transform _transform{this};
+  std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+
+/// Deferred destruction: the object (and its children) leaves every query now and is freed at the end of the frame.
+void Destroy(GameObject* object);
+void Destroy(GameObject* object, float delaySeconds);
+void Destroy(Component* component);
+/// Keeps an object (its root) alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+/// True while the object exists and is not destroyed; safe on dangling pointers.
+bool IsAlive(const GameObject* object);
+bool IsAlive(const Component* component);
+
+}  // namespace umb

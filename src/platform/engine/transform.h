@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/math_types.h"
+
+namespace umb {
+
+class GameObject;
+
+/// 2D affine placement with a depth: z rotation turns, x/y rotations of 180 degrees mirror, z orders drawing.
+struct Affine2D {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // [a c tx; b d ty]
+  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  Affine2D operator*(const Affine2D& o) const;
+  Affine2D Inverse() const;
+};
+
+/// Position, rotation and scale of a GameObject, with its place among its parent's children.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : _gameObject(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return _gameObject; }
+
+  Vec3 localPosition() const { return _localPosition; }
+  Vec3 localEulerAngles() const { return _localEuler; }
+  Vec3 localScale() const { return _localScale; }
+  void setLocalPosition(Vec3 p) { _localPosition = p; }
+  void setLocalEulerAngles(Vec3 e) { _localEuler = e; }
+  void setLocalScale(Vec3 s) { _localScale = s; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  /// World Euler angles; only z composes through parents, x and y are the object's own.
+  Vec3 eulerAngles() const;
+  void setEulerAngles(Vec3 world);
+  float rotationZ() const { return eulerAngles().z; }
+  /// World scale as the product of the ancestors' local scales (exact for unrotated or uniformly scaled parents).
+  Vec3 lossyScale() const;
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec2 TransformVector(Vec2 local) const;
+  Affine2D LocalMatrix() const;
+  Affine2D WorldMatrix() const;
+
+  Transform* parent() const { return _parent; }
+  /// Reparents; with worldPositionStays the world position, rotation and scale are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+  const std::vector<Transform*>& children() const { return _children; }
+  Transform* Find(const std::string& childName) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  void Translate(Vec3 delta) { setPosition(position() + delta); }
+  void RotateZ(float degrees) { _localEuler.z += degrees; }
+
+ private:
+  friend class World;
+  GameObject* _gameObject;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vec3 _localPosition{0, 0, 0};
+  Vec3 _localEuler{0, 0, 0};
+  Vec3 _localScale{1, 1, 1};
+};
+
+}  // namespace umb

@@ -1,0 +1,313 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
+
+namespace umb {
+
+World& World::Instance() {
+  static World world;
+  return world;
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+  std::unique_ptr<GameObject> owned(new GameObject(name));
+  GameObject* raw = owned.get();
+  raw->_id = ++_nextId;
+  _objects.push_back(std::move(owned));
+  _alive.insert(raw);
+  if (parent && IsAlive(parent->gameObject())) {
+    raw->_transform._parent = parent;
+    parent->_children.push_back(&raw->_transform);
+    raw->_persistent = parent->gameObject()->_persistent;
+  } else {
+    _sceneRoots.push_back(&raw->_transform);
+  }
+  return raw;
+}
+
+std::vector<Transform*>& World::RootList(GameObject* object) {
+  return object->_persistent ? _persistentRoots : _sceneRoots;
+}
+
+const std::vector<Transform*>& World::RootsOf(const GameObject* object) const {
+  return object->_persistent ? _persistentRoots : _sceneRoots;
+}
+
+void World::Reparent(Transform* child, Transform* parent) {
+  GameObject* go = child->gameObject();
+  bool was = go->activeInHierarchy();
+  if (child->_parent) {
+    auto& siblings = child->_parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+  } else {
+    auto& roots = RootList(go);
+    roots.erase(std::remove(roots.begin(), roots.end(), child), roots.end());
+  }
+  child->_parent = parent;
+  if (parent) {
+    parent->_children.push_back(child);
+    bool persistent = parent->gameObject()->_persistent;
+    std::function<void(Transform*)> mark = [&](Transform* t) {
+      t->gameObject()->_persistent = persistent;
+      for (Transform* c : t->_children) mark(c);
+    };
+    mark(child);
+  } else {
+    RootList(go).push_back(child);
+  }
+  if (was != go->activeInHierarchy()) OnActiveChanged(go, was);
+}
+
+void World::SetSiblingIndex(Transform* t, int index) {
+  auto& list = t->_parent ? t->_parent->_children : RootList(t->gameObject());
+  list.erase(std::remove(list.begin(), list.end(), t), list.end());
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, t);
+}
+
+void World::MarkPersistent(GameObject* object) {
+  if (!IsAlive(object)) return;
+  Transform* root = object->transform()->root();
+  if (root->gameObject()->_persistent) return;
+  _sceneRoots.erase(std::remove(_sceneRoots.begin(), _sceneRoots.end(), root), _sceneRoots.end());
+  _persistentRoots.push_back(root);
+  std::function<void(Transform*)> mark = [&](Transform* t) {
+    t->gameObject()->_persistent = true;
+    for (Transform* c : t->_children) mark(c);
+  };
+  mark(root);
+}
+
+void World::OnComponentAdded(Component* c) {
+  _components.push_back(c);
+  _aliveComponents.insert(c);
+  if (_buildDepth > 0) {
+    _pendingAwake.push_back(c);
+    return;
+  }
+  EnableIfActive(c);
+}
+
+void World::EndBuild() {
+  if (--_buildDepth > 0) return;
+  auto pending = std::move(_pendingAwake);
+  _pendingAwake.clear();
+  for (Component* c : pending)
+    if (IsAlive(c)) EnableIfActive(c);
+}
+
+void World::Awaken(Component* c) {
+  if (c->_awoken) return;
+  c->_awoken = true;
+  c->Awake();
+}
+
+void World::EnableIfActive(Component* c) {
+  if (c->_destroyed || !c->_gameObject->activeInHierarchy()) return;
+  Awaken(c);
+  if (c->_destroyed || !c->_gameObject->activeInHierarchy()) return;
+  if (c->_enabled && !c->_enabledState) {
+    c->_enabledState = true;
+    c->OnEnable();
+    if (!c->_started) _pendingStart.push_back(c);
+  }
+}
+
+void World::DisableIfEnabled(Component* c) {
+  if (!c->_enabledState) return;
+  c->_enabledState = false;
+  c->OnDisable();
+}
+
+void World::OnComponentEnabledChanged(Component* c) {
+  if (c->_destroyed || !c->_awoken) return;
+  if (c->_enabled) EnableIfActive(c);
+  else DisableIfEnabled(c);
+}
+
+void World::OnActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
+  bool now = object->activeInHierarchy();
+  if (now == wasActiveInHierarchy) return;
+  // Children whose own flag is off stay inactive either way: skip their subtrees.
+  std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    if (!o->_activeSelf) return;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component* c = o->_components[i].get();
+      if (c->_destroyed) continue;
+      if (now) {
+        EnableIfActive(c);
+      } else {
+        DisableIfEnabled(c);
+        RoutineScheduler::Instance().StopAll(c);
+      }
+    }
+    auto children = o->_transform._children;
+    for (Transform* t : children) walk(t->gameObject());
+  };
+  walk(object);
+}
+
+void World::DestroyObject(GameObject* object, float delaySeconds) {
+  if (!IsAlive(object)) return;
+  if (delaySeconds > 0) {
+    _delayed.push_back({object, Time::time() + delaySeconds});
+    return;
+  }
+  std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    o->_destroyed = true;
+    for (Transform* t : o->_transform._children) mark(t->gameObject());
+  };
+  // Leaves every query now; hooks run and memory is freed at the end of the frame.
+  _destroyQueue.push_back(object);
+  bool wasActive = object->activeInHierarchy();
+  (void)wasActive;
+  mark(object);
+}
+
+void World::DestroyComponent(Component* component) {
+  if (!IsAlive(component)) return;
+  component->_destroyed = true;
+  _componentDestroyQueue.push_back(component);
+}
+
+void World::FreeNow(GameObject* object) {
+  // Children first, as their hooks may still look at the parent.
+  auto children = object->_transform._children;
+  for (Transform* t : children) FreeNow(t->gameObject());
+  for (auto& c : object->_components) {
+    Component* comp = c.get();
+    if (comp->_enabledState) {
+      comp->_enabledState = false;
+      comp->OnDisable();
+    }
+    RoutineScheduler::Instance().StopAll(comp);
+    if (comp->_awoken) comp->OnDestroy();
+    comp->_destroyed = true;
+    _aliveComponents.erase(comp);
+  }
+  if (object->_transform._parent) {
+    auto& siblings = object->_transform._parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->_transform), siblings.end());
+  } else {
+    auto& roots = RootList(object);
+    roots.erase(std::remove(roots.begin(), roots.end(), &object->_transform), roots.end());
+  }
+  object->_transform._children.clear();
+  _alive.erase(object);
+  _componentsDirty = true;
+}
+
+void World::FlushDestroyed() {
+  double now = Time::time();
+  for (std::size_t i = 0; i < _delayed.size();) {
+    if (_delayed[i].at <= now) {
+      GameObject* o = _delayed[i].object;
+      _delayed.erase(_delayed.begin() + static_cast<long>(i));
+      DestroyObject(o);
+    } else {
+      ++i;
+    }
+  }
+  while (!_componentDestroyQueue.empty() || !_destroyQueue.empty()) {
+    auto comps = std::move(_componentDestroyQueue);
+    _componentDestroyQueue.clear();
+    for (Component* c : comps) {
+      if (!_aliveComponents.count(c)) continue;
+      if (c->_enabledState) {
+        c->_enabledState = false;
+        c->OnDisable();
+      }
+      RoutineScheduler::Instance().StopAll(c);
+      if (c->_awoken) c->OnDestroy();
+      _aliveComponents.erase(c);
+      auto& list = c->_gameObject->_components;
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+          _components.erase(std::remove(_components.begin(), _components.end(), c), _components.end());
+          _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
+          list.erase(it);
+          break;
+        }
+    }
+    auto objects = std::move(_destroyQueue);
+    _destroyQueue.clear();
+    for (GameObject* o : objects)
+      if (_alive.count(o)) FreeNow(o);
+  }
+  if (_componentsDirty) {
+    _componentsDirty = false;
+    auto dead = [&](Component* c) { return !_aliveComponents.count(c); };
+    _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
+    _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
+    _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(), [&](const Delayed& d) { return !_alive.count(d.object); }),
+                   _delayed.end());
+    _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [&](auto& o) { return !_alive.count(o.get()); }),
+                   _objects.end());
+  }
+}
+
+void World::UnloadScene() {
+  auto roots = _sceneRoots;
+  for (Transform* t : roots) DestroyObject(t->gameObject());
+  FlushDestroyed();
+}
+
+void World::Reset() {
+  auto roots = _sceneRoots;
+  for (Transform* t : roots) DestroyObject(t->gameObject());
+  auto kept = _persistentRoots;
+  for (Transform* t : kept) DestroyObject(t->gameObject());
+  _delayed.clear();
+  FlushDestroyed();
+  _pendingAwake.clear();
+  _buildDepth = 0;
+}
+
+template <typename Fn> void World::ForEachLive(Fn fn) {
+  // New components wait for the next frame; destroyed ones are skipped.
+  std::size_t count = _components.size();
+  for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c->_destroyed || !c->_started || !c->_enabledState || c->_gameObject->_destroyed) continue;
+    fn(c);
+  }
+}
+
+void World::RunPendingStarts() {
+  while (!_pendingStart.empty()) {
+    auto batch = std::move(_pendingStart);
+    _pendingStart.clear();
+    for (Component* c : batch) {
+      if (!_aliveComponents.count(c) || c->_destroyed || c->_started) continue;
+      if (!c->isActiveAndEnabled()) continue;  // started when it is next enabled
+      c->_started = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunFixedUpdate() { ForEachLive([](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdate() { ForEachLive([](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() { ForEachLive([](Component* c) { c->LateUpdate(); }); }
+void World::RunGui() { ForEachLive([](Component* c) { c->OnGUI(); }); }
+void World::RunApplicationPause(bool paused) { ForEachLive([&](Component* c) { c->OnApplicationPause(paused); }); }
+void World::RunApplicationFocus(bool focused) { ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); }); }
+
+void World::Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+  GameObject* o = t->gameObject();
+  if (o->_destroyed) return;
+  if (!includeInactive && !o->_activeSelf) return;
+  visit(o);
+  for (std::size_t i = 0; i < t->_children.size(); ++i) Visit(t->_children[i], visit, includeInactive);
+}
+
+void World::ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+  for (std::size_t i = 0; i < _sceneRoots.size(); ++i) Visit(_sceneRoots[i], visit, includeInactive);
+  for (std::size_t i = 0; i < _persistentRoots.size(); ++i) Visit(_persistentRoots[i], visit, includeInactive);
+}
+
+}  // namespace umb

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+
+namespace umb {
+
+/// Owns every GameObject and component and runs their lifecycle; the frame loop drives it.
+class World {
+ public:
+  static World& Instance();
+
+  GameObject* CreateObject(const std::string& name, Transform* parent);
+  void DestroyObject(GameObject* object, float delaySeconds = 0);
+  void DestroyComponent(Component* component);
+  void MarkPersistent(GameObject* object);
+  bool IsAlive(const GameObject* object) const { return object && _alive.count(object) && !object->_destroyed; }
+  bool IsAlive(const Component* component) const {
+    return component && _aliveComponents.count(component) && !component->_destroyed;
+  }
+
+  /// While a build scope is open, new components wait with Awake/OnEnable until the outermost scope closes,
+  /// so a template's components see each other (and their set fields) when they wake.
+  void BeginBuild() { ++_buildDepth; }
+  void EndBuild();
+  struct BuildScope {
+    BuildScope() { World::Instance().BeginBuild(); }
+    ~BuildScope() { World::Instance().EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+  };
+
+  // Hierarchy bookkeeping used by Transform.
+  void Reparent(Transform* child, Transform* parent);
+  void SetSiblingIndex(Transform* t, int index);
+  const std::vector<Transform*>& RootsOf(const GameObject* object) const;
+  const std::vector<Transform*>& sceneRoots() const { return _sceneRoots; }
+  const std::vector<Transform*>& persistentRoots() const { return _persistentRoots; }
+
+  // Lifecycle hooks for GameObject and Component.
+  void OnComponentAdded(Component* c);
+  void OnActiveChanged(GameObject* object, bool wasActiveInHierarchy);
+  void OnComponentEnabledChanged(Component* c);
+
+  // Frame phases.
+  void RunPendingStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunGui();
+  void RunApplicationPause(bool paused);
+  void RunApplicationFocus(bool focused);
+  /// Frees what was destroyed this frame (and delayed destructions that are due).
+  void FlushDestroyed();
+  /// Destroys every object that is not kept across scene loads, at once.
+  void UnloadScene();
+  /// Destroys everything, kept objects too (tests and shutdown).
+  void Reset();
+
+  /// Visits active objects (or all) depth first: scene roots, then kept roots.
+  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false) const;
+  std::size_t ObjectCount() const { return _objects.size(); }
+  std::size_t ComponentCount() const { return _components.size(); }
+
+ private:
+  void Awaken(Component* c);
+  void EnableIfActive(Component* c);
+  void DisableIfEnabled(Component* c);
+  void FreeNow(GameObject* object);
+  void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
+  std::vector<Transform*>& RootList(GameObject* object);
+  template <typename Fn> void ForEachLive(Fn fn);
+
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::unordered_set<const GameObject*> _alive;
+  std::unordered_set<const Component*> _aliveComponents;
+  std::vector<Transform*> _sceneRoots;
+  std::vector<Transform*> _persistentRoots;
+  std::vector<Component*> _components;  // creation order
+  std::vector<Component*> _pendingStart;
+  std::vector<Component*> _pendingAwake;
+  std::vector<GameObject*> _destroyQueue;
+  std::vector<Component*> _componentDestroyQueue;
+  struct Delayed { GameObject* object; double at; };
+  std::vector<Delayed> _delayed;
+  int _buildDepth = 0;
+  std::uint64_t _nextId = 0;
+  bool _componentsDirty = false;
+};
+
+/// Every active component of kind T in the scene, in scene order.
+template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  World::Instance().ForEachObject(
+      [&](GameObject* o) {
+        for (auto& c : o->components())
+          if (!c->isDestroyed() && (includeInactive || c->enabled()))
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      },
+      includeInactive);
+  return out;
+}
+
+template <typename T> T* FindObjectOfType(bool includeInactive = false) {
+  T* found = nullptr;
+  World::Instance().ForEachObject(
+      [&](GameObject* o) {
+        if (found) return;
+        for (auto& c : o->components())
+          if (!c->isDestroyed() && (includeInactive || c->enabled()))
+            if (auto* t = dynamic_cast<T*>(c.get())) { found = t; return; }
+      },
+      includeInactive);
+  return found;
+}
+
+}  // namespace umb
