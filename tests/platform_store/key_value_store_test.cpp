@@ -133,7 +133,9 @@ TEST_F(KeyValueStoreTest, BrokenFileIsReportedAndLeftUntouched) {
   const std::string junk = "this is not a database, but it is somebody's file";
   std::ofstream(File()) << junk;
   std::string error;
-  EXPECT_FALSE(KeyValueStore::Open(File(), &error));
+  bool broken = false;
+  EXPECT_FALSE(KeyValueStore::Open(File(), &error, &broken));
+  EXPECT_TRUE(broken);
   EXPECT_FALSE(error.empty());
   std::ifstream in(File());
   std::string content((std::istreambuf_iterator<char>(in)), {});

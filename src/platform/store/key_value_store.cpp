@@ -29,7 +29,9 @@ struct Stmt {
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file, std::string* error,
+                                                   bool* fileIsBroken) {
+  if (fileIsBroken) *fileIsBroken = false;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -40,7 +42,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   }
   sqlite3_busy_timeout(db, 2000);
   std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, file));
-  if (!store->Load(error)) return nullptr;
+  if (!store->Load(error)) {
+    int code = sqlite3_errcode(db);
+    if (fileIsBroken) *fileIsBroken = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return nullptr;
+  }
   return store;
 }
 
@@ -146,6 +152,12 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   if (it == _values.end()) return std::string(defaultValue);
   auto* v = std::get_if<std::string>(&it->second.value);
   return v ? *v : std::string(defaultValue);
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  for (auto& kv : _values) keys.push_back(kv.first);
+  return keys;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }

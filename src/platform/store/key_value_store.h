@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -24,9 +25,13 @@ class KeyValueStore {
     std::optional<std::string> check;  // present only for values written with SetChecked
   };
 
-  /// Opens (creating if missing) the store file; null with `error` set when the file is not a usable store.
+  /// Opens (creating if missing) the store file; null with `error` set when it cannot be used. `fileIsBroken`
+  /// tells a file that is not a database or is corrupt from a passing failure (locked, no permission).
   /// A broken file is left as it is.
-  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, std::string* error = nullptr);
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, std::string* error = nullptr,
+                                             bool* fileIsBroken = nullptr);
+  /// Every key in memory (flushed or not), sorted.
+  std::vector<std::string> Keys() const;
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
