@@ -1,0 +1,55 @@
+#include "server/file_storage.h"
+
+#include "server/api_error.h"
+#include "server/crypto_utils.h"
+#include "server/level_validator.h"
+
+namespace umb {
+namespace {
+constexpr std::int64_t kMaxFilesPerPlayer = 1000;
+}
+
+bool FileStorage::IsValidName(const std::string& name) {
+  if (name.size() < 33 || name.size() > 52) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    bool ok = i < 32 ? ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) : (c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::int64_t FileStorage::Put(const std::string& name, const std::string& content, const Player& player) {
+  if (!IsValidName(name)) throw ApiError(400, "invalid file name");
+  if (content.size() > _settings.maxLevelFileBytes) throw ApiError(413, "file too large");
+  std::string why;
+  if (!ValidateLevelText(content, _settings.levelKeyText, &why)) throw ApiError(422, "not a level document: " + why);
+  auto size = static_cast<std::int64_t>(content.size());
+  _db.Transaction([&](SqlSession& s) {
+    auto owner = s.Exec("SELECT owner FROM files WHERE name = ?", {name});
+    if (owner.rows.empty()) {
+      auto count = s.Exec("SELECT COUNT(*) FROM files WHERE owner = ?", {player.uid});
+      if (ColumnInt(count.rows.at(0), 0) >= kMaxFilesPerPlayer) throw ApiError(429, "too many files");
+    }
+    // The WHERE keeps a name with its first uploader even when two uploads race.
+    auto r = s.Exec(
+        "INSERT INTO files (name, owner, content, size, updated) VALUES (?, ?, ?, ?, ?)"
+        " ON CONFLICT (name) DO UPDATE SET content = excluded.content, size = excluded.size, updated = excluded.updated"
+        " WHERE files.owner = excluded.owner",
+        {name, player.uid, content, size, NowMillis()});
+    if (r.affected != 1) throw ApiError(403, "file name belongs to another player");
+  });
+  return size;
+}
+
+std::optional<std::string> FileStorage::Get(const std::string& name) {
+  if (!IsValidName(name)) throw ApiError(400, "invalid file name");
+  std::optional<std::string> content;
+  _db.Transaction([&](SqlSession& s) {
+    auto r = s.Exec("SELECT content FROM files WHERE name = ?", {name});
+    if (!r.rows.empty()) content = ColumnText(r.rows[0], 0);
+  });
+  return content;
+}
+
+}  // namespace umb

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace umb {
+
+/// The key text behind a level document's digest: 30 unsigned 32-bit numbers written one after another.
+/// The game and the server must share it; the server takes it as a setting.
+std::string DefaultLevelKeyText();
+
+/// Whether `text` is a stored level document: base64 of one gzip member of the wrapper {"dt":{...},"v":1,"k":md5},
+/// whose "k" is the MD5 of the key text followed by the canonical text of "dt". `why` gets the reason on failure.
+bool ValidateLevelText(const std::string& text, const std::string& keyText, std::string* why);
+
+/// Builds a stored level document from a map object's JSON text (used by tests and tools to make valid files).
+std::string EncodeLevelText(const std::string& mapJson, const std::string& keyText);
+
+}  // namespace umb

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+#include "server/analytics_store.h"
+#include "server/cloud_database.h"
+#include "server/file_storage.h"
+#include "server/game_services_store.h"
+#include "server/identity_service.h"
+#include "server/level_functions.h"
+#include "server/remote_config_store.h"
+#include "server/server_settings.h"
+#include "server/sql_database.h"
+
+namespace umb {
+
+/// The server's logic over its store, without HTTP: what the routes and the command line use.
+class ServerCore {
+ public:
+  /// Opens the store named by settings.dbUrl and creates missing tables; throws SqlError when it cannot.
+  explicit ServerCore(ServerSettings settings);
+
+  const ServerSettings& Settings() const { return _settings; }
+  IdentityService& Identity() { return _identity; }
+  LevelFunctions& Functions() { return _functions; }
+  FileStorage& Storage() { return _storage; }
+  CloudDatabase& Database() { return _database; }
+  RemoteConfigStore& Config() { return _config; }
+  AnalyticsStore& Analytics() { return _analytics; }
+  GameServicesStore& GameServices() { return _gameServices; }
+
+ private:
+  ServerSettings _settings;
+  std::unique_ptr<SqlDatabase> _db;
+  IdentityService _identity;
+  LevelFunctions _functions;
+  FileStorage _storage;
+  CloudDatabase _database;
+  RemoteConfigStore _config;
+  AnalyticsStore _analytics;
+  GameServicesStore _gameServices;
+};
+
+}  // namespace umb

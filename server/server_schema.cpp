@@ -1,0 +1,54 @@
+#include "server/server_schema.h"
+
+namespace umb {
+namespace {
+
+// Portable SQL: the same text serves SQLite and PostgreSQL (BIGINT, TEXT, DOUBLE PRECISION, upserts).
+const char* const kTables[] = {
+    "CREATE TABLE IF NOT EXISTS players ("
+    " uid TEXT PRIMARY KEY, services_id TEXT UNIQUE, account_name TEXT UNIQUE, display_name TEXT NOT NULL,"
+    " pw_salt TEXT, pw_hash TEXT, pw_iterations BIGINT, created BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, created BIGINT NOT NULL, expires BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS files ("
+    " name TEXT PRIMARY KEY, owner TEXT NOT NULL, content TEXT NOT NULL, size BIGINT NOT NULL, updated BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS levels ("
+    " id TEXT PRIMARY KEY, owner TEXT NOT NULL, name TEXT NOT NULL, user_name TEXT NOT NULL, data TEXT NOT NULL,"
+    " size BIGINT NOT NULL, date BIGINT NOT NULL, downloads BIGINT NOT NULL DEFAULT 0, plays BIGINT NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS levels_by_date ON levels (date)",
+    "CREATE INDEX IF NOT EXISTS levels_by_downloads ON levels (downloads, date)",
+    "CREATE TABLE IF NOT EXISTS downloads (level_id TEXT NOT NULL, uid TEXT NOT NULL, PRIMARY KEY (level_id, uid))",
+    "CREATE TABLE IF NOT EXISTS rate_votes ("
+    " level_id TEXT NOT NULL, uid TEXT NOT NULL, rate BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
+    "CREATE TABLE IF NOT EXISTS diff_votes ("
+    " level_id TEXT NOT NULL, uid TEXT NOT NULL, vote BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
+    "CREATE TABLE IF NOT EXISTS completions ("
+    " uid TEXT NOT NULL, level_id TEXT NOT NULL, first_done BIGINT NOT NULL, best_score DOUBLE PRECISION,"
+    " best_time DOUBLE PRECISION, total_time DOUBLE PRECISION, PRIMARY KEY (uid, level_id))",
+    "CREATE TABLE IF NOT EXISTS records (path TEXT PRIMARY KEY, owner TEXT NOT NULL, json TEXT NOT NULL, updated BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS feedback ("
+    " node TEXT NOT NULL, key TEXT NOT NULL, uid TEXT NOT NULL, json TEXT NOT NULL, created BIGINT NOT NULL,"
+    " PRIMARY KEY (node, key, uid))",
+    "CREATE TABLE IF NOT EXISTS remote_config (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS analytics_events ("
+    " name TEXT NOT NULL, day TEXT NOT NULL, uid TEXT, params TEXT NOT NULL, received BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS analytics_by_name_day ON analytics_events (name, day)",
+    "CREATE TABLE IF NOT EXISTS scores ("
+    " board TEXT NOT NULL, uid TEXT NOT NULL, best BIGINT NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (board, uid))",
+    "CREATE INDEX IF NOT EXISTS scores_by_value ON scores (board, best)",
+    "CREATE TABLE IF NOT EXISTS achievements ("
+    " uid TEXT NOT NULL, id TEXT NOT NULL, percent DOUBLE PRECISION NOT NULL DEFAULT 0, steps BIGINT NOT NULL DEFAULT 0,"
+    " updated BIGINT NOT NULL, PRIMARY KEY (uid, id))",
+};
+
+}  // namespace
+
+void EnsureServerSchema(SqlDatabase& db) {
+  db.Transaction([&](SqlSession& s) {
+    // Concurrent CREATE TABLE IF NOT EXISTS can collide in PostgreSQL; a transaction-scoped lock orders the processes.
+    if (db.EngineName() == "postgresql") s.Exec("SELECT pg_advisory_xact_lock(72616101)");
+    for (const char* sql : kTables) s.Exec(sql);
+  });
+}
+
+}  // namespace umb

@@ -1,0 +1,44 @@
+#include "server/sql_database.h"
+
+#include <cstdlib>
+
+#include "server/sqlite_database.h"
+#ifdef UMB_HAVE_POSTGRES
+#include "server/postgres_database.h"
+#endif
+
+namespace umb {
+
+std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int poolSize) {
+  if (url.rfind("sqlite:", 0) == 0) {
+    std::string path = url.substr(7);
+    if (path.empty()) throw SqlError("sqlite: empty path");
+    return std::make_unique<SqliteDatabase>(path);
+  }
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+#ifdef UMB_HAVE_POSTGRES
+    return std::make_unique<PostgresDatabase>(url, poolSize);
+#else
+    (void)poolSize;
+    throw SqlError("this server was built without PostgreSQL support");
+#endif
+  }
+  throw SqlError("unknown database url (use sqlite:PATH or postgresql://...)");
+}
+
+std::int64_t ColumnInt(const SqlRow& row, std::size_t i, std::int64_t fallback) {
+  if (i >= row.size() || !row[i] || row[i]->empty()) return fallback;
+  return std::strtoll(row[i]->c_str(), nullptr, 10);
+}
+
+double ColumnDouble(const SqlRow& row, std::size_t i, double fallback) {
+  if (i >= row.size() || !row[i] || row[i]->empty()) return fallback;
+  return std::strtod(row[i]->c_str(), nullptr);
+}
+
+std::string ColumnText(const SqlRow& row, std::size_t i) {
+  if (i >= row.size() || !row[i]) return {};
+  return *row[i];
+}
+
+}  // namespace umb

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace umb {
+
+/// A bound query parameter; values are never pasted into SQL text.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using SqlRow = std::vector<std::optional<std::string>>;
+
+struct SqlResult {
+  std::vector<SqlRow> rows;
+  std::int64_t affected = 0;
+};
+
+/// Raised by the stores on a failed statement or a lost connection; the request handler turns it into a 500.
+class SqlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// One connection in use by one request. Queries use "?" placeholders; engines translate as they need.
+class SqlSession {
+ public:
+  virtual ~SqlSession() = default;
+  virtual SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
+};
+
+/// The server's store: SQLite (one serialised connection) or PostgreSQL (a pool, many server processes).
+class SqlDatabase {
+ public:
+  virtual ~SqlDatabase() = default;
+  /// Runs `work` inside one transaction; an exception rolls it back and propagates.
+  virtual void Transaction(const std::function<void(SqlSession&)>& work) = 0;
+  virtual std::string EngineName() const = 0;
+};
+
+/// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws SqlError when it cannot.
+std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int poolSize);
+
+/// Helpers to read the text-form columns both engines return.
+std::int64_t ColumnInt(const SqlRow& row, std::size_t i, std::int64_t fallback = 0);
+double ColumnDouble(const SqlRow& row, std::size_t i, double fallback = 0);
+std::string ColumnText(const SqlRow& row, std::size_t i);
+
+}  // namespace umb
