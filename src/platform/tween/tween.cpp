@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/game_object.h"
+
 namespace umb {
 
 Tween::Tween(float duration) : _duration(duration > 0 ? duration : 0) {}
@@ -20,6 +22,16 @@ TweenPtr Tween::SetLoops(int loops, LoopType type) {
 }
 TweenPtr Tween::SetUnscaled(bool unscaled) { _unscaled = unscaled; return shared_from_this(); }
 TweenPtr Tween::SetTarget(const void* target) { _target = target; return shared_from_this(); }
+TweenPtr Tween::SetTarget(const GameObject* owner) {
+  _target = owner;
+  return SetLink([owner] { return IsAlive(owner); });
+}
+TweenPtr Tween::SetTarget(const Component* owner) {
+  _target = owner;
+  // Checked in this order: the component pointer is only followed once it is known to be live.
+  return SetLink([owner] { return IsAlive(owner) && IsAlive(owner->gameObject()); });
+}
+TweenPtr Tween::SetLink(std::function<bool()> alive) { _link = std::move(alive); return shared_from_this(); }
 TweenPtr Tween::OnStart(Callback cb) { _onStart = std::move(cb); return shared_from_this(); }
 TweenPtr Tween::OnUpdate(Callback cb) { _onUpdate = std::move(cb); return shared_from_this(); }
 TweenPtr Tween::OnStepComplete(Callback cb) { _onStepComplete = std::move(cb); return shared_from_this(); }
@@ -41,6 +53,7 @@ void Tween::ApplyCycle(int cycle, float local) {
 
 void Tween::Advance(float dt) {
   if (!_active || _paused || dt < 0) return;
+  if (linkBroken()) { Drop(); return; }
   auto keep = shared_from_this();  // callbacks may drop the last outside handle
   if (_delayLeft > 0) {
     _delayLeft -= dt;
@@ -84,6 +97,7 @@ void Tween::Advance(float dt) {
 
 void Tween::Kill(bool complete) {
   if (!_active) return;
+  if (linkBroken()) { Drop(); return; }
   auto keep = shared_from_this();
   if (complete) {
     EnsureStarted();

@@ -7,6 +7,8 @@
 
 namespace umb {
 
+class Component;
+class GameObject;
 class Tween;
 using TweenPtr = std::shared_ptr<Tween>;
 
@@ -33,8 +35,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);
   /// Run on unscaled time: keeps going while the game's time scale is 0.
   TweenPtr SetUnscaled(bool unscaled = true);
-  /// The owner whose destruction kills this tween (see TweenManager::KillTarget).
+  /// The owner whose tweens TweenManager::KillTarget kills together.
   TweenPtr SetTarget(const void* target);
+  /// As above, and the tween is dropped silently (no callbacks) once the object or component is destroyed.
+  TweenPtr SetTarget(const GameObject* owner);
+  TweenPtr SetTarget(const Component* owner);
+  /// Dropped silently once `alive` returns false (checked before every step).
+  TweenPtr SetLink(std::function<bool()> alive);
 
   TweenPtr OnStart(Callback cb);         ///< once, when the delay has passed
   TweenPtr OnUpdate(Callback cb);        ///< after every applied step
@@ -45,6 +52,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   /// Stops for good. With `complete` the end value is applied and OnComplete runs first.
   void Kill(bool complete = false);
   void Complete() { Kill(true); }
+  /// Stops without applying anything or calling any callback (its owner is gone).
+  void Drop() { _active = false; }
+  bool linkBroken() const { return _link && !_link(); }
   void Pause() { _paused = true; }
   void Play() { _paused = false; }
 
@@ -86,6 +96,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool _active = true, _paused = false, _started = false, _completed = false;
   float _position = 0;
   int _completedLoops = 0;
+  std::function<bool()> _link;
   Callback _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
 };
 

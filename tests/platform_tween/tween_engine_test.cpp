@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/tween/tween_system.h"
+#include "platform/tween/tweens.h"
+
+namespace umb {
+namespace {
+
+class TweenEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Instance().RemoveAllSystems();
+    Engine::Instance().ResetWorld();
+    Engine::Instance().AddSystem(std::make_unique<TweenSystem>());
+    TweenManager::Instance().KillAll();
+  }
+  void TearDown() override {
+    Time::setTimeScale(1);
+    TweenManager::Instance().KillAll();
+    Engine::Instance().RemoveAllSystems();
+    Engine::Instance().ResetWorld();
+  }
+};
+
+TEST_F(TweenEngineTest, UnscaledTweenRunsInTheFrameLoopAtTimeScaleZero) {
+  float ui = 0, world = 0;
+  Tweens::FromTo([&](const float& v) { ui = v; }, 0.0f, 1.0f, 0.5f)->SetEase(Ease::Linear)->SetUnscaled();
+  Tweens::FromTo([&](const float& v) { world = v; }, 0.0f, 1.0f, 0.5f)->SetEase(Ease::Linear);
+  Time::setTimeScale(0);
+  for (int i = 0; i < 15; ++i) Engine::Instance().Step(1.0f / 60);
+  EXPECT_NEAR(ui, 0.5f, 0.02f);
+  EXPECT_EQ(world, 0);
+  Time::setTimeScale(1);
+  for (int i = 0; i < 15; ++i) Engine::Instance().Step(1.0f / 60);
+  EXPECT_FLOAT_EQ(ui, 1);
+  EXPECT_NEAR(world, 0.5f, 0.02f);
+}
+
+TEST_F(TweenEngineTest, TweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
+  GameObject* go = GameObject::Create("fader");
+  Transform* tr = go->transform();
+  bool called = false;
+  auto t = Tweens::FromTo([tr](const Vec3& p) { tr->setLocalPosition(p); }, Vec3{0, 0, 0}, Vec3{1, 0, 0}, 1.0f);
+  t->SetTarget(go)->OnKill([&] { called = true; })->OnComplete([&] { called = true; });
+  Engine::Instance().Step(1.0f / 60);
+  EXPECT_TRUE(t->isActive());
+  Destroy(go);
+  Engine::Instance().Step(1.0f / 60);  // the setter would now write into a freed transform
+  Engine::Instance().Step(1.0f / 60);
+  EXPECT_FALSE(t->isActive());
+  EXPECT_FALSE(called);
+  EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace umb
