@@ -1,0 +1,170 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/gui.h"
+#include "platform/engine/math_types.h"
+#include "platform/render/font.h"
+#include "platform/render/render_types.h"
+#include "platform/render/texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace umb {
+
+/// How to open the drawing target.
+struct RenderOptions {
+  bool headless = false;  ///< offscreen software surface, no window
+  int width = 1280;       ///< window or surface size in pixels (16:9 by default)
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool forceSoftware = false;  ///< windowed with the software renderer
+  std::string title = "Umbrafen";
+};
+
+/// Low-level 2D drawing in screen pixels (origin top left, y down) onto a window or an offscreen surface.
+/// Colours are straight-alpha Rgba; rotations are degrees counter-clockwise as seen on screen.
+/// All drawing happens between BeginFrame and EndFrame; EndFrame presents (windowed).
+class Renderer2D : public GuiPainter {
+ public:
+  /// Opens a window or a headless surface; throws std::runtime_error with SDL's reason on failure.
+  static std::unique_ptr<Renderer2D> Create(const RenderOptions& options);
+  ~Renderer2D() override;
+  Renderer2D(const Renderer2D&) = delete;
+  Renderer2D& operator=(const Renderer2D&) = delete;
+
+  bool headless() const { return _headless; }
+  bool software() const { return _software; }
+  /// Size of the drawing surface in pixels (follows window resizes).
+  Vec2i OutputSize() const;
+  int ScreenWidth() const override { return OutputSize().x; }
+  int ScreenHeight() const override { return OutputSize().y; }
+
+  /// Starts a frame: resets clipping and clears to `clear`.
+  void BeginFrame(Rgba clear = {0, 0, 0, 1});
+  /// Ends a frame: presents in a window, drops unused caches.
+  void EndFrame();
+  void Clear(Rgba color);
+
+  // Windowed only (no effect headless).
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return _fullscreen; }
+  void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+  void SetTitle(const std::string& title);
+  /// Headless only: changes the surface size (tests of several aspects).
+  void ResizeHeadless(int width, int height);
+
+  // Textures. Handles are created without a renderer (TextureHandle::Create); these forward for convenience.
+  TextureHandle CreateTexture(int width, int height, const std::uint8_t* rgba,
+                              TextureFilter filter = TextureFilter::Linear) {
+    return TextureHandle::Create(width, height, rgba, filter);
+  }
+  static Vec2i TextureSize(const TextureHandle& t) { return {t.width(), t.height()}; }
+
+  /// Draws the `src` part of `texture` (texture pixels; w or h <= 0 means the whole texture) into `dst`.
+  /// `rotation` turns around `pivot`, given in pixels from dst's top left (negative x means the centre).
+  void DrawTexture(const TextureHandle& texture, ScreenRect src, ScreenRect dst, Rgba color = {},
+                   float rotation = 0, Vec2 pivot = {-1, -1}, bool flipX = false, bool flipY = false,
+                   BlendMode blend = BlendMode::Normal);
+  /// Draws a texture as a 9-slice: corners stay `border` texture pixels times `borderScale`, the rest stretches.
+  void DrawNineSlice(const TextureHandle& texture, ScreenRect dst, SliceBorder border, Rgba color = {},
+                     float borderScale = 1, BlendMode blend = BlendMode::Normal);
+  /// Draws a quad with four corners in pixels (top-left, top-right, bottom-right, bottom-left) mapped to `src`.
+  void DrawTextureQuad(const TextureHandle& texture, ScreenRect src, const Vec2 corners[4], Rgba color = {},
+                       BlendMode blend = BlendMode::Normal);
+  /// Triangles (three vertices each, or `indices` into `vertices`); texture may be empty for flat colour.
+  void DrawGeometry(const TextureHandle& texture, const std::vector<Vertex2D>& vertices,
+                    const std::vector<int>& indices = {}, BlendMode blend = BlendMode::Normal);
+
+  void FillRect(const ScreenRect& rect, Rgba color) override { FillRect(rect, color, BlendMode::Normal); }
+  void FillRect(const ScreenRect& rect, Rgba color, BlendMode blend);
+  void DrawRect(const ScreenRect& rect, Rgba color, float width = 1);
+  /// A line of `width` pixels with flat ends.
+  void DrawLine(Vec2 a, Vec2 b, Rgba color, float width = 1, BlendMode blend = BlendMode::Normal);
+  /// Connected segments with mitred joins; `closed` joins the last point to the first.
+  void DrawPolyline(const std::vector<Vec2>& points, Rgba color, float width, bool closed,
+                    BlendMode blend = BlendMode::Normal);
+  void DrawCircle(Vec2 center, float radius, Rgba color, float width = 1);
+  void FillCircle(Vec2 center, float radius, Rgba color, BlendMode blend = BlendMode::Normal);
+
+  /// Restricts drawing to `rect` intersected with the current clip; pops restore the previous one.
+  void PushClipRect(const ScreenRect& rect);
+  void PopClipRect();
+  /// The current clip, or the whole output when none is pushed.
+  ScreenRect CurrentClipRect() const;
+
+  Vec2 MeasureText(Font& font, int sizePx, const std::string& text, float wrapWidth = 0,
+                   float lineSpacing = 1.0f) {
+    return font.Measure(sizePx, text, wrapWidth, lineSpacing);
+  }
+  /// Draws text inside `rect` with the layout's alignment and wrapping (wrap width = rect width). Text is not
+  /// clipped to the rect; push a clip for that. Rendered strings are cached, so static text costs one copy a frame.
+  void DrawText(Font& font, int sizePx, const std::string& text, ScreenRect rect, Rgba color,
+                const TextLayout& layout = {}, BlendMode blend = BlendMode::Normal);
+
+  /// Offscreen layers: a texture the size of `size` that can be drawn into and then composited.
+  /// BeginLayer redirects drawing into the layer (cleared to `clear`); EndLayer returns to the screen.
+  int CreateLayer(Vec2i size);
+  void BeginLayer(int layer, Rgba clear);
+  void EndLayer();
+  /// Draws a layer stretched over `dst` with a blend mode (Multiply for darkness).
+  void DrawLayer(int layer, ScreenRect dst, BlendMode blend);
+  Vec2i LayerSize(int layer) const;
+
+  /// Pixels of the current frame so far (RGBA rows top to bottom); call before EndFrame.
+  std::vector<std::uint8_t> ReadPixels() const;
+  Rgba ReadPixel(int x, int y) const;
+  /// Writes the current frame so far as PNG; false (with a message in `error`) when it cannot.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+
+  std::size_t CachedTextCount() const { return _textCache.size(); }
+  std::size_t UploadedTextureCount() const { return _textures.size(); }
+  SDL_Renderer* sdlRenderer() const { return _renderer; }
+  SDL_Window* sdlWindow() const { return _window; }
+
+ private:
+  Renderer2D() = default;
+  SDL_Texture* Upload(const TextureHandle& texture);
+  void ApplyBlend(SDL_Texture* texture, BlendMode blend);
+  void ApplyClip();
+  void DropUnused();
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Surface* _surface = nullptr;  // headless target
+  bool _headless = false;
+  bool _software = false;
+  bool _fullscreen = false;
+  std::vector<ScreenRect> _clips;
+  std::uint64_t _frame = 0;
+
+  struct Uploaded {
+    std::weak_ptr<const TextureData> source;
+    SDL_Texture* texture = nullptr;
+  };
+  std::unordered_map<std::uint64_t, Uploaded> _textures;
+
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, CachedText> _textCache;
+
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    Vec2i size;
+  };
+  std::vector<Layer> _layers;
+  int _activeLayer = -1;
+};
+
+}  // namespace umb
