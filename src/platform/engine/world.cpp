@@ -133,7 +133,7 @@ void World::OnActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
   if (now == wasActiveInHierarchy) return;
   // Children whose own flag is off stay inactive either way: skip their subtrees.
   std::function<void(GameObject*)> walk = [&](GameObject* o) {
-    if (!o->_activeSelf) return;
+    if (o != object && !o->_activeSelf) return;
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
       Component* c = o->_components[i].get();
       if (c->_destroyed) continue;

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace umb {
+namespace {
+
+class ContactLog : public Component {
+ public:
+  std::vector<std::string> events;
+  void OnTriggerEnter2D(Collider2D* o) override { events.push_back("trigger+" + o->gameObject()->tag()); }
+  void OnTriggerExit2D(Collider2D* o) override { events.push_back("trigger-" + o->gameObject()->tag()); }
+  void OnCollisionEnter2D(const Collision2D& c) override { events.push_back("hit+" + c.gameObject->tag()); }
+  void OnCollisionExit2D(const Collision2D& c) override { events.push_back("hit-" + c.gameObject->tag()); }
+  int stays = 0;
+  void OnTriggerStay2D(Collider2D*) override { ++stays; }
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Instance().ResetWorld();
+    Physics2D::setGravity({0, -10});
+    PhysicsSystem::Current();
+  }
+  void TearDown() override {
+    Engine::Instance().ResetWorld();
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b) Physics2D::IgnoreLayerCollision(a, b, false);
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Instance().Step(1.0f / 60.0f);
+  }
+  static GameObject* Box(const std::string& name, Vec3 pos, Vec2 size, bool trigger, const std::string& tag, int layer = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setPosition(pos);
+    go->setTag(tag);
+    go->setLayer(layer);
+    auto* c = go->AddComponent<BoxCollider2D>();
+    c->setSize(size);
+    c->setIsTrigger(trigger);
+    return go;
+  }
+  static GameObject* Ball(Vec3 pos) {
+    GameObject* go = GameObject::Create("ball");
+    go->setTag("Player");
+    go->transform()->setPosition(pos);
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->setFreezeRotation(true);
+    go->AddComponent<CircleCollider2D>()->setRadius(0.25f);
+    return go;
+  }
+};
+
+TEST_F(PhysicsTest, FallingBodyLandsAndReportsTriggerThenCollision) {
+  Box("ground", {0, -2, 0}, {10, 1}, false, "Ground");
+  Box("zone", {0, 0, 0}, {2, 0.5f}, true, "Zone");
+  GameObject* ball = Ball({0, 2, 0});
+  auto* log = ball->AddComponent<ContactLog>();
+  Frames(120);
+  EXPECT_NEAR(ball->transform()->position().y, -1.25f, 0.05f);  // resting on the ground's top at -1.5
+  EXPECT_EQ(log->events, (std::vector<std::string>{"trigger+Zone", "trigger-Zone", "hit+Ground"}));
+  EXPECT_GT(log->stays, 10);
+}
+
+TEST_F(PhysicsTest, LayerMatrixStopsCollisionsAndLayerChangeApplies) {
+  Box("ghostfloor", {0, -2, 0}, {10, 1}, false, "Ground", 9);
+  GameObject* ball = Ball({0, 0, 0});
+  ball->setLayer(3);
+  Physics2D::IgnoreLayerCollision(3, 9);
+  Frames(60);
+  EXPECT_LT(ball->transform()->position().y, -2.0f);  // fell through
+  ball->transform()->setPosition({0, 0, 0});
+  ball->GetComponent<Rigidbody2D>()->setVelocity({0, 0});
+  ball->setLayer(4);
+  Frames(60);
+  EXPECT_NEAR(ball->transform()->position().y, -1.25f, 0.05f);
+}
+
+TEST_F(PhysicsTest, OverlapCircleHonoursMaskAndDisabledColliders) {
+  GameObject* wall = Box("wall", {1, 0, 0}, {1, 1}, false, "Wall", 8);
+  Box("other", {-1, 0, 0}, {1, 1}, false, "Other", 2);
+  EXPECT_EQ(Physics2D::OverlapCircle({0.6f, 0}, 0.2f, LayerBit(8)), wall->GetComponent<Collider2D>());
+  EXPECT_EQ(Physics2D::OverlapCircle({-0.6f, 0}, 0.2f, LayerBit(8)), nullptr);
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.05f, kAllLayers), nullptr);
+  wall->GetComponent<Collider2D>()->setEnabled(false);
+  EXPECT_EQ(Physics2D::OverlapCircle({0.6f, 0}, 0.2f, LayerBit(8)), nullptr);
+  wall->GetComponent<Collider2D>()->setEnabled(true);
+  wall->transform()->setPosition({5, 0, 0});  // moved by code: queries see it at once
+  EXPECT_EQ(Physics2D::OverlapCircle({0.6f, 0}, 0.2f, LayerBit(8)), nullptr);
+  EXPECT_NE(Physics2D::OverlapCircle({4.6f, 0}, 0.2f, LayerBit(8)), nullptr);
+}
+
+TEST_F(PhysicsTest, DisablingColliderReportsExitAndDestroyedOneIsNeverReported) {
+  GameObject* zone = Box("zone", {0, 0, 0}, {2, 2}, true, "Zone");
+  Physics2D::setGravity({0, 0});
+  GameObject* ball = Ball({0, 0, 0});
+  auto* log = ball->AddComponent<ContactLog>();
+  Frames(2);
+  zone->GetComponent<Collider2D>()->setEnabled(false);
+  Frames(2);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"trigger+Zone", "trigger-Zone"}));
+  zone->GetComponent<Collider2D>()->setEnabled(true);
+  Frames(2);
+  Destroy(zone);
+  Frames(3);
+  EXPECT_EQ(log->events.size(), 3u);
+  EXPECT_EQ(log->events.back(), "trigger+Zone");
+}
+
+TEST_F(PhysicsTest, ChildBodyFollowsMovingKinematicParent) {
+  Physics2D::setGravity({0, -10});
+  GameObject* platform = Box("platform", {0, 0, 0}, {3, 0.5f}, false, "MovingPlatform");
+  auto* prb = platform->AddComponent<Rigidbody2D>();
+  prb->setBodyType(Rigidbody2D::BodyType::Kinematic);
+  GameObject* ball = Ball({0, 0.6f, 0});
+  Frames(30);
+  float restY = ball->transform()->position().y;
+  EXPECT_NEAR(restY, 0.5f, 0.05f);
+  ball->transform()->SetParent(platform->transform());
+  class Mover : public Component {
+   public:
+    void FixedUpdate() override { transform()->Translate({0.05f, 0, 0}); }
+  };
+  platform->AddComponent<Mover>();
+  Frames(60);
+  Vec3 p = platform->transform()->position();
+  Vec3 b = ball->transform()->position();
+  EXPECT_GT(p.x, 2.0f);
+  EXPECT_NEAR(b.x, p.x, 0.05f);  // carried, not sliding off
+  EXPECT_NEAR(b.y, restY, 0.05f);
+}
+
+}  // namespace
+}  // namespace umb
