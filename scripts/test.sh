@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (release, with tests and benchmarks) and runs every test.
+# UMB_PRESET=debug runs the same under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+preset=${UMB_PRESET:-release}
+"$root/scripts/install-deps.sh"
+if [ -x "$root/scripts/start-test-postgres.sh" ] && [ -z "${UMB_TEST_POSTGRES:-}" ]; then
+  # The server's store is tested on PostgreSQL too when one can be started here.
+  if url=$("$root/scripts/start-test-postgres.sh"); then export UMB_TEST_POSTGRES="$url"; fi
+fi
+cmake --preset "$preset" -S "$root" >/dev/null
+cmake --build "$root/build/$preset" -j"$(nproc)"
+cd "$root/build/$preset"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace umb {
+
+/// Command-line options of the game binary.
+struct AppOptions {
+  bool headless = false;
+  long long frames = 0;  // 0: until quit
+  std::string inputScript;
+  std::string profile = "default";
+  std::string dataDir;  // empty: the XDG data folder
+  std::string scene;    // empty: the main menu
+  std::string serverUrl;
+  struct Shot {
+    long long frame;
+    std::string path;
+  };
+  std::vector<Shot> screenshots;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool showHelp = false;
+};
+
+/// Parses argv; on a bad option returns nothing and sets `error` to a message for the user.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
+std::string AppUsage();
+
+}  // namespace umb

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/app_options.h"
+
+namespace umb {
+namespace {
+
+TEST(AppOptionsTest, ParsesEveryOption) {
+  std::string error;
+  auto o = ParseAppOptions({"--headless", "--frames", "600", "--input", "in.txt", "--profile", "second", "--data-dir", "/tmp/d",
+                            "--scene", "gallery", "--screenshot", "120:/tmp/a.png", "--screenshot", "5:b.png", "--size",
+                            "1024x768", "--server", "http://127.0.0.1:8080"},
+                           error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 600);
+  EXPECT_EQ(o->inputScript, "in.txt");
+  EXPECT_EQ(o->profile, "second");
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->scene, "gallery");
+  ASSERT_EQ(o->screenshots.size(), 2u);
+  EXPECT_EQ(o->screenshots[0].frame, 120);
+  EXPECT_EQ(o->screenshots[1].path, "b.png");
+  EXPECT_EQ(o->width, 1024);
+  EXPECT_EQ(o->height, 768);
+  EXPECT_EQ(o->serverUrl, "http://127.0.0.1:8080");
+}
+
+TEST(AppOptionsTest, RefusesBadValuesWithAMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--profile", "../other"}, {"--profile", "a/b"},
+      {"--screenshot", "nofile"}, {"--screenshot", "0:x.png"}, {"--size", "big"}, {"--size", "10x10"}, {"--what"}};
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(ParseAppOptions(args, error)) << args[0];
+    EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+}  // namespace
+}  // namespace umb
