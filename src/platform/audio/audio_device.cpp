@@ -30,6 +30,8 @@ bool AudioDevice::Open(bool headless) {
   const char* driver = SDL_GetCurrentAudioDriver();
   if (driver && std::strcmp(driver, "dummy") == 0) {
     _nullReason = "dummy driver";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // a later Open may find a real driver
+    _sdlAudioInit = false;
     return false;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
