@@ -1,0 +1,172 @@
+#include "platform/render/renderer2d.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+namespace umb {
+namespace {
+
+std::unique_ptr<Renderer2D> Headless(int w = 64, int h = 48) {
+  RenderOptions o;
+  o.headless = true;
+  o.width = w;
+  o.height = h;
+  return Renderer2D::Create(o);
+}
+
+TextureHandle Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
+  return TextureHandle::Create(w, h, std::move(px));
+}
+
+bool Near(Rgba a, Rgba b, float tol = 0.02f) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+TEST(Renderer2D, TextureRejectsMismatchedPixels) {
+  std::vector<std::uint8_t> px(10);
+  EXPECT_THROW(TextureHandle::Create(2, 2, px), std::invalid_argument);
+  EXPECT_THROW(TextureHandle::Create(0, 2, std::vector<std::uint8_t>{}), std::invalid_argument);
+}
+
+TEST(Renderer2D, BlendModesCombineAsNamed) {
+  auto r = Headless();
+  r->BeginFrame({0.2f, 0.2f, 0.2f, 1});
+  TextureHandle white = Solid(4, 4, 255, 255, 255);
+  r->DrawTexture(white, {}, {0, 0, 8, 8}, {1, 0, 0, 0.5f});                    // normal: halfway to red
+  r->DrawTexture(white, {}, {10, 0, 8, 8}, {0.4f, 0.4f, 0.4f, 1}, 0, {-1, -1}, false, false, BlendMode::Additive);
+  r->DrawTexture(white, {}, {20, 0, 8, 8}, {0.5f, 0.5f, 0.5f, 1}, 0, {-1, -1}, false, false, BlendMode::Multiply);
+  EXPECT_TRUE(Near(r->ReadPixel(4, 4), {0.6f, 0.1f, 0.1f, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(14, 4), {0.6f, 0.6f, 0.6f, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(24, 4), {0.1f, 0.1f, 0.1f, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(40, 40), {0.2f, 0.2f, 0.2f, 1}));
+}
+
+TEST(Renderer2D, FlipsAndSourceRectPickTheRightTexels) {
+  auto r = Headless();
+  // Left half red, right half blue.
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) px.insert(px.end(), {std::uint8_t(x == 0 ? 255 : 0), 0, std::uint8_t(x == 1 ? 255 : 0), 255});
+  auto t = TextureHandle::Create(2, 2, px, TextureFilter::Nearest);
+  r->BeginFrame();
+  r->DrawTexture(t, {}, {0, 0, 20, 20});
+  r->DrawTexture(t, {}, {30, 0, 20, 20}, {}, 0, {-1, -1}, true);
+  r->DrawTexture(t, {1, 0, 1, 2}, {0, 30, 10, 10});
+  EXPECT_TRUE(Near(r->ReadPixel(3, 10), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(33, 10), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(5, 35), {0, 0, 1, 1}));
+}
+
+TEST(Renderer2D, RotationIsCounterClockwiseOnScreen) {
+  auto r = Headless(60, 60);
+  r->BeginFrame();
+  // A bar pointing right, turned 90 degrees counter-clockwise about its left end, points up.
+  r->DrawTexture(Solid(2, 2, 255, 255, 255), {}, {30, 28, 20, 4}, {}, 90, {0, 2});
+  EXPECT_GT(r->ReadPixel(30, 18).r, 0.9f);
+  EXPECT_LT(r->ReadPixel(30, 42).r, 0.1f);
+  EXPECT_LT(r->ReadPixel(45, 30).r, 0.1f);
+}
+
+TEST(Renderer2D, ClipRectsNestAndEmptyClipHidesAll) {
+  auto r = Headless();
+  r->BeginFrame();
+  r->PushClipRect({0, 0, 20, 20});
+  r->PushClipRect({10, 10, 40, 40});
+  r->FillRect({0, 0, 64, 48}, {1, 1, 1, 1});
+  r->PopClipRect();
+  r->PushClipRect({40, 0, 0, 0});
+  r->FillRect({0, 0, 64, 48}, {0, 1, 0, 1});
+  r->PopClipRect();
+  r->PopClipRect();
+  EXPECT_TRUE(Near(r->ReadPixel(15, 15), {1, 1, 1, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(5, 5), {0, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(25, 25), {0, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(40, 5), {0, 0, 0, 1}));
+}
+
+TEST(Renderer2D, LinesAndCirclesCoverTheirShapes) {
+  auto r = Headless();
+  r->BeginFrame();
+  r->DrawLine({5, 10}, {55, 10}, {1, 0, 0, 1}, 4);
+  r->FillCircle({20, 32}, 8, {0, 1, 0, 1});
+  r->DrawPolyline({{40, 25}, {55, 25}, {55, 40}, {40, 40}}, {0, 0, 1, 1}, 2, true);
+  EXPECT_GT(r->ReadPixel(30, 10).r, 0.9f);
+  EXPECT_LT(r->ReadPixel(30, 14).r, 0.1f);
+  EXPECT_GT(r->ReadPixel(20, 32).g, 0.9f);
+  EXPECT_LT(r->ReadPixel(20, 43).g, 0.1f);
+  EXPECT_GT(r->ReadPixel(40, 32).b, 0.5f);  // closing edge of the loop
+  EXPECT_LT(r->ReadPixel(47, 32).b, 0.1f);  // hollow inside
+}
+
+TEST(Renderer2D, TextIsDrawnAlignedAndCached) {
+  auto font = Font::Default();
+  auto r = Headless(200, 60);
+  Vec2 size = r->MeasureText(*font, 20, "Hello");
+  EXPECT_GT(size.x, 20);
+  EXPECT_GT(size.y, 15);
+  for (int frame = 0; frame < 3; ++frame) {
+    r->BeginFrame();
+    r->DrawText(*font, 20, "Hello", {0, 0, 200, 60}, {1, 1, 1, 1}, {TextAlignH::Right, TextAlignV::Bottom});
+    r->EndFrame();
+  }
+  EXPECT_EQ(r->CachedTextCount(), 1u);
+  r->BeginFrame();
+  r->DrawText(*font, 20, "Hello", {0, 0, 200, 60}, {1, 1, 1, 1}, {TextAlignH::Right, TextAlignV::Bottom});
+  auto px = r->ReadPixels();
+  int minX = 200, minY = 60;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (px[(y * 200 + x) * 4] > 128) { minX = std::min(minX, x); minY = std::min(minY, y); }
+  EXPECT_GT(minX, 200 - size.x - 4);
+  EXPECT_GT(minY, 60 - size.y - 4);
+}
+
+TEST(Renderer2D, WrappingBreaksAtSpacesAndHonoursLineBreaks) {
+  auto font = Font::Default();
+  float one = font->Measure(16, "word").y;
+  EXPECT_EQ(font->LayoutLines(16, "a\nb\n\nc", 0).size(), 4u);
+  auto lines = font->LayoutLines(16, "one two three four five", font->TextWidth(16, "one two") + 1);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "one two");
+  for (auto& l : lines) EXPECT_LE(l.width, font->TextWidth(16, "one two") + 1);
+  // A word longer than the line is split rather than overflowing.
+  auto split = font->LayoutLines(16, "abcdefghijklmnop", font->TextWidth(16, "abcd"));
+  EXPECT_GT(split.size(), 2u);
+  EXPECT_GT(font->Measure(16, "one two three four five", font->TextWidth(16, "one two") + 1).y, 2 * one);
+}
+
+TEST(Renderer2D, ScreenshotWritesPngOfOutputSize) {
+  auto r = Headless(96, 54);
+  r->BeginFrame({0, 0, 1, 1});
+  auto path = (std::filesystem::temp_directory_path() / "umb_render_shot.png").string();
+  std::string err;
+  ASSERT_TRUE(r->SaveScreenshot(path, &err)) << err;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 96);
+  EXPECT_EQ(s->h, 54);
+  SDL_FreeSurface(s);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(r->SaveScreenshot("/nonexistent-dir/x.png", &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST(Renderer2D, MultiplyLayerDarkensAndAdditiveLightsIt) {
+  auto r = Headless();
+  int layer = r->CreateLayer({16, 12});
+  r->BeginFrame({1, 1, 1, 1});
+  r->BeginLayer(layer, {0.25f, 0.25f, 0.25f, 1});
+  r->FillRect({0, 0, 8, 12}, {0.5f, 0.5f, 0.5f, 1}, BlendMode::Additive);
+  r->EndLayer();
+  r->DrawLayer(layer, {0, 0, 64, 48}, BlendMode::Multiply);
+  EXPECT_TRUE(Near(r->ReadPixel(5, 20), {0.75f, 0.75f, 0.75f, 1}, 0.03f));
+  EXPECT_TRUE(Near(r->ReadPixel(60, 20), {0.25f, 0.25f, 0.25f, 1}, 0.03f));
+}
+
+}  // namespace
+}  // namespace umb
