@@ -18,6 +18,7 @@ enum class LoopType { Restart, Yoyo };
 /// A running animation over time. Created through `Tweens`, owned by `TweenManager` until it completes or is
 /// killed; the handle stays valid afterwards and reports `isActive() == false`. Setters chain:
 ///   Tweens::To(get, set, 1.0f, 0.3f)->SetEase(Ease::OutBack)->SetUnscaled()->OnComplete([] { ... });
+/// Unless set otherwise a tween plays once, on scaled time, with the default ease easeOutQuad.
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
   using Callback = std::function<void()>;

@@ -1,6 +1,7 @@
 #include "ui/audio/audio_manager.h"
 
 #include "persistence/user_default.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/synth_clips.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
@@ -110,6 +111,8 @@ const AudioClipPtr& DefaultMusic() {
 }  // namespace
 
 GameObject* AudioManager::CreateDefault(Transform* parent) {
+  // The device must outlive the cached clips (statics end in reverse order), so it is made first.
+  AudioDevice::Instance();
   World::BuildScope build;  // the manager must see its players and sound list when it wakes
   GameObject* go = GameObject::Create("AudioManager", parent);
   go->AddComponent<AudioSource>(true, DefaultMusic());
