@@ -1,0 +1,53 @@
+#include "level/level_document_codec.h"
+
+#include "level/canonical_json.h"
+#include "level/encode_utils.h"
+#include "level/json_shape_guard.h"
+#include "level/level_digest.h"
+
+namespace umb {
+
+namespace {
+bool Fail(std::string* error, const char* why) {
+  if (error) *error = why;
+  return false;
+}
+}  // namespace
+
+std::string LevelDocumentCodec::Encode(const OrderedJson& mapObject) {
+  std::string mapText = CanonicalJson::Write(mapObject);
+  OrderedJson wrapper = OrderedJson::object();
+  wrapper["dt"] = mapObject;
+  wrapper["v"] = kMapVersion;
+  wrapper["k"] = LevelDigest::Compute(mapText);
+  return EncodeUtils::CompressionString(CanonicalJson::Write(wrapper));
+}
+
+bool LevelDocumentCodec::Decode(std::string_view stored, const LevelLimits& limits, OrderedJson& dt,
+                                std::string* error) {
+  if (stored.empty()) return Fail(error, "empty level text");
+  std::string text;
+  if (!EncodeUtils::TryDecompressionString(stored, text, limits.maxStoredChars, limits.maxDecodedBytes))
+    return Fail(error, "level text is not a compressed document or is too large");
+  if (!JsonShapeGuard::Check(text, limits.maxJsonDepth, limits.maxObjectMembers))
+    return Fail(error, "level JSON nests too deep or has too many members");
+  OrderedJson wrapper = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (wrapper.is_discarded() || !wrapper.is_object()) return Fail(error, "level text is not a JSON object");
+  auto dtIt = wrapper.find("dt");
+  auto kIt = wrapper.find("k");
+  if (dtIt == wrapper.end() || !dtIt->is_object() || kIt == wrapper.end() || !kIt->is_string())
+    return Fail(error, "level document lacks its map or digest");
+  if (!LevelDigest::IsValid(CanonicalJson::Write(*dtIt), kIt->get_ref<const std::string&>()))
+    return Fail(error, "level digest does not match");
+  dt = std::move(*dtIt);
+  return true;
+}
+
+bool LevelDocumentCodec::DecodeDocument(std::string_view stored, const LevelLimits& limits, MapDocument& doc,
+                                        std::string* error) {
+  OrderedJson dt;
+  if (!Decode(stored, limits, dt, error)) return false;
+  return ReadMapDocument(dt, limits, doc, error);
+}
+
+}  // namespace umb
