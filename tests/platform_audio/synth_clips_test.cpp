@@ -39,6 +39,11 @@ TEST(SynthClips, EffectsAreShortSoftAndUnclipped) {
     float peak = Peak(e.clip->samples());
     EXPECT_GT(peak, 0.2f);
     EXPECT_LT(peak, 0.9f);
+    // No burst: a lone spike (an unstable filter, a bad envelope) stands far above the clip's loudness.
+    double sum = 0;
+    for (float v : e.clip->samples()) sum += v * v;
+    double rms = std::sqrt(sum / e.clip->samples().size());
+    EXPECT_LT(peak / rms, 10.0);
     // Both edges fade: no click at the start or the end of an effect.
     EXPECT_LT(std::fabs(e.clip->samples().front()), 0.02f);
     EXPECT_LT(std::fabs(e.clip->samples().back()), 0.02f);

@@ -40,20 +40,25 @@ class Noise {
   std::uint32_t _s;
 };
 
-/// State-variable filter; cutoff may move per sample.
+/// Trapezoidal state-variable filter: stable at any cutoff and resonance, cutoff may move per sample.
 class Svf {
  public:
   float LowPass(float x, float cutoff, float q = 0.7f) { Step(x, cutoff, q); return _low; }
   float BandPass(float x, float cutoff, float q = 2.0f) { Step(x, cutoff, q); return _band; }
  private:
   void Step(float x, float cutoff, float q) {
-    float f = 2.0f * std::sin(kPi * std::min(cutoff, kRate * 0.2f) / kRate);
-    float damp = 1.0f / q;
-    _low += f * _band;
-    float high = x - _low - damp * _band;
-    _band += f * high;
+    float g = std::tan(kPi * std::min(cutoff, kRate * 0.45f) / kRate);
+    float k = 1.0f / q;
+    float a1 = 1.0f / (1.0f + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    float v3 = x - _ic2;
+    float v1 = a1 * _ic1 + a2 * v3;
+    float v2 = _ic2 + a2 * _ic1 + a3 * v3;
+    _ic1 = 2 * v1 - _ic1;
+    _ic2 = 2 * v2 - _ic2;
+    _band = v1;
+    _low = v2;
   }
-  float _low = 0, _band = 0;
+  float _ic1 = 0, _ic2 = 0, _band = 0, _low = 0;
 };
 
 /// A tone whose frequency glides from f0 to f1 over its length (exponential glide), phase-continuous.
@@ -80,12 +85,14 @@ void AddBell(std::vector<float>& out, int start, float length, float f, float am
 void AddNoiseSweep(std::vector<float>& out, int start, float length, float c0, float c1, float amp, float attack,
                    std::uint32_t seed, float q = 2.0f) {
   Noise noise(seed);
-  Svf filter;
+  Svf band, soften;
   int n = Samples(length);
   for (int i = 0; i < n && start + i < static_cast<int>(out.size()); ++i) {
     float t = static_cast<float>(i) / kRate;
     float c = c0 * std::pow(c1 / c0, t / length);
-    out[static_cast<size_t>(start + i)] += amp * Envelope(t, length, attack, 2.0f) * filter.BandPass(noise.Next(), c, q);
+    // The low-pass after the band keeps the hiss above the band down: dust, not static.
+    float v = soften.LowPass(band.BandPass(noise.Next(), c, q), c * 1.5f);
+    out[static_cast<size_t>(start + i)] += amp * Envelope(t, length, attack, 2.0f) * v;
   }
 }
 
@@ -153,12 +160,12 @@ AudioClipPtr SynthClips::Portal() {
 
 AudioClipPtr SynthClips::Wall() {
   std::vector<float> s(static_cast<size_t>(Samples(0.14f)));
-  AddGlide(s, 0, 0.14f, 150, 70, 0.8f, 0.003f, false, 4.0f);
+  AddGlide(s, 0, 0.14f, 150, 70, 0.8f, 0.008f, false, 4.0f);
   Noise noise(41u);
   Svf lp;
   for (int i = 0; i < Samples(0.04f); ++i) {
     float t = static_cast<float>(i) / kRate;
-    s[static_cast<size_t>(i)] += 0.3f * Envelope(t, 0.04f, 0.001f, 3.0f) * lp.LowPass(noise.Next(), 900);
+    s[static_cast<size_t>(i)] += 0.3f * Envelope(t, 0.04f, 0.004f, 3.0f) * lp.LowPass(noise.Next(), 700);
   }
   return Finish("wall", std::move(s), 0.5f);
 }
