@@ -35,9 +35,10 @@ std::string Pad2(int v) {
   return buf;
 }
 
-Routine AtEndOfFrame(std::function<void()> func) {
+Routine AtEndOfFrame(Component* actor, std::function<void()> func) {
   co_await WaitForEndOfFrame{};
-  func();
+  // An actor destroyed earlier in this frame is only freed after the end-of-frame phase.
+  if (IsAlive(actor) && IsAlive(actor->gameObject())) func();
 }
 
 }  // namespace
@@ -58,8 +59,8 @@ float CommonUtils::Round(float val, int afterComma) {
 }
 
 void CommonUtils::RunFunctionAtEndOfFrame(Component* actor, std::function<void()> func) {
-  if (!IsAlive(actor)) return;
-  actor->StartCoroutine(AtEndOfFrame(std::move(func)));
+  if (!IsAlive(actor) || !IsAlive(actor->gameObject())) return;
+  actor->StartCoroutine(AtEndOfFrame(actor, std::move(func)));
 }
 
 std::string CommonUtils::GetRandomName() {
