@@ -43,6 +43,10 @@ TEST(MixerOutput, ClipsReachTheDeviceAndFinish) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(p.isPlaying());
   }
+  // Channels of gone players are reused, so scenes that come and go do not grow the mixer.
+  int a = dev.AllocateChannel();
+  dev.ReleaseChannel(a, dev.generation());
+  EXPECT_EQ(dev.AllocateChannel(), a);
   dev.Close();
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_TRUE(dev.isNull());

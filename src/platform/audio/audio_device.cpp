@@ -58,6 +58,8 @@ void AudioDevice::Close() {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     _mixerOpen = false;
+    _nextChannel = 0;
+    _freeChannels.clear();
     ++_generation;
   }
   if (_sdlAudioInit) {
@@ -69,11 +71,26 @@ void AudioDevice::Close() {
 
 int AudioDevice::AllocateChannel() {
   if (!_mixerOpen) return -1;
+  if (!_freeChannels.empty()) {
+    int ch = _freeChannels.back();
+    _freeChannels.pop_back();
+    return ch;
+  }
   if (_nextChannel >= _channels) {
     _channels *= 2;
     Mix_AllocateChannels(_channels);
   }
   return _nextChannel++;
+}
+
+}  // namespace umb
+
+namespace umb {
+
+void AudioDevice::ReleaseChannel(int channel, std::uint64_t generation) {
+  if (!_mixerOpen || channel < 0 || generation != _generation) return;
+  Mix_HaltChannel(channel);
+  _freeChannels.push_back(channel);
 }
 
 }  // namespace umb

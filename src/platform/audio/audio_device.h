@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace umb {
 
@@ -24,8 +25,10 @@ class AudioDevice {
   void Update(float unscaledDt) { if (unscaledDt > 0) _clock += unscaledDt; }
   double clock() const { return _clock; }
 
-  /// A fresh mixer channel for one player; -1 on the null device.
+  /// A mixer channel of its own for one player; -1 on the null device.
   int AllocateChannel();
+  /// Gives a channel back (when its player goes) so players made over many scenes reuse channels.
+  void ReleaseChannel(int channel, std::uint64_t generation);
   int channelCount() const { return _channels; }
   /// Increases on every open so clips know when their chunks are stale.
   std::uint64_t generation() const { return _generation; }
@@ -45,6 +48,7 @@ class AudioDevice {
   double _clock = 0;
   int _channels = 0;
   int _nextChannel = 0;
+  std::vector<int> _freeChannels;
   std::uint64_t _generation = 0;
   int _frequency = 0;
   std::uint16_t _format = 0;

@@ -11,7 +11,10 @@ namespace umb {
 AudioPlayer::AudioPlayer(bool loop, AudioDevice* device)
     : _device(device ? device : &AudioDevice::Instance()), _loop(loop) {}
 
-AudioPlayer::~AudioPlayer() { Stop(); }
+AudioPlayer::~AudioPlayer() {
+  Stop();
+  if (_channel >= 0) _device->ReleaseChannel(_channel, _channelGeneration);
+}
 
 bool AudioPlayer::RealOutput() const { return !_device->isNull(); }
 
