@@ -1,0 +1,140 @@
+#include "platform/input/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace umb {
+
+namespace {
+bool ReadFloat(std::istringstream& in, float& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  try {
+    std::size_t used = 0;
+    out = std::stof(word, &used);
+    return used == word.size() && std::isfinite(out);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string Num(float v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string frameWord, verb;
+    if (!(in >> frameWord)) continue;
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error("input script line " + std::to_string(lineNo) + ": " + why);
+    };
+    std::int64_t frame = 0;
+    try {
+      std::size_t used = 0;
+      frame = std::stoll(frameWord, &used);
+      if (used != frameWord.size()) fail("frame number expected, got \"" + frameWord + "\"");
+    } catch (const std::logic_error&) {
+      fail("frame number expected, got \"" + frameWord + "\"");
+    }
+    if (frame < 1) fail("frame numbers start at 1");
+    if (!(in >> verb)) fail("action expected after the frame number");
+    Vec2 p;
+    if (verb == "down") {
+      std::string rest;
+      std::getline(in, rest);
+      std::istringstream args(rest);
+      std::string probe;
+      if (args >> probe) {
+        std::istringstream both(rest);
+        if (!ReadFloat(both, p.x) || !ReadFloat(both, p.y)) fail("down takes no position or two numbers");
+        script.AddDown(frame, p);
+      } else {
+        script.AddDown(frame);
+      }
+    } else if (verb == "up") {
+      script.AddUp(frame);
+    } else if (verb == "move" || verb == "click") {
+      if (!ReadFloat(in, p.x) || !ReadFloat(in, p.y)) fail(verb + " needs two numbers");
+      verb == "move" ? script.AddMove(frame, p) : script.AddClick(frame, p);
+    } else if (verb == "key") {
+      std::string name;
+      if (!(in >> name)) fail("key needs a key name");
+      KeyCode key = KeyCodeFromName(name);
+      if (key == KeyCode::None) fail("unknown key \"" + name + "\"");
+      script.AddKey(frame, key);
+    } else if (verb == "back") {
+      script.AddBack(frame);
+    } else {
+      fail("unknown action \"" + verb + "\"");
+    }
+    std::string extra;
+    if (in >> extra) fail("unexpected \"" + extra + "\"");
+  }
+  return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read input script " + path);
+  std::ostringstream all;
+  all << f.rdbuf();
+  return Parse(all.str());
+}
+
+void InputScript::Add(std::int64_t frame, Action action) { _frames[frame].push_back(action); }
+void InputScript::AddDown(std::int64_t frame, std::optional<Vec2> position) { Add(frame, {Kind::Down, position}); }
+void InputScript::AddUp(std::int64_t frame) { Add(frame, {Kind::Up, std::nullopt}); }
+void InputScript::AddMove(std::int64_t frame, Vec2 position) { Add(frame, {Kind::Move, position}); }
+void InputScript::AddClick(std::int64_t frame, Vec2 position) {
+  AddDown(frame, position);
+  AddUp(frame + 1);
+}
+void InputScript::AddKey(std::int64_t frame, KeyCode key) {
+  Add(frame, {Kind::KeyPress, std::nullopt, key});
+  Add(frame + 1, {Kind::KeyRelease, std::nullopt, key});
+}
+void InputScript::AddBack(std::int64_t frame) { Add(frame, {Kind::Back, std::nullopt}); }
+
+const std::vector<InputScript::Action>& InputScript::ActionsAt(std::int64_t frame) const {
+  static const std::vector<Action> none;
+  auto it = _frames.find(frame);
+  return it == _frames.end() ? none : it->second;
+}
+
+std::int64_t InputScript::lastFrame() const { return _frames.empty() ? 0 : _frames.rbegin()->first; }
+
+std::string InputScript::ToText() const {
+  // Key releases are implied by "key"; writing them would press twice on reading back.
+  std::ostringstream out;
+  for (auto& [frame, actions] : _frames)
+    for (auto& a : actions) {
+      switch (a.kind) {
+        case Kind::Down:
+          out << frame << " down";
+          if (a.position) out << ' ' << Num(a.position->x) << ' ' << Num(a.position->y);
+          out << '\n';
+          break;
+        case Kind::Up: out << frame << " up\n"; break;
+        case Kind::Move: out << frame << " move " << Num(a.position->x) << ' ' << Num(a.position->y) << '\n'; break;
+        case Kind::KeyPress: out << frame << " key " << KeyCodeName(a.key) << '\n'; break;
+        case Kind::KeyRelease: break;
+        case Kind::Back: out << frame << " back\n"; break;
+      }
+    }
+  return out.str();
+}
+
+}  // namespace umb

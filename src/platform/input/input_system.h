@@ -1,0 +1,47 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine_system.h"
+#include "platform/input/input_script.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace umb {
+
+/// Polls SDL once a frame (mouse, touch screen, keyboard, gamepads, text, window events) and plays the input
+/// script of headless runs, all into Input. Window focus and minimising reach the components through the engine.
+class InputSystem : public EngineSystem {
+ public:
+  /// `useSdlEvents` false reads only the script (no SDL calls at all).
+  explicit InputSystem(bool useSdlEvents = true);
+  ~InputSystem() override;
+
+  int Order() const override { return -100; }
+  void PollInput() override;
+  void OnSceneUnloading() override;
+
+  /// Plays a script from the next frame on (frame numbers are Time::frameCount()).
+  void SetScript(InputScript script);
+  /// Loads and plays a script file; throws std::runtime_error when it cannot be read or parsed.
+  void LoadScript(const std::string& path) { SetScript(InputScript::Load(path)); }
+  const InputScript* script() const { return _script ? &*_script : nullptr; }
+
+  /// One SDL event as the poll loop sees it (tests push events through SDL or call this).
+  void HandleEvent(const SDL_Event& event);
+  /// True once the window was closed or the process asked to quit.
+  bool quitRequested() const { return _quit; }
+
+ private:
+  void PlayScript();
+  bool _useSdl;
+  bool _quit = false;
+  std::optional<InputScript> _script;
+  std::optional<Vec2> _scriptPointer;
+  std::map<int, _SDL_GameController*> _pads;  // by joystick instance id
+};
+
+}  // namespace umb

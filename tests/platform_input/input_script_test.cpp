@@ -1,0 +1,105 @@
+#include "platform/input/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+
+namespace umb {
+namespace {
+
+TEST(InputScript, ParsesEveryActionAndRoundTrips) {
+  auto s = InputScript::Parse(
+      "# a comment line\n"
+      "1 down\n"
+      "3 up   # trailing comment\n"
+      "4 down 10 20.5\n"
+      "5 move 30 40\n"
+      "7 click 1 2\n"
+      "9 key space\n"
+      "10 back\n");
+  using K = InputScript::Kind;
+  ASSERT_EQ(s.ActionsAt(1).size(), 1u);
+  EXPECT_EQ(s.ActionsAt(1)[0].kind, K::Down);
+  EXPECT_FALSE(s.ActionsAt(1)[0].position.has_value());
+  EXPECT_EQ(s.ActionsAt(4)[0].position, Vec2(10, 20.5f));
+  EXPECT_EQ(s.ActionsAt(7)[0].kind, K::Down);
+  EXPECT_EQ(s.ActionsAt(8)[0].kind, K::Up);
+  EXPECT_EQ(s.ActionsAt(9)[0].key, KeyCode::Space);
+  EXPECT_EQ(s.ActionsAt(10)[0].kind, K::KeyRelease);
+  EXPECT_EQ(s.ActionsAt(10)[1].kind, K::Back);
+  EXPECT_EQ(s.lastFrame(), 10);
+  EXPECT_EQ(InputScript::Parse(s.ToText()).ToText(), s.ToText());
+}
+
+TEST(InputScript, RejectsBrokenLinesNamingTheLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"x down", "frame number"},     {"0 down", "start at 1"},     {"5", "action expected"},
+      {"5 jump", "unknown action"},   {"5 down 3", "two numbers"},  {"5 click 1", "two numbers"},
+      {"5 move a b", "two numbers"},  {"5 key", "key name"},        {"5 key HYPER", "unknown key"},
+      {"5 up now", "unexpected"},     {"2 down nan 1", "two numbers"},
+  };
+  for (const auto& [text, why] : cases) {
+    try {
+      InputScript::Parse("1 down\n" + text + "\n");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const std::runtime_error& e) {
+      std::string msg = e.what();
+      EXPECT_NE(msg.find("line 2"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(why), std::string::npos) << text << " -> " << msg;
+    }
+  }
+  EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), std::runtime_error);
+}
+
+// The script plays through the engine's frame loop: what frame N of the script says is what Input shows in frame N.
+TEST(InputScript, DrivesInputOnItsFrameNumbers) {
+  Engine& engine = Engine::Instance();
+  engine.RemoveAllSystems();
+  engine.ResetWorld();
+  Input::Reset();
+  Input::setKeysActAsFinger(false);
+  auto* system = engine.AddSystem(std::make_unique<InputSystem>(false));
+  InputScript script;
+  script.AddDown(2);
+  script.AddMove(3, {100, 50});
+  script.AddUp(4);
+  script.AddClick(6, {7, 8});
+  script.AddKey(8, KeyCode::Return);
+  script.AddBack(9);
+  system->SetScript(script);
+
+  struct Seen { int touches; TouchPhase phase; Vec2 pos; bool keyDown, key, back; };
+  std::vector<Seen> seen;
+  for (int i = 0; i < 10; ++i) {
+    engine.Step(1.0f / 60);
+    Seen s{Input::touchCount(), TouchPhase::Canceled, {}, Input::GetKeyDown(KeyCode::Return),
+           Input::GetKey(KeyCode::Return), Input::backKeyPressed()};
+    if (s.touches) { s.phase = Input::GetTouch(0).phase; s.pos = Input::GetTouch(0).position; }
+    seen.push_back(s);
+  }
+  ASSERT_EQ(Time::frameCount(), 10);
+  EXPECT_EQ(seen[0].touches, 0);
+  EXPECT_EQ(seen[1].phase, TouchPhase::Began);
+  EXPECT_EQ(seen[1].pos, Input::screenCenter());
+  EXPECT_EQ(seen[2].phase, TouchPhase::Moved);
+  EXPECT_EQ(seen[2].pos, Vec2(100, 50));
+  EXPECT_EQ(seen[3].phase, TouchPhase::Ended);
+  EXPECT_EQ(seen[4].touches, 0);
+  EXPECT_EQ(seen[5].phase, TouchPhase::Began);
+  EXPECT_EQ(seen[5].pos, Vec2(7, 8));
+  EXPECT_EQ(seen[6].phase, TouchPhase::Ended);
+  EXPECT_TRUE(seen[7].keyDown && seen[7].key);
+  EXPECT_EQ(seen[7].touches, 0);  // keys are no finger unless the game says so
+  EXPECT_TRUE(!seen[8].keyDown && !seen[8].key);
+  EXPECT_TRUE(seen[8].back);
+  EXPECT_FALSE(seen[9].back);
+  engine.RemoveAllSystems();
+}
+
+}  // namespace
+}  // namespace umb
