@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/ui/ui_rect.h"
+
+namespace umb {
+
+class RectTransform;
+
+/// Root of a screen-space interface tree. Its rectangle is the screen in canvas units: the screen scaled from a
+/// reference resolution, matching its width (0), its height (1) or a blend between. Canvases draw over the
+/// world in ascending sort order; the one with the highest order gets touches first.
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1280, 720};
+  /// 0 keeps the reference width, 1 the reference height, between blends them logarithmically.
+  float matchWidthOrHeight = 0.5f;
+  int sortOrder = 0;
+
+  /// Screen pixels per canvas unit.
+  float scaleFactor() const;
+  /// The screen in canvas units, centred on the origin.
+  UiRect rootRect() const;
+  /// Canvas space (y up, origin at the centre) ↔ screen pixels (y down, origin top left).
+  Vec2 CanvasToScreen(Vec2 p) const;
+  Vec2 ScreenToCanvas(Vec2 screen) const;
+
+  /// Every active root canvas, lowest sort order first (ties keep creation order).
+  static std::vector<Canvas*> ActiveCanvases();
+  /// The drawable size in pixels that every canvas scales to (set by the renderer each frame, or by tests).
+  static Vec2 screenSize() { return s_screen; }
+  static void SetScreenSize(Vec2 size) { s_screen = size; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  static inline Vec2 s_screen{1280, 720};
+  long long _order = 0;
+};
+
+}  // namespace umb

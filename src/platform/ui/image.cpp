@@ -1,0 +1,130 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/renderer2d.h"
+
+namespace umb {
+
+Vec2 UiSprite::size() const {
+  if (!texture.valid()) return {0, 0};
+  float w = src.w > 0 ? src.w : static_cast<float>(texture.width());
+  float h = src.h > 0 ? src.h : static_cast<float>(texture.height());
+  float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  return {w / ppu, h / ppu};
+}
+
+Vec2 Image::PreferredSize(float) const {
+  if (!sprite.valid()) return {-1, -1};
+  return sprite.size();
+}
+
+namespace {
+// Texture coordinates 0..1 of the sprite's region.
+UiRect UvRect(const UiSprite& s) {
+  if (!s.valid()) return {0, 0, 1, 1};
+  float tw = static_cast<float>(s.texture.width()), th = static_cast<float>(s.texture.height());
+  if (s.src.w <= 0 || s.src.h <= 0) return {0, 0, 1, 1};
+  return {s.src.x / tw, s.src.y / th, s.src.w / tw, s.src.h / th};
+}
+
+UiRect FitAspect(const UiRect& r, Vec2 natural) {
+  if (natural.x <= 0 || natural.y <= 0 || r.w <= 0 || r.h <= 0) return r;
+  float ar = natural.x / natural.y;
+  if (r.w / r.h > ar) {
+    float w = r.h * ar;
+    return {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
+  }
+  float h = r.w / ar;
+  return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+}
+}  // namespace
+
+void Image::Draw(const UiDrawContext& ctx) {
+  Rgba col = EffectiveColor(ctx.alpha);
+  if (col.a <= 0.001f || !ctx.renderer) return;
+  UiRect r = ctx.rect;
+  if (preserveAspect && sprite.valid()) r = FitAspect(r, sprite.size());
+  if (r.w <= 0 || r.h <= 0) return;
+  Renderer2D& R = *ctx.renderer;
+
+  if (type == Type::Filled && fillAmount < 1) { DrawFilled(ctx, r, col); return; }
+  if (type == Type::Sliced && sprite.valid() && !ctx.rotated) {
+    float scale = ctx.pixelScale / (sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1);
+    R.DrawNineSlice(sprite.texture, ctx.ScreenOf(r), sprite.border, col, scale, blend);
+    return;
+  }
+  Vec2 c[4];
+  ctx.ScreenCorners(r, c);
+  if (!sprite.valid()) {
+    if (!ctx.rotated && blend == BlendMode::Normal) { R.FillRect(ctx.ScreenOf(r), col); return; }
+    std::vector<Vertex2D> v{{c[0], col, {0, 0}}, {c[1], col, {1, 0}}, {c[2], col, {1, 1}}, {c[3], col, {0, 1}}};
+    R.DrawGeometry(TextureHandle{}, v, {0, 1, 2, 0, 2, 3}, blend);
+    return;
+  }
+  if (flipX) { std::swap(c[0], c[1]); std::swap(c[2], c[3]); }
+  if (flipY) { std::swap(c[0], c[3]); std::swap(c[1], c[2]); }
+  R.DrawTextureQuad(sprite.texture, sprite.src, c, col, blend);
+}
+
+void Image::DrawFilled(const UiDrawContext& ctx, const UiRect& r, Rgba col) {
+  float f = Clamp01(fillAmount);
+  if (f <= 0) return;
+  if (fillMethod == FillMethod::Radial360) { DrawRadial(ctx, r, col); return; }
+  UiRect uv = UvRect(sprite);
+  UiRect part = r;
+  UiRect partUv = uv;  // uv y runs down the texture while local y runs up
+  if (fillMethod == FillMethod::Horizontal) {
+    part.w = r.w * f;
+    partUv.w = uv.w * f;
+    if (!fillFromStart) { part.x = r.xMax() - part.w; partUv.x = uv.x + uv.w - partUv.w; }
+  } else {
+    part.h = r.h * f;
+    partUv.h = uv.h * f;
+    if (fillFromStart) partUv.y = uv.y + uv.h - partUv.h;  // bottom of the texture
+    else part.y = r.yMax() - part.h;
+  }
+  Vec2 c[4];
+  ctx.ScreenCorners(part, c);
+  std::vector<Vertex2D> v{{c[0], col, {partUv.x, partUv.y}},
+                          {c[1], col, {partUv.x + partUv.w, partUv.y}},
+                          {c[2], col, {partUv.x + partUv.w, partUv.y + partUv.h}},
+                          {c[3], col, {partUv.x, partUv.y + partUv.h}}};
+  ctx.renderer->DrawGeometry(sprite.texture, v, {0, 1, 2, 0, 2, 3}, blend);
+}
+
+void Image::DrawRadial(const UiDrawContext& ctx, const UiRect& r, Rgba col) {
+  UiRect uv = UvRect(sprite);
+  Vec2 center = r.center();
+  auto toVertex = [&](Vec2 local) {
+    float fx = (local.x - r.x) / r.w, fy = (local.y - r.y) / r.h;
+    return Vertex2D{ctx.ToScreen(local), col, {uv.x + fx * uv.w, uv.y + (1 - fy) * uv.h}};
+  };
+  // Where a ray from the centre at `deg` (0 = up, growing clockwise) leaves the rectangle.
+  auto edgePoint = [&](float deg) {
+    float a = deg * kDeg2Rad;
+    float dx = std::sin(a), dy = std::cos(a);
+    float hx = r.w * 0.5f, hy = r.h * 0.5f;
+    float tx = std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f;
+    float ty = std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f;
+    float t = std::min(tx, ty);
+    return Vec2{center.x + dx * t, center.y + dy * t};
+  };
+  float sweep = Clamp01(fillAmount) * 360.0f;
+  float dir = fillClockwise ? 1.0f : -1.0f;
+  // Corner angles must be vertices, or the filled edge would cut across a corner.
+  float cornerDeg = std::atan2(r.w, r.h) * kRad2Deg;
+  std::vector<float> angles{0};
+  for (float base : {cornerDeg, 180 - cornerDeg, 180 + cornerDeg, 360 - cornerDeg})
+    if (base < sweep) angles.push_back(base);
+  angles.push_back(sweep);
+  std::vector<Vertex2D> v{toVertex(center)};
+  std::vector<int> idx;
+  for (float a : angles) v.push_back(toVertex(edgePoint(a * dir)));
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+  ctx.renderer->DrawGeometry(sprite.texture, v, idx, blend);
+}
+
+}  // namespace umb
