@@ -8,7 +8,8 @@ namespace umb {
 namespace {
 
 AudioClipPtr Tone(float seconds) {
-  return std::make_shared<AudioClip>("tone", std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.1f));
+  auto n = static_cast<size_t>(seconds * AudioClip::kSampleRate);
+  return std::make_shared<AudioClip>("tone", std::vector<float>(n, 0.1f));
 }
 
 TEST(AudioDevice, DummyDriverAndHeadlessGiveTheNullDevice) {

@@ -59,7 +59,8 @@ TEST(SynthClips, EffectsAreDistinct) {
       for (size_t k = 0; k < a.size(); ++k) dot += a[k] * b[k];
       float la = effects[i].clip->length(), lb = effects[j].clip->length();
       bool differentLength = std::fabs(la - lb) > 0.2f * std::max(la, lb);
-      EXPECT_TRUE(dot < 0.9 || differentLength) << effects[i].name << " vs " << effects[j].name << " similarity " << dot;
+      EXPECT_TRUE(dot < 0.9 || differentLength)
+          << effects[i].name << " vs " << effects[j].name << " similarity " << dot;
     }
   }
 }

@@ -8,7 +8,9 @@ namespace umb {
 /// Sound stops when the component goes away.
 class AudioSource : public Component {
  public:
-  explicit AudioSource(bool loop = false, AudioClipPtr clip = nullptr) : _player(loop) { _player.setClip(std::move(clip)); }
+  explicit AudioSource(bool loop = false, AudioClipPtr clip = nullptr) : _player(loop) {
+    _player.setClip(std::move(clip));
+  }
 
   AudioPlayer& player() { return _player; }
   const AudioPlayer& player() const { return _player; }

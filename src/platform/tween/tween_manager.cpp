@@ -54,7 +54,8 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 int TweenManager::ActiveCount() const {
-  return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(), [](const TweenPtr& t) { return t->isActive(); }));
+  return static_cast<int>(
+      std::count_if(_tweens.begin(), _tweens.end(), [](const TweenPtr& t) { return t->isActive(); }));
 }
 
 }  // namespace umb
