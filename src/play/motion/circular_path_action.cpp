@@ -1,0 +1,22 @@
+#include "play/motion/circular_path_action.h"
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+
+namespace umb {
+
+void CircularPathAction::Start() {
+  if (center && IsAlive(center->gameObject())) v = transform()->position() - center->position();
+}
+
+void CircularPathAction::Update() {
+  if (!center || !IsAlive(center->gameObject())) return;
+  float a = degreesPerSecond * Time::deltaTime() * kDeg2Rad;
+  float c = std::cos(a), s = std::sin(a);
+  v = Vec3{v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  transform()->setPosition(center->position() + v);
+}
+
+}  // namespace umb

@@ -1,0 +1,18 @@
+#pragma once
+#include "play/motion/action_disabler.h"
+
+namespace umb {
+
+class MoveByAction;
+
+/// Keeps its object's waypoint mover still until the level-start camera pan has finished.
+class MoveDisabler : public ActionDisabler {
+ public:
+  void Start() override;
+  void reEnableAction() override;
+
+ private:
+  MoveByAction* moveAction = nullptr;
+};
+
+}  // namespace umb

@@ -1,0 +1,15 @@
+#include "play/motion/rotate_action.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+
+namespace umb {
+
+void RotateAction::Start() { _eulerAngles = transform()->localEulerAngles(); }
+
+void RotateAction::Update() {
+  _eulerAngles.z += rotateSpeed * Time::deltaTime();
+  transform()->setLocalEulerAngles(_eulerAngles);
+}
+
+}  // namespace umb
