@@ -1,7 +1,11 @@
 #include "platform/files/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -58,6 +62,32 @@ TEST(DataFolderTest, WriteReadListRemove) {
   EXPECT_TRUE(folder.Remove("one"));
   EXPECT_FALSE(folder.Exists("one"));
   EXPECT_TRUE(folder.Exists("two"));
+}
+
+TEST(DataFolderTest, WriteThatDoesNotFitLeavesTheOldFileAndNoTemporary) {
+  test::TempDir dir;
+  DataFolder folder(dir.path() / "p");
+  ASSERT_TRUE(folder.WriteAtomic("level", "old content"));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1024;  // a disk that is full after 1 KiB
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    bool ok = folder.WriteAtomic("level", std::string(64 * 1024, 'n'), &error);
+    _exit(!ok && !error.empty() ? 0 : 3);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(folder.Read("level"), "old content");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path() / "p")) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST(DataFolderTest, ReadDoesNotFollowAPlantedLink) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,40 @@ TEST_F(KeyValueStoreTest, KillAtAnyMomentLeavesTheLastFlushedStateWhole) {
     std::string expected = std::to_string(stored) + std::string(200, 'x');
     for (int k = 0; k < kKeys; ++k) ASSERT_EQ(s->GetString("k" + std::to_string(k)), expected) << "key " << k;
   }
+}
+
+// A full disk (here: a file-size limit) makes the flush fail; nothing is lost and a later flush succeeds.
+TEST_F(KeyValueStoreTest, FailedFlushKeepsChangesPending) {
+  {
+    auto s = OpenStore();
+    s->SetString("old", "kept");
+  }
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    auto s = KeyValueStore::Open(File());
+    if (!s) _exit(2);
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    rlimit tiny = original;
+    tiny.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    s->SetString("big", std::string(1 << 20, 'b'));
+    std::string error;
+    if (s->Flush(&error) || error.empty()) _exit(3);
+    if (!s->HasPendingChanges() || s->GetString("big").size() != (1u << 20)) _exit(4);
+    setrlimit(RLIMIT_FSIZE, &original);
+    if (!s->Flush()) _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto s = OpenStore();
+  EXPECT_EQ(s->GetString("old"), "kept");
+  EXPECT_EQ(s->GetString("big").size(), 1u << 20);
 }
 
 TEST_F(KeyValueStoreTest, BrokenFileIsReportedAndLeftUntouched) {
