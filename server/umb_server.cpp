@@ -1,6 +1,7 @@
 #include "server/umb_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <iostream>
@@ -49,6 +50,13 @@ UmbServer::UmbServer(ServerSettings settings) : _core(std::make_unique<ServerCor
   _http->set_read_timeout(s.readTimeoutSeconds, 0);
   _http->set_write_timeout(s.writeTimeoutSeconds, 0);
   _http->set_keep_alive_timeout(5);
+  // SO_REUSEADDR only (the library's default SO_REUSEPORT would let a second server share the port silently);
+  // the socket is remembered so that Start can widen the library's small listen backlog.
+  _http->set_socket_options([this](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    _listenSocket = sock;
+  });
   if (s.logRequests) {
     // Method, path, status and sizes only: tokens travel in headers and passwords in bodies, neither is logged.
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
@@ -75,6 +83,8 @@ int UmbServer::Start() {
   const auto& s = _core->Settings();
   _port = s.port == 0 ? _http->bind_to_any_port(s.listenHost) : (_http->bind_to_port(s.listenHost, s.port) ? s.port : -1);
   if (_port < 0) throw std::runtime_error("cannot listen on " + s.listenHost + ":" + std::to_string(s.port));
+  // Many clients connecting at once would overflow a backlog of 5 and wait for SYN retries.
+  if (_listenSocket >= 0) ::listen(_listenSocket, 1024);
   _thread = std::thread([this] { _http->listen_after_bind(); });
   return _port;
 }

@@ -38,6 +38,7 @@ class UmbServer {
   std::thread _thread;
   std::mutex _logMutex;
   int _port = -1;
+  int _listenSocket = -1;
   bool _tls = false;
 };
 

@@ -13,11 +13,11 @@ using nlohmann::json;
 
 void Post(std::function<void()> work) { MainThreadQueue::Instance().Post(std::move(work)); }
 
+// Ids are plain names; any other id becomes an empty segment, which no route matches, so the call fails.
 std::string IdSegment(const std::string& id) {
-  // Ids are plain names; anything else is refused by the server, so it is only escaped enough to stay one segment.
-  std::string out;
-  for (unsigned char c : id) out += (std::isalnum(c) || c == '_' || c == '-' || c == '.') ? static_cast<char>(c) : '_';
-  return out;
+  for (unsigned char c : id)
+    if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return {};
+  return id;
 }
 
 }  // namespace
