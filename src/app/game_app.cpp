@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/game_config.h"
+#include "core/placeholder_scenes.h"
+#include "persistence/profile_session.h"
+#include "persistence/user_default.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
@@ -20,17 +24,24 @@ bool GameApp::InstallSystems(std::string& /*error*/) {
 }
 
 void GameApp::RegisterContent() {
-  // A scene with nothing in it, so that the frame loop can run before any game scene is connected.
+  // A scene with nothing in it, for runs that only need the frame loop.
   Scenes::Register(kBootScene, [] {});
+  // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
+  RegisterPlaceholderScenes();
 }
 
 std::string GameApp::StartScene() const {
   if (!_options.scene.empty()) return _options.scene;
-  return kBootScene;
+  return std::string(GameConfig::SCENE_MAIN_MENU);
 }
 
 int GameApp::Run() {
   std::string error;
+  GameConfig::LoadSettings();
+  if (!ProfileSession::Start(_options.profile, _options.dataDir)) {
+    std::fprintf(stderr, "umbrafen: the profile folder for \"%s\" cannot be used\n", _options.profile.c_str());
+    return 1;
+  }
   if (!InstallSystems(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
     return 1;
@@ -43,8 +54,11 @@ int GameApp::Run() {
   }
   Time::setTargetFrameRate(60);
   Engine::Instance().Run(_options.frames, _options.headless);
+  // Progress written since the last flush must not be lost on a normal exit.
+  UserDefault::Flush();
   Engine::Instance().ResetWorld();
   Engine::Instance().RemoveAllSystems();
+  ProfileSession::End();
   return 0;
 }
 
