@@ -98,3 +98,70 @@ BoundsBox LevelObjectData::Apply(const ObjectEntry& e, Vec3 objectPos) {
 }
 
 }  // namespace umb
+
+// Scene side.
+
+#include "level/level_item_look.h"
+#include "level/level_object_links.h"
+#include "level/object_builder.h"
+#include "platform/engine/game_object.h"
+
+namespace umb {
+
+namespace {
+template <typename T> T* FindPart(const GameObject* obj) {
+  for (const auto& c : obj->components())
+    if (!c->isDestroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+}  // namespace
+
+void LevelObjectData::SetObject(GameObject* obj) {
+  Object = obj;
+  if (Builder) Builder->ProcessTouch(obj, this);
+  UpdateSceneObject();
+}
+
+LevelMover* LevelObjectData::Mover() const { return IsAlive(Object) ? FindPart<LevelMover>(Object) : nullptr; }
+
+void LevelObjectData::UpdateSceneObject() {
+  if (!IsAlive(Object)) return;
+  if (IsAlwaysMovable() && !CanMove) SetCanMove(true);
+  Transform* t = Object->transform();
+  t->setLocalScale({Scale.x, Scale.y, 1});
+  Vec3 e = t->localEulerAngles();
+  t->setLocalEulerAngles({e.x, e.y, static_cast<float>(Rotation)});
+
+  LevelAutoRotator* rotator = FindPart<LevelAutoRotator>(Object);
+  bool spin = Config.SelfRotation && AutoRotation;
+  if (!rotator && spin && LevelComponentFactories::AutoRotator()) rotator = LevelComponentFactories::AutoRotator()(Object);
+  if (rotator) rotator->SetAutoRotation(spin, Rotation);
+
+  LevelMover* mover = Mover();
+  if (!mover && CanMove && Builder) mover = Builder->AddMoveActionComp(Object);
+  if (mover) {
+    mover->ApplyMoveData(Move);
+    mover->SetMoverEnabled(CanMove && !(Builder && Builder->IsEditor()));
+  }
+  if (CanMove && !MoveTriggerObject && Builder) {
+    MoveTriggerObject = Builder->CreateMoveTrigger(t->parent());
+    if (MoveTriggerObject) Builder->ProcessTouch(MoveTriggerObject);
+  }
+  if (IsAlive(MoveTriggerObject)) {
+    MoveTriggerObject->transform()->setPosition({Move.TriggerPosition.x, Move.TriggerPosition.y, 0});
+    if (auto* link = FindPart<LevelMoveTriggerLink>(MoveTriggerObject)) {
+      link->SetMover(mover);
+      link->SetArea(Move.TriggerPosition, Move.TriggerScale);
+    }
+    MoveTriggerObject->SetActive(CanMove && Move.moveTrigger == MoveTrigger::Manual);
+  }
+}
+
+void LevelObjectData::UpdateRendererOpacityByMoveIndex() {
+  if (Config.Type != ObjectType::SpikeTrap || !IsAlive(Object) || !CanMove) return;
+  if (auto* look = Object->GetComponentInChildren<LevelItemLook>(true))
+    look->color.a = Move.StartIndex <= 0 ? 1.0f : 0.39215687f;
+}
+
+}  // namespace umb

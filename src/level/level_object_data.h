@@ -1,8 +1,14 @@
 #pragma once
+#include <memory>
+
 #include "level/level_move_data.h"
 #include "level/tile_item_data.h"
 
 namespace umb {
+
+class GameObject;
+class ObjectBuilder;
+class LevelMover;
 
 /// The record of one placed object: cell, scale, size, rotation, flags and motion, and its document entry.
 class LevelObjectData {
@@ -30,6 +36,19 @@ class LevelObjectData {
   void SetCanMove(bool canMove);
   /// Spike traps and moving platforms always move.
   bool IsAlwaysMovable() const;
+
+  // Scene side: the created object and the parts the builder adds to it.
+  GameObject* Object = nullptr;
+  std::shared_ptr<ObjectBuilder> Builder;
+  GameObject* MoveTriggerObject = nullptr;
+  /// Hands the object to the builder's touch step, then brings it up to date.
+  void SetObject(GameObject* obj);
+  /// Pushes scale, rotation, self rotation and motion to the scene object; nothing without one.
+  void UpdateSceneObject();
+  /// The object's mover, if it has one.
+  LevelMover* Mover() const;
+  /// Spike traps show faded while they start past their first path element.
+  void UpdateRendererOpacityByMoveIndex();
 };
 
 }  // namespace umb

@@ -25,8 +25,8 @@ class TileUtils {
   static Vec3 CellCentre(Vec2i tile, Vec2 origin, Vec2 cell = {kCellSize, kCellSize}) {
     return {origin.x + (tile.x + 0.5f) * cell.x, origin.y + (tile.y + 0.5f) * cell.y, 0};
   }
-  /// `CommonUtils.Round(v, 1)`: cut to one decimal place toward minus infinity.
-  static float CutToTenth(float v) { return static_cast<float>(std::floor(static_cast<double>(v) * 10.0) / 10.0); }
+  /// `CommonUtils.Round(v, 1)`: cut to one decimal place toward minus infinity, in float as the game does.
+  static float CutToTenth(float v) { return std::floor(v * 10.0f) / 10.0f; }
 };
 
 }  // namespace umb
