@@ -1,0 +1,85 @@
+#include "platform/ui/ui_renderer.h"
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/render/renderer2d.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_style.h"
+#include "platform/ui/ui_tree.h"
+
+namespace umb {
+
+namespace {
+Affine2D CanvasToScreen(const Canvas* c) {
+  float s = c->scaleFactor();
+  Vec2 screen = Canvas::screenSize();
+  return {s, 0, 0, -s, screen.x * 0.5f, screen.y * 0.5f};
+}
+
+ScreenRect ToScreen(const Canvas* c, const UiRect& r) {
+  Vec2 tl = c->CanvasToScreen({r.xMin(), r.yMax()});
+  Vec2 br = c->CanvasToScreen({r.xMax(), r.yMin()});
+  return {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+}
+
+void DrawSelection(Renderer2D& r, Canvas* canvas) {
+  EventSystem* es = EventSystem::current();
+  if (!es || !es->showsSelection()) return;
+  GameObject* sel = es->selected();
+  if (!sel || !sel->activeInHierarchy()) return;
+  auto* rt = sel->GetComponent<RectTransform>();
+  if (!rt || rt->rootCanvas() != canvas) return;
+  UiRect b = rt->CanvasBounds();
+  const UiSprite& glow = UiStyle::GlowOutline();
+  float grow = 6;
+  UiRect g{b.x - grow, b.y - grow, b.w + grow * 2, b.h + grow * 2};
+  float scale = canvas->scaleFactor() / glow.pixelsPerUnit;
+  r.DrawNineSlice(glow.texture, ToScreen(canvas, g), glow.border, UiStyle::kSelection, scale, BlendMode::Additive);
+}
+}  // namespace
+
+void UiRenderer::DrawCanvas(Renderer2D& renderer, Canvas* canvas) {
+  Affine2D toScreen = CanvasToScreen(canvas);
+  bool clipping = false;
+  UiRect currentClip;
+  VisitUiTree(canvas, [&](const UiNode& n) {
+    if (n.alpha <= 0.001f) return false;  // an invisible group draws nothing below it
+    auto graphics = n.rt->gameObject()->GetComponents<Graphic>();
+    if (graphics.empty()) return true;
+    if (n.clipped != clipping || (n.clipped && !(n.clip == currentClip))) {
+      if (clipping) renderer.PopClipRect();
+      clipping = n.clipped;
+      currentClip = n.clip;
+      if (clipping) renderer.PushClipRect(ToScreen(canvas, n.clip));
+    }
+    UiDrawContext ctx;
+    ctx.renderer = &renderer;
+    ctx.canvas = canvas;
+    ctx.rect = n.rect;
+    ctx.toScreen = toScreen * n.toCanvas;
+    ctx.alpha = n.alpha;
+    const Affine2D& m = ctx.toScreen;
+    float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    ctx.pixelScale = std::min(sx, sy);
+    ctx.rotated = std::fabs(m.b) > 1e-4f || std::fabs(m.c) > 1e-4f || m.a < 0 || m.d > 0;
+    for (Graphic* g : graphics)
+      if (g->enabled()) g->Draw(ctx);
+    return true;
+  });
+  if (clipping) renderer.PopClipRect();
+  DrawSelection(renderer, canvas);
+}
+
+void UiRenderer::DrawAll(Renderer2D& renderer) {
+  Vec2i size = renderer.OutputSize();
+  Canvas::SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+  for (Canvas* c : Canvas::ActiveCanvases()) UiLayout::Rebuild(c);
+  for (Canvas* c : Canvas::ActiveCanvases()) DrawCanvas(renderer, c);
+}
+
+}  // namespace umb
