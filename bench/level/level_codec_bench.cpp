@@ -82,4 +82,4 @@ BENCHMARK(BM_MergeColliders1000x1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace umb
 
-BENCHMARK_MAIN();
+

@@ -18,7 +18,9 @@ LevelMover* ObjectBuilder::AddMoveActionComp(GameObject* obj) {
       if (auto* mover = dynamic_cast<LevelMover*>(c.get())) return mover;
   auto& factory = LevelComponentFactories::Mover();
   if (!factory) {
-    Debug::Log("No mover component registered; " + obj->name() + " keeps its path without moving");
+    if (!_warnedNoMover)
+      Debug::Log("No mover component registered; " + obj->name() + " and later movable objects keep their paths without moving");
+    _warnedNoMover = true;
     return nullptr;
   }
   return factory(obj);

@@ -20,6 +20,9 @@ class ObjectBuilder {
   /// The object's mover: the one it has, or a new one from the registered factory; nullptr without object.
   virtual LevelMover* AddMoveActionComp(GameObject* obj);
   virtual bool IsEditor() const { return false; }
+
+ private:
+  bool _warnedNoMover = false;
 };
 
 }  // namespace umb
