@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/component.h"
+#include "ui/audio/sound_type.h"
+
+namespace umb {
+
+class Button;
+
+/// Beside an interface button: plays `_sound` on every click while enabled.
+class ButtonSound : public Component {
+ public:
+  SoundType _sound = SoundType::CLICK;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Button* _button = nullptr;
+  std::uint64_t _listener = 0;
+};
+
+}  // namespace umb
