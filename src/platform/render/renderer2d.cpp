@@ -407,6 +407,16 @@ Vec2i Renderer2D::LayerSize(int layer) const {
   return _layers[static_cast<std::size_t>(layer)].size;
 }
 
+void Renderer2D::ResizeLayer(int layer, Vec2i size) {
+  if (layer < 0 || layer >= static_cast<int>(_layers.size())) return;
+  if (layer == _activeLayer) EndLayer();
+  Layer& l = _layers[static_cast<std::size_t>(layer)];
+  size = {std::max(1, size.x), std::max(1, size.y)};
+  if (l.size == size) return;
+  if (l.texture) SDL_DestroyTexture(l.texture);
+  l = {nullptr, size};
+}
+
 void Renderer2D::BeginLayer(int layer, Rgba clear) {
   if (layer < 0 || layer >= static_cast<int>(_layers.size())) throw std::out_of_range("no such render layer");
   Layer& l = _layers[static_cast<std::size_t>(layer)];

@@ -118,6 +118,8 @@ class Renderer2D : public GuiPainter {
   /// Draws a layer stretched over `dst` with a blend mode (Multiply for darkness).
   void DrawLayer(int layer, ScreenRect dst, BlendMode blend);
   Vec2i LayerSize(int layer) const;
+  /// Changes a layer's size (its pixels are lost).
+  void ResizeLayer(int layer, Vec2i size);
 
   /// Pixels of the current frame so far (RGBA rows top to bottom); call before EndFrame.
   std::vector<std::uint8_t> ReadPixels() const;
