@@ -122,7 +122,9 @@ void PageView::OnBeginDrag(PointerEventData& e) {
   _dragging = true;
   _snapping = false;
   _dragStartPos = scrollPosition();
-  _dragStartCursor = CanvasDeltaX(e);
+  PointerEventData press = e;
+  press.position = e.pressPosition;
+  _dragStartCursor = CanvasDeltaX(press);
   _lastPos = _dragStartPos;
 }
 

@@ -122,7 +122,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {0, 0
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content) return;
   _dragging = true;
-  _cursorStart = LocalCursor(e);
+  // From the press, not from where the drag threshold was crossed: the content stays under the finger.
+  PointerEventData press = e;
+  press.position = e.pressPosition;
+  _cursorStart = LocalCursor(press);
   _contentStart = content->anchoredPosition;
 }
 
