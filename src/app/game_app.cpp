@@ -10,7 +10,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/tween/tween_system.h"
 
 namespace umb {
 
@@ -20,6 +23,10 @@ constexpr const char* kBootScene = "Boot";
 
 bool GameApp::InstallSystems(std::string& /*error*/) {
   Engine::Instance().AddSystem(std::make_unique<PhysicsSystem>());
+  Engine::Instance().AddSystem(std::make_unique<TweenSystem>());
+  Engine::Instance().AddSystem(std::make_unique<AudioSystem>());
+  // Without a sound card (or headless) the device stays null and players still keep time.
+  AudioDevice::Instance().Open(_options.headless);
   return true;
 }
 
@@ -58,6 +65,7 @@ int GameApp::Run() {
   UserDefault::Flush();
   Engine::Instance().ResetWorld();
   Engine::Instance().RemoveAllSystems();
+  AudioDevice::Instance().Close();
   ProfileSession::End();
   return 0;
 }
