@@ -110,7 +110,7 @@ void DropDown::Show() {
   crt->sizeDelta = {0, n * itemHeight + pad * 2};
   auto* col = content->AddComponent<VerticalLayoutGroup>();
   col->padding = {pad, pad, pad, pad};
-  col->childControlWidth = col->childControlHeight = true;
+  col->childControlWidth = true;
   col->childForceExpandWidth = true;
   scroll->content = crt;
 

@@ -17,7 +17,8 @@ Vec2 UiSprite::size() const {
 }
 
 Vec2 Image::PreferredSize(float) const {
-  if (!sprite.valid()) return {-1, -1};
+  // A 9-slice is made to stretch: it asks for no size of its own.
+  if (!sprite.valid() || type == Type::Sliced) return {-1, -1};
   return sprite.size();
 }
 
