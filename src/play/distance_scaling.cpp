@@ -1,0 +1,19 @@
+#include "play/distance_scaling.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+
+namespace umb {
+
+void DistanceScaling::Start() { initialSize = lineSize; }
+
+void DistanceScaling::Update() {
+  if (!renderObject || !IsAlive(renderObject)) return;
+  dist = (renderObject->transform()->position() - transform()->position()).Length();
+  normalizedDistance = dist < minDistance ? 0 : (maxDistance != 0 ? dist / maxDistance : 0);
+  scaledAmount = scalingAmount * normalizedDistance;
+  scaledSize = initialSize + scaledAmount;
+  lineSize = scaledSize;
+}
+
+}  // namespace umb

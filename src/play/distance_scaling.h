@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/math_types.h"
+
+namespace umb {
+
+/// Widens a line material with distance to an object.
+class DistanceScaling : public Component {
+ public:
+  GameObject* renderObject = nullptr;
+  float minDistance = 0, maxDistance = 1, scalingAmount = 0;
+  /// The material's "_LineSize" value (read by the renderer).
+  float lineSize = 1;
+  float initialSize = 1, normalizedDistance = 0, scaledAmount = 0, scaledSize = 0, dist = 0;
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace umb

@@ -1,0 +1,175 @@
+#include "play/play_registration.h"
+
+#include "core/game_config.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "play/camera_shake.h"
+#include "play/effect_manager.h"
+#include "play/goal.h"
+#include "play/level_manager.h"
+#include "play/map_loader.h"
+#include "play/new_check_point.h"
+#include "play/particles_activator.h"
+#include "play/play_tuning.h"
+#include "play/player_controller2.h"
+#include "play/portal_controller.h"
+#include "play/scene_object_manager.h"
+#include "play/smooth_follow_camera2d.h"
+#include "play/start_point.h"
+#include "play/wall_hit_detection.h"
+
+namespace umb {
+
+namespace {
+
+GameObject* BuildPlayer(Transform* parent) {
+  World::BuildScope scope;
+  GameObject* p = GameObject::Create("Player", parent);
+  p->setTag("Player");
+  p->setLayer(PlayLayers::Player);
+  auto* body = p->AddComponent<Rigidbody2D>();
+  body->setFreezeRotation(true);
+  // Continuous collision keeps a full-speed fall from skipping a one-tile floor.
+  body->setUseContinuous(true);
+  auto* box = p->AddComponent<BoxCollider2D>();
+  box->setSize({PlayerTuning::BodySize, PlayerTuning::BodySize});
+  box->setFriction(0);
+  auto* pc = p->AddComponent<PlayerController2>();
+  pc->physicsBody = body;
+  pc->playerCollider = box;
+  pc->moveSpeed = PlayerTuning::MoveSpeed;
+  pc->maxSpeed = PlayerTuning::MaxSpeed;
+  pc->maxGravity = PlayerTuning::MaxGravity;
+  pc->wallCheckRadius = PlayerTuning::CheckRadius;
+  pc->whatIsWall = PlayLayers::WhatIsWall;
+  pc->layerDefault = PlayLayers::PlayerDead;
+  pc->portalRotateSpeed = PlayerTuning::PortalRotateSpeed;
+  pc->portalScaleSpeed = PlayerTuning::PortalScaleSpeed;
+  pc->windEffectUp = "Play/WindUp";
+  pc->windEffectDown = "Play/WindDown";
+  GameObject* wall = GameObject::Create("wallCheck", p->transform());
+  wall->transform()->setLocalPosition({PlayerTuning::WallCheckX, 0, 0});
+  pc->wallCheck = wall->transform();
+  GameObject* ground = GameObject::Create("groundCheck", p->transform());
+  ground->transform()->setLocalPosition({0, PlayerTuning::GroundCheckY, 0});
+  pc->groundCheck = ground->transform();
+  GameObject* hit = GameObject::Create("WallHitDetection", p->transform());
+  hit->setLayer(PlayLayers::Player);
+  auto* trigger = hit->AddComponent<BoxCollider2D>();
+  trigger->setSize({PlayerTuning::WallTriggerWidth, PlayerTuning::WallTriggerHeight});
+  trigger->setIsTrigger(true);
+  auto* detect = hit->AddComponent<WallHitDetection>();
+  detect->_player = pc;
+  detect->_wallLayer = PlayLayers::WhatIsWall;
+  GameObject* glow = GameObject::Create("Glow", p->transform());
+  glow->transform()->setLocalPosition({0, 0, 1});
+  pc->glowParticle = glow;
+  GameObject* dust = GameObject::Create("Dust", p->transform());
+  dust->transform()->setLocalPosition({0, PlayerTuning::GroundCheckY, 0});
+  pc->smokeEffect = dust;
+  GameObject* landing = GameObject::Create("LandingEffect", p->transform());
+  landing->transform()->setLocalPosition({0, PlayerTuning::GroundCheckY, 0});
+  pc->_landingEffect = landing->AddComponent<ParticlesActivator>();
+  return p;
+}
+
+GameObject* BuildEffect(const char* name, Transform* parent) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->AddComponent<ParticlesActivator>();
+  Destroy(o, 2.0f);
+  return o;
+}
+
+GameObject* BuildTrigger(const char* name, Transform* parent, Vec2 size) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->setLayer(PlayLayers::Item);
+  auto* box = o->AddComponent<BoxCollider2D>();
+  box->setSize(size);
+  box->setIsTrigger(true);
+  return o;
+}
+
+}  // namespace
+
+void RegisterPlayTemplates() {
+  Templates::Register("Play/Player", BuildPlayer);
+  Templates::Register("Play/PlayerEditor", BuildPlayer);
+  Templates::Register("Play/DeathEffect", [](Transform* parent) { return BuildEffect("DeathEffect", parent); });
+  Templates::Register("Play/RespawnEffect", [](Transform* parent) { return BuildEffect("RespawnEffect", parent); });
+  Templates::Register("Play/WindUp", [](Transform* parent) { return BuildEffect("WindUp", parent); });
+  Templates::Register("Play/WindDown", [](Transform* parent) { return BuildEffect("WindDown", parent); });
+  Templates::Register("Play/HitWallEffect", [](Transform* parent) {
+    GameObject* o = GameObject::Create("HitWallEffect", parent);
+    o->AddComponent<ParticlesActivator>();
+    return o;
+  });
+  Templates::Register("Play/CheckpointMarker", [](Transform* parent) { return GameObject::Create("CheckpointMarker", parent); });
+  Templates::Register("Play/AttemptText", [](Transform* parent) { return GameObject::Create("AttemptText", parent); });
+  Templates::Register("Items/Start", [](Transform* parent) {
+    GameObject* o = GameObject::Create("Start", parent);
+    o->AddComponent<StartPoint>();
+    return o;
+  });
+  Templates::Register("Items/Goal", [](Transform* parent) {
+    World::BuildScope scope;
+    GameObject* o = BuildTrigger("Goal", parent, {0.5f, 0.5f});
+    o->AddComponent<Goal>();
+    return o;
+  });
+  Templates::Register("Items/Checkpoint0", [](Transform* parent) {
+    World::BuildScope scope;
+    GameObject* o = BuildTrigger("Checkpoint0", parent, {0.64f, 0.64f});
+    auto* cp = o->AddComponent<NewCheckPoint>();
+    GameObject* glow = GameObject::Create("Glow", o->transform());
+    cp->_glowRenderer = glow;
+    return o;
+  });
+  Templates::Register("Items/Teleport", [](Transform* parent) {
+    World::BuildScope scope;
+    GameObject* o = BuildTrigger("Teleport", parent, {0.4f, 0.4f});
+    o->AddComponent<PortalController>();
+    return o;
+  });
+}
+
+void RegisterLevelScene() {
+  Scenes::Register(std::string(GameConfig::SCENE_LEVEL), [] {
+    World::BuildScope scope;
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0, 0, -10});
+    auto* follow = cam->AddComponent<SmoothFollowCamera2D>();
+    follow->smoothTime = PlayerTuning::CameraSmoothTime;
+    follow->viewSize = PlayerTuning::CameraSize;
+    auto* shake = cam->AddComponent<CameraShake>();
+    // Wall hit: a short tick; death: a hard jolt; door: a long rumble while it slides.
+    ShakeAsset wall;
+    wall.Strength = {0.06f, 0.06f, 0};
+    wall.Duration = 0.12f;
+    wall.Vibrato = 4;
+    ShakeAsset die;
+    die.Strength = {0.25f, 0.25f, 0};
+    die.Duration = 0.35f;
+    die.Vibrato = 10;
+    ShakeAsset door;
+    door.Strength = {0.08f, 0.08f, 0};
+    door.Duration = 1.0f;
+    door.Vibrato = 20;
+    shake->ShakePresets = {wall, die, door};
+
+    GameObject* manager = GameObject::Create("LevelManager");
+    auto* lm = manager->AddComponent<LevelManager>();
+    lm->respawnDelay = PlayerTuning::RespawnDelay;
+    manager->AddComponent<SceneObjectManager>();
+    auto* effects = manager->AddComponent<EffectManager>();
+    effects->_hitWallPool.SetTemplate("Play/HitWallEffect");
+
+    GameObject* loader = GameObject::Create("MapLoader");
+    loader->AddComponent<MapLoader>();
+  });
+}
+
+}  // namespace umb

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+namespace umb {
+
+class Component;
+class GameObject;
+
+/// The few render operations level play needs (particles, renderers, the camera's view), kept in one place
+/// so that the play logic runs headless with or without the render system.
+class RenderBridge {
+ public:
+  /// Every particle system on the object and below it.
+  static std::vector<Component*> ParticleSystems(GameObject* object);
+  static void PlayParticles(Component* particleSystem);
+  static bool IsParticlePlaying(Component* particleSystem);
+  static void SetEmission(GameObject* object, bool on);
+  /// Half height of the camera's view, or `fallback` when the object has no camera.
+  static float OrthographicSize(GameObject* camera, float fallback);
+  static void SetOrthographicSize(GameObject* camera, float size);
+  /// Width over height of the camera's view, or `fallback`.
+  static float Aspect(GameObject* camera, float fallback);
+  /// The scene's main camera object, or null.
+  static GameObject* MainCamera();
+};
+
+}  // namespace umb
