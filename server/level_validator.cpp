@@ -1,6 +1,7 @@
 #include "server/level_validator.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -76,14 +77,36 @@ bool Fail(std::string* why, const char* reason) {
 
 }  // namespace
 
-std::string DefaultLevelKeyText() {
-  static const unsigned long kKeys[30] = {
-      2654435761u, 40503u,      2246822519u, 3266489917u, 668265263u,  374761393u,  1103515245u, 12345u,
-      1664525u,    1013904223u, 22695477u,   134775813u,  214013u,     2531011u,    69069u,      1812433253u,
-      2147483647u, 16807u,      48271u,      3141592653u, 2718281828u, 1618033988u, 1414213562u, 1732050807u,
-      2236067977u, 577215664u,  1202056903u, 4294967291u, 123456789u,  362436069u};
+bool ParseLevelKeyList(const std::string& list, std::string* keyText) {
   std::string text;
-  for (unsigned long k : kKeys) text += std::to_string(k);
+  int count = 0;
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t comma = list.find(',', pos);
+    std::string item = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    if (item.empty() || item.size() > 10 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+    unsigned long long v = std::stoull(item);
+    if (v > 0xFFFFFFFFull || ++count > 30) return false;
+    text += std::to_string(v);
+    if (comma == std::string::npos) break;
+    pos = comma + 1;
+  }
+  if (count != 30) return false;
+  *keyText = text;
+  return true;
+}
+
+std::string DefaultLevelKeyText() {
+  // The game's built-in list (the level document module holds the same); documents move only between equal lists.
+  static const char* const kBuiltIn =
+      "3955907549,3167608540,4002325176,2697159250,1996043673,2261926209,3688894962,514034062,2378595851,4256704151,"
+      "1129979641,1488722447,3912970349,806888941,1962514850,504015403,4242522963,650089063,4150963905,3965946496,"
+      "1272613323,486071995,3328489417,2199463684,2446652700,406009563,712567385,177417872,3763115768,4014313859";
+  std::string text;
+  if (const char* env = std::getenv("UMB_LEVEL_SECRET_KEYS"); env && ParseLevelKeyList(env, &text)) return text;
+  ParseLevelKeyList(kBuiltIn, &text);
   return text;
 }
 

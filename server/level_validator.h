@@ -4,8 +4,11 @@
 namespace umb {
 
 /// The key text behind a level document's digest: 30 unsigned 32-bit numbers written one after another.
-/// The game and the server must share it; the server takes it as a setting.
+/// The game and the server must share it: the built-in list is the game's, and both take the same override
+/// from UMB_LEVEL_SECRET_KEYS (30 decimal numbers separated by commas).
 std::string DefaultLevelKeyText();
+/// Key text from the comma-separated form; false unless it holds exactly 30 unsigned 32-bit numbers.
+bool ParseLevelKeyList(const std::string& list, std::string* keyText);
 
 /// Whether `text` is a stored level document: base64 of one gzip member of the wrapper {"dt":{...},"v":1,"k":md5},
 /// whose "k" is the MD5 of the key text followed by the canonical text of "dt". `why` gets the reason on failure.

@@ -1,6 +1,8 @@
 #include "server/umb_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -55,6 +57,8 @@ UmbServer::UmbServer(ServerSettings settings) : _core(std::make_unique<ServerCor
   _http->set_socket_options([this](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // Inherited by accepted sockets: small JSON answers must not wait for delayed acknowledgements.
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     _listenSocket = sock;
   });
   if (s.logRequests) {

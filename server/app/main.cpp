@@ -15,7 +15,7 @@ namespace {
 const char* const kUsage =
     "usage:\n"
     "  umbrafen-server [serve] [--listen ADDR:PORT] [--db sqlite:PATH|postgresql://...] [--cert FILE --key FILE]\n"
-    "                  [--threads N] [--pbkdf2-iterations N] [--max-body BYTES] [--level-key-file FILE] [--quiet]\n"
+    "                  [--threads N] [--pbkdf2-iterations N] [--max-body BYTES] [--level-keys-file FILE] [--quiet]\n"
     "  umbrafen-server config set KEY VALUE [--db URL]\n"
     "  umbrafen-server config unset KEY [--db URL]\n"
     "  umbrafen-server config list [--db URL]\n"
@@ -96,15 +96,16 @@ int main(int argc, char** argv) {
     } else if (a == "--max-body") {
       if (!next(&v) || !ParseInt(v, 4096, 64ll << 20, &n)) return Usage("--max-body needs 4096..67108864");
       settings.maxBodyBytes = static_cast<std::size_t>(n);
-    } else if (a == "--level-key-file") {
-      if (!next(&v)) return Usage("--level-key-file needs a file");
+    } else if (a == "--level-keys-file") {
+      // A file rather than an argument, so that the list does not show in the process table.
+      if (!next(&v)) return Usage("--level-keys-file needs a file");
       std::ifstream in(v);
       std::stringstream ss;
       ss << in.rdbuf();
-      std::string key = ss.str();
-      while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
-      if (!in || key.empty()) return Usage("cannot read --level-key-file " + v);
-      settings.levelKeyText = key;
+      std::string list = ss.str();
+      while (!list.empty() && (list.back() == '\n' || list.back() == '\r' || list.back() == ' ')) list.pop_back();
+      if (!in || !umb::ParseLevelKeyList(list, &settings.levelKeyText))
+        return Usage("--level-keys-file must hold 30 numbers separated by commas: " + v);
     } else if (a == "--quiet") {
       settings.logRequests = false;
     } else if (a == "--help" || a == "-h") {
