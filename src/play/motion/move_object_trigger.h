@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/math_types.h"
+
+namespace umb {
+
+class MoveObjectAction;
+class SpriteRenderer;
+class BoxCollider2D;
+
+/// The zone that starts a `Manual` mover when the player enters it.
+class MoveObjectTrigger : public Component {
+ public:
+  MoveObjectAction* MoveObject() const { return _moveObject; }
+  void SetMoveObject(MoveObjectAction* mover) { _moveObject = mover; }
+  Vec2 Position() const;
+  void SetPosition(Vec2 p);
+  /// Size in cells.
+  Vec2 Scale() const;
+  void SetScale(Vec2 cells);
+
+  void Awake() override;
+  void OnTriggerEnter2D(Collider2D* other) override;
+  void OnCollisionEnter2D(const Collision2D& collision) override;
+
+ private:
+  void Fire(Collider2D* other);
+  SpriteRenderer* _sprite = nullptr;
+  BoxCollider2D* _box = nullptr;
+  MoveObjectAction* _moveObject = nullptr;
+  Vec2 _cells{1, 1};
+};
+
+}  // namespace umb

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/engine/math_types.h"
+#include "play/base_reset_object.h"
+
+namespace umb {
+
+class KeyDoorAnim;
+class MoveObjectAction;
+class PlayerController;
+
+/// A door that its key opens: it slides away along its own up direction while the camera looks at it and the
+/// player and every other mover wait.
+class Door : public BaseResetObject {
+ public:
+  Vec2 openDistance{0, 0};
+  float openTime = 5;
+  KeyDoorAnim* glowEffect = nullptr;
+
+  void Open();
+  bool IsOpened() const { return _isOpened; }
+  bool IsEnded() const { return _ended; }
+  void ShowDialog() {}
+  MoveObjectAction* Mover() const { return _moveComp; }
+  /// The offset the door slides by, for its length and turn.
+  static Vec3 OpenOffset(float length, float degrees);
+
+  void Awake() override;
+  void Start() override;
+  void DoReset() override;
+  void LockReset() override;
+
+ private:
+  void InitMoveComp();
+  void OnOpenStarted();
+  void OnOpenEnded();
+  Routine EndAfter(float seconds);
+
+  bool _isOpened = false;
+  MoveObjectAction* _moveComp = nullptr;
+  PlayerController* _player = nullptr;
+  bool _ended = false;
+};
+
+}  // namespace umb

@@ -1,0 +1,37 @@
+#include "play/objects/gravity_changer.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "play/player_controller.h"
+
+namespace umb {
+
+float GravityChanger::GetCurrentGravityScale() const {
+  return _player && IsAlive(_player) ? _player->getGravityScale() : 1.0f;
+}
+
+void GravityChanger::Start() { currentTime = changeTime; }
+
+void GravityChanger::Update() {
+  currentTime -= Time::deltaTime();
+  if (currentTime < 0) {
+    currentTime += changeTime;
+    if (_player && IsAlive(_player)) _player->gravityChanged();
+    _changeEvent.Invoke(GetCurrentGravityScale());
+  }
+  Report();
+}
+
+void GravityChanger::Report() {
+  if (_player && IsAlive(_player) && _onGravityCallback && changeTime > 0)
+    _onGravityCallback(currentTime / changeTime, _player->getGravityScale());
+}
+
+void GravityChanger::DoReset() {
+  currentTime = changeTime;
+  if (_player && IsAlive(_player)) _player->gravityReset();
+  Report();
+  _changeEvent.Invoke(GetCurrentGravityScale());
+}
+
+}  // namespace umb

@@ -1,0 +1,27 @@
+#include "play/objects/gravity_changer_object.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/render/sprite_renderer.h"
+#include "play/objects/gravity_changer.h"
+#include "play/player_controller.h"
+
+namespace umb {
+
+void GravityChangerObject::SetGravity(GravityChanger* changer, PlayerController* player) {
+  if (_gravity && IsAlive(_gravity) && _listener) _gravity->OnChangeEvent().RemoveListener(_listener);
+  _gravity = changer;
+  _listener = changer ? changer->OnChangeEvent().AddListener([this](float v) { OnGravityChanged(v); }) : 0;
+  OnGravityChanged(player && IsAlive(player) ? player->getGravityScale() : 1.0f);
+}
+
+void GravityChangerObject::OnGravityChanged(float value) {
+  if (_glowBlue && IsAlive(_glowBlue)) _glowBlue->gameObject()->SetActive(value > 0);
+  if (_glowRed && IsAlive(_glowRed)) _glowRed->gameObject()->SetActive(value < 0);
+}
+
+void GravityChangerObject::OnDisable() {
+  if (_gravity && IsAlive(_gravity) && _listener) _gravity->OnChangeEvent().RemoveListener(_listener);
+  _listener = 0;
+}
+
+}  // namespace umb

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+
+namespace umb {
+
+class GravityChanger;
+class PlayerController;
+class SpriteRenderer;
+
+/// The visible marker of a gravity-timer level: a blue glow while gravity is normal, red while reversed.
+class GravityChangerObject : public Component {
+ public:
+  SpriteRenderer* _glowBlue = nullptr;
+  SpriteRenderer* _glowRed = nullptr;
+
+  void SetGravity(GravityChanger* changer, PlayerController* player);
+  void OnGravityChanged(float value);
+  GravityChanger* Gravity() const { return _gravity; }
+
+  void OnDisable() override;
+
+ private:
+  GravityChanger* _gravity = nullptr;
+  Event<float>::Id _listener = 0;
+};
+
+}  // namespace umb

@@ -1,0 +1,31 @@
+#pragma once
+#include "play/base_reset_object.h"
+
+namespace umb {
+
+class SpriteRenderer;
+
+/// A tutorial picture that fades in while the player is near and out when it leaves.
+class GuideController : public BaseResetObject {
+ public:
+  GameObject* guideSprite = nullptr;
+  float startAlpha = 0;
+  float endAlpha = 1;
+  bool isFadingIn = false;
+  bool isFadingOut = false;
+  float fadeSpeed = 2;
+
+  float Alpha() const;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(Collider2D* other) override;
+  void OnTriggerExit2D(Collider2D* other) override;
+  void DoReset() override;
+
+ private:
+  void SetAlpha(float a);
+  SpriteRenderer* guideRenderer = nullptr;
+};
+
+}  // namespace umb

@@ -1,0 +1,38 @@
+#include "play/objects/jump_effect_culler.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/renderer.h"
+#include "play/objects/jump_action.h"
+#include "play/render_bridge.h"
+
+namespace umb {
+
+void JumpEffectCuller::Start() {
+  if (!jumpCollider) jumpCollider = GetComponent<BoxCollider2D>();
+  if (!jumpAction) jumpAction = GetComponent<JumpAction>();
+  if (!particleRenderer) particleRenderer = GetComponentInChildren<Renderer>();
+  parSystems = RenderBridge::ParticleSystems(gameObject());
+  nParticleSystem = static_cast<int>(parSystems.size());
+  // Nothing has been drawn when it starts, so "not visible" means nothing yet: begin on, like SpriteEnabler,
+  // and act on the first real change (otherwise a jumper in view would be dead until the first drawn frame).
+  isOnScreen = true;
+  Apply(true);
+}
+
+void JumpEffectCuller::Update() {
+  if (!particleRenderer || !IsAlive(particleRenderer)) return;
+  bool visible = particleRenderer->isVisible();
+  if (visible == isOnScreen) return;
+  isOnScreen = visible;
+  Apply(visible);
+}
+
+void JumpEffectCuller::Apply(bool on) {
+  if (jumpCollider && IsAlive(jumpCollider)) jumpCollider->setEnabled(on);
+  if (jumpAction && IsAlive(jumpAction)) jumpAction->setEnabled(on);
+  for (Component* ps : parSystems)
+    if (IsAlive(ps)) RenderBridge::SetEmission(ps->gameObject(), on);
+}
+
+}  // namespace umb

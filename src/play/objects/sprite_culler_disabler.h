@@ -1,0 +1,18 @@
+#pragma once
+#include "play/motion/action_disabler.h"
+
+namespace umb {
+
+class SpriteEnabler;
+
+/// Keeps its object's culling off until the level-start camera pan has finished.
+class SpriteCullerDisabler : public ActionDisabler {
+ public:
+  void Start() override;
+  void reEnableAction() override;
+
+ private:
+  SpriteEnabler* _enabler = nullptr;
+};
+
+}  // namespace umb

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/engine/component.h"
+
+namespace umb {
+
+class Collider2D;
+class SpriteRenderer;
+
+/// Off-screen culling: while its sprite is out of the camera's view the object's collider is off and the
+/// object sits on layer 0. Only changes of visibility are acted on.
+class SpriteEnabler : public Component {
+ public:
+  int _layerDefault = 0;
+
+  bool IsOnScreen() const { return _isOnScreen; }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void OnScreen();
+  void OffScreen();
+  Collider2D* _collider = nullptr;
+  SpriteRenderer* _renderer = nullptr;
+  int _layerBackup = 0;
+  bool _isOnScreen = true;
+  bool _haveRenderer = false;
+  bool _haveCollider = false;
+};
+
+}  // namespace umb
