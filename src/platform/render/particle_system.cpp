@@ -22,11 +22,11 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
-  _autoPlayPending = playOnAwake;
+  // Decided at the first update, so that settings made right after AddComponent count.
+  _autoPlayPending = true;
 }
 
 void ParticleSystem::Play() {
-  _autoPlayPending = false;
   _rng = randomSeed ? randomSeed : 0x9E3779B9u;
   _playing = _emitting = true;
   _time = 0;
@@ -76,7 +76,10 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Update() {
-  if (_autoPlayPending) Play();
+  if (_autoPlayPending) {
+    _autoPlayPending = false;
+    if (playOnAwake && !_playing) Play();
+  }
   Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

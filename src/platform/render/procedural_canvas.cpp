@@ -61,6 +61,16 @@ void ProceduralCanvas::Glow(Vec2 center, float radius, Rgba color, float sharpne
     }
 }
 
+void ProceduralCanvas::Pool(Vec2 center, float radius, Rgba color) {
+  for (int y = 0; y < _h; ++y)
+    for (int x = 0; x < _w; ++x) {
+      float t = Len(Vec2{x + 0.5f, y + 0.5f} - center) / radius;
+      if (t >= 1) continue;
+      float k = (1 - t * t) * (1 - t * t);
+      Blend(static_cast<std::size_t>(y) * _w + x, color, k);
+    }
+}
+
 TextureHandle ProceduralCanvas::ToTexture(TextureFilter filter) const {
   std::vector<std::uint8_t> out(_px.size() * 4);
   for (std::size_t i = 0; i < _px.size(); ++i) {

@@ -25,6 +25,8 @@ class ProceduralCanvas {
   void Erase(const Sdf& shape);
   /// A soft radial light: full at the centre, gone at `radius`.
   void Glow(Vec2 center, float radius, Rgba color, float sharpness = 4);
+  /// A lamp's pool of light: a broad bright middle, (1 - t^2)^2 falloff to zero at `radius`.
+  void Pool(Vec2 center, float radius, Rgba color);
 
   Rgba At(int x, int y) const { return _px[static_cast<std::size_t>(y) * _w + x]; }
   TextureHandle ToTexture(TextureFilter filter = TextureFilter::Linear) const;

@@ -25,6 +25,12 @@ TextureHandle MakeGlow() {
   return c.ToTexture();
 }
 
+TextureHandle MakeLight() {
+  C c(128, 128);
+  c.Pool({64, 64}, 64, kWhite);
+  return c.ToTexture();
+}
+
 TextureHandle MakeDisc() {
   C c(64, 64);
   c.Fill(C::Circle({32, 32}, 30), kWhite);
@@ -238,6 +244,7 @@ struct Entry {
 const std::map<std::string, Entry>& Table() {
   static const std::map<std::string, Entry> table = {
       {"glow", {MakeGlow, {}}},
+      {"light", {MakeLight, {}}},
       {"disc", {MakeDisc, {}}},
       {"wall_solid", {[] { return MakeWall(0); }, {}}},
       {"wall_edged", {[] { return MakeWall(1); }, {}}},

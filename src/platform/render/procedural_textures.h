@@ -9,7 +9,7 @@ namespace umb {
 
 /// The game's pictures, drawn in code the first time each is asked for (no image files).
 /// World pictures use 100 pixels per unit, so a 64-pixel tile is one 0.64-unit cell. Names:
-///   glow, disc, wall_solid, wall_edged, wall_brick, wall_glass, spikes, key, door, portal, goal, checkpoint,
+///   glow, light (a lamp's pool), disc, wall_solid, wall_edged, wall_brick, wall_glass, spikes, key, door, portal, goal, checkpoint,
 ///   arrow, jumper, gravity_button, star, orb,
 ///   ui_rounded (9-slice), ui_rounded_outline (9-slice), ui_circle, ui_ring,
 ///   icon_play, icon_pause, icon_home, icon_back, icon_restart, icon_lock, icon_settings.

@@ -152,7 +152,7 @@ void RenderSystem::DrawDarkness(Camera& camera) {
   float gi = Lighting::globalIntensity();
   _renderer->BeginLayer(_darkLayer, {Clamp01(g.r * gi), Clamp01(g.g * gi), Clamp01(g.b * gi), 1});
   float sx = static_cast<float>(lsize.x) / size.x, sy = static_cast<float>(lsize.y) / size.y;
-  TextureHandle glow = ProceduralTextures::Glow();
+  TextureHandle glow = ProceduralTextures::Get("light");
   for (Light2D* light : Light2D::All()) {
     Vec2 c = camera.WorldToScreen(light->transform()->position().xy());
     float r = light->radius * camera.pixelsPerUnit();
