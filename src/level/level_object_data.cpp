@@ -158,6 +158,21 @@ void LevelObjectData::UpdateSceneObject() {
   }
 }
 
+void LevelObjectData::SetMovePath(std::vector<MovePathEntry> path) {
+  Move.PathElements = std::move(path);
+  UpdateSceneObject();
+}
+
+void LevelObjectData::SetMoveTriggerType(MoveTrigger trigger) {
+  Move.moveTrigger = trigger;
+  UpdateSceneObject();
+}
+
+void LevelObjectData::ResetData() {
+  if (!CanMove) return;
+  if (LevelMover* mover = Mover()) mover->ResetToStart();
+}
+
 void LevelObjectData::UpdateRendererOpacityByMoveIndex() {
   if (Config.Type != ObjectType::SpikeTrap || !IsAlive(Object) || !CanMove) return;
   if (auto* look = Object->GetComponentInChildren<LevelItemLook>(true))

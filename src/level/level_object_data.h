@@ -47,6 +47,11 @@ class LevelObjectData {
   void UpdateSceneObject();
   /// The object's mover, if it has one.
   LevelMover* Mover() const;
+  /// Editor edits of the motion: each pushes the change to the mover.
+  void SetMovePath(std::vector<MovePathEntry> path);
+  void SetMoveTriggerType(MoveTrigger trigger);
+  /// Puts a moving object back to its start.
+  void ResetData();
   /// Spike traps show faded while they start past their first path element.
   void UpdateRendererOpacityByMoveIndex();
 };

@@ -2,6 +2,7 @@
 
 #include "level/canonical_json.h"
 #include "level/collider_creator.h"
+#include "level/editor_object_builder.h"
 #include "level/level_document_codec.h"
 #include "level/level_item_look.h"
 #include "level/level_object_links.h"
@@ -233,6 +234,49 @@ TEST_F(MapBuilderTest, UpdaterPairsTeleportsAndKeysWithDoorsInOrder) {
   EXPECT_EQ(keys[2]->door, nullptr);
   EXPECT_EQ(loader->GetAllTeleports().size(), 5u);
   EXPECT_EQ(loader->GetAllKeyObjects().size(), 3u);
+}
+
+TEST_F(MapBuilderTest, UpdaterPairsAgainOneSecondAfterTheLastTileChange) {
+  Engine::Instance().Step(1.0f / 60);  // the updater starts with nothing to pair
+  auto* a = GameObject::Create("Teleport", Objects())->AddComponent<FakeTeleport>();
+  auto* b = GameObject::Create("Teleport", Objects())->AddComponent<FakeTeleport>();
+  loader->_tilemap->SetTile({0, 0}, 1);
+  for (int i = 0; i < 30; ++i) Engine::Instance().Step(1.0f / 60);
+  loader->_tilemap->SetTile({1, 0}, 1);  // restarts the wait
+  for (int i = 0; i < 50; ++i) Engine::Instance().Step(1.0f / 60);
+  EXPECT_NE(a->destination, b->transform()) << "still waiting";
+  for (int i = 0; i < 15; ++i) Engine::Instance().Step(1.0f / 60);
+  EXPECT_EQ(a->destination, b->transform());
+  EXPECT_EQ(b->destination, a->transform());
+}
+
+TEST_F(MapBuilderTest, EditorLoadRegistersRecordsWithMoversSwitchedOff) {
+  auto builder = std::make_shared<EditorObjectBuilder>();
+  int touched = 0;
+  std::vector<bool> draggable;
+  builder->SetTouchInstallers([&](GameObject*, LevelObjectData*, bool drag) { ++touched, draggable.push_back(drag); },
+                              [](GameObject*) {});
+  loader->SetBuilder(builder);
+  std::vector<ObjectType> registered;
+  loader->onEditorObjectLoaded = [&](const std::shared_ptr<LevelObjectData>& r) { registered.push_back(r->Config.Type); };
+  std::string background;
+  loader->onEditorBackgroundLoaded = [&](const TileItemData& item) { background = item.Sprite; };
+  OrderedJson dt = OrderedJson::parse(R"({"objects":[
+    {"type":22,"index":0,"scale":[1,1],"tile":[1,0],"tid":10000,"can_move":true,"move":{"index":2}}],
+    "bg":99,"sub_bg":[{"type":20,"index":2,"scale":[1,1],"pos":[1.29,-0.01],"rot":30.7}],"light":{"pos":[2,2]}})");
+  ASSERT_TRUE(loader->LoadMapWithJson(dt));
+  EXPECT_EQ(registered, (std::vector<ObjectType>{ObjectType::SpikeTrap, ObjectType::SubBackground, ObjectType::Light}));
+  EXPECT_EQ(background, "Backgrounds/Bg0") << "an unknown background falls back to index 0";
+  EXPECT_EQ(touched, 3);
+  EXPECT_EQ(draggable, (std::vector<bool>{false, true, true}));
+  const auto& trap = loader->LoadedObjects()[0];
+  EXPECT_FALSE(trap->Object->GetComponent<FakeMover>()->on) << "editor movers wait for a preview";
+  EXPECT_FLOAT_EQ(trap->Object->GetComponent<LevelItemLook>()->color.a, 0.39215687f);
+  const auto& deco = loader->LoadedObjects()[1];
+  EXPECT_FLOAT_EQ(deco->Object->transform()->position().x, 1.2f) << "cut to one decimal toward minus infinity";
+  EXPECT_FLOAT_EQ(deco->Object->transform()->position().y, -0.1f);
+  EXPECT_EQ(deco->Rotation, 30);
+  EXPECT_EQ(CanonicalJson::Write(loader->GetLightJson()), R"({"pos":[2,2]})");
 }
 
 }  // namespace
