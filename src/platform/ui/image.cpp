@@ -54,7 +54,10 @@ void Image::Draw(const UiDrawContext& ctx) {
   if (type == Type::Filled && fillAmount < 1) { DrawFilled(ctx, r, col); return; }
   if (type == Type::Sliced && sprite.valid() && !ctx.rotated) {
     float scale = ctx.pixelScale / (sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1);
-    R.DrawNineSlice(sprite.texture, ctx.ScreenOf(r), sprite.border, col, scale, blend);
+    // Whole pixels: fractional edges leave hairline seams between the slices.
+    ScreenRect d = ctx.ScreenOf(r);
+    float x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.x + d.w), y1 = std::round(d.y + d.h);
+    R.DrawNineSlice(sprite.texture, {x0, y0, x1 - x0, y1 - y0}, sprite.border, col, scale, blend);
     return;
   }
   Vec2 c[4];
