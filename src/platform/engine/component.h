@@ -73,3 +73,7 @@ class Component {
 };
 
 }  // namespace umb
+
+// The component templates above need GameObject complete; bringing it in here means that including this
+// header alone is enough to call them.
+#include "platform/engine/game_object.h"
