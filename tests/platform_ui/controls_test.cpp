@@ -1,4 +1,7 @@
+#include "platform/engine/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/segmented_control.h"
+#include "platform/ui/switch.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/scroll_rect.h"
@@ -199,6 +202,66 @@ TEST_F(UiTest, ListViewRecyclesRowsAndBindsTheirIndex) {
   list->SetItemCount(3);
   Frame();
   EXPECT_EQ(list->RowForIndex(5), nullptr);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+TEST_F(UiTest, SwitchAndSegmentsReportTouches) {
+  Switch* sw = UiFactory::CreateSwitch(root(), {80, 40});
+  sw->GetComponent<RectTransform>()->anchoredPosition = {0, 100};
+  SegmentedControl* seg = UiFactory::CreateSegmentedControl(root(), {"A", "B", "C"}, {300, 50});
+  std::vector<bool> flips;
+  std::vector<int> picks;
+  sw->onValueChanged.AddListener([&](bool v) { flips.push_back(v); });
+  seg->onValueChanged.AddListener([&](int v) { picks.push_back(v); });
+  Frame();
+  Time::setTimeScale(0);  // the knob slides in real time, also while paused
+  Tap(Screen({0, 100}));
+  Frame(20);
+  Time::setTimeScale(1);
+  EXPECT_TRUE(sw->isOn());
+  EXPECT_FLOAT_EQ(sw->knobPosition(), 1);
+  EXPECT_GT(sw->knob->anchoredPosition.x, 0);
+  Tap(Screen({0, 100}));
+  EXPECT_EQ(flips, (std::vector<bool>{true, false}));
+
+  Tap(Screen({100, 0}));  // the right third
+  Tap(Screen({100, 0}));  // again: no change, no event
+  Tap(Screen({-100, 0}));
+  EXPECT_EQ(picks, (std::vector<int>{2, 0}));
+  EXPECT_EQ(seg->selectedIndex(), 0);
+}
+
+TEST_F(UiTest, MouseHoverHighlightsAndPressDarkens) {
+  Button* b = UiFactory::CreateButton(root(), "B", {200, 60}, {1, 1, 1, 1});
+  Frame();
+  events->Hover(Screen({0, 0}));
+  EXPECT_EQ(b->currentState(), Selectable::State::Highlighted);
+  events->PointerDown(1, Screen({0, 0}));
+  EXPECT_EQ(b->currentState(), Selectable::State::Pressed);
+  events->PointerMove(1, Screen({300, 0}));  // slid off while held: no pressed look
+  EXPECT_EQ(b->currentState(), Selectable::State::Normal);
+  events->PointerUp(1, Screen({300, 0}));
+  events->Hover(Screen({300, 0}));
+  EXPECT_EQ(b->currentState(), Selectable::State::Normal);
+}
+
+TEST_F(UiTest, BestFitShrinksOnlyTextThatDoesNotFit) {
+  Text* t = UiFactory::CreateText(root(), "Short", 30, {300, 40});
+  t->bestFit = true;
+  t->wrap = false;
+  t->minFontSize = 12;
+  if (!t->font()) GTEST_SKIP() << "no system font";
+  EXPECT_FLOAT_EQ(t->FittedFontSize({300, 40}), 30);
+  t->text = "A line a little too long here";
+  float fitted = t->FittedFontSize({300, 40});
+  EXPECT_LT(fitted, 30);
+  EXPECT_GT(fitted, 12);  // it fits above the minimum, so it stops there
+  EXPECT_LE(t->font()->TextWidth(static_cast<int>(fitted), t->text), 300.5f);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST_F(UiTest, GalleryDrawsEveryWidgetHeadless) {
   EXPECT_GT(play.b, 0.6f);
   EXPECT_GT(play.g, 0.5f);
   EXPECT_LT(play.r, 0.4f);
+  // The first fill bar is a quarter full: green near its start, the track's grey past the quarter.
+  Rgba filled = r->ReadPixel(1000 + 40, 60), empty = r->ReadPixel(1000 + 120, 60);
+  EXPECT_GT(filled.g, 0.8f);
+  EXPECT_LT(empty.g, 0.4f);
   Rgba gap = r->ReadPixel(646 / 2 + 4, 5);
   EXPECT_LT(gap.r + gap.g + gap.b, 0.05f);
   r->EndFrame();

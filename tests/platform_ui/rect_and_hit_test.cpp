@@ -31,13 +31,13 @@ TEST_F(UiTest, AnchoredRectFollowsTheScreenAtSeveralResolutions) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " match " + std::to_string(c.match));
     Canvas::SetScreenSize(c.screen);
     canvas->matchWidthOrHeight = c.match;
-    UiRect r = rt->ScreenBounds();
+    ScreenRect r = rt->ScreenBounds();
     EXPECT_NEAR(r.x, c.expected.x, 0.01);
     EXPECT_NEAR(r.y, c.expected.y, 0.01);
     EXPECT_NEAR(r.w, c.expected.w, 0.01);
     EXPECT_NEAR(r.h, c.expected.h, 0.01);
     float s = canvas->scaleFactor();
-    UiRect b = bar->ScreenBounds();
+    ScreenRect b = bar->ScreenBounds();
     EXPECT_NEAR(b.x, 20 * s, 0.01);
     EXPECT_NEAR(b.w, c.screen.x - 40 * s, 0.01);
     EXPECT_NEAR(b.y + b.h, c.screen.y - 10 * s, 0.01);

@@ -70,7 +70,14 @@ void EventSystem::UpdateEnter(Pointer& p, GameObject* hit) {
   if (newH) newH->OnPointerEnter(p.data);
 }
 
+void EventSystem::Hover(Vec2 position) {
+  _hover.data.pointerId = -1;
+  _hover.data.position = position;
+  UpdateEnter(_hover, _pointers.empty() ? Raycast(position) : nullptr);
+}
+
 void EventSystem::PointerDown(int id, Vec2 position) {
+  if (_hover.data.pointerEnter) UpdateEnter(_hover, nullptr);
   Pointer& p = _pointers[id];
   p = Pointer{};
   p.down = true;
@@ -264,6 +271,10 @@ void EventSystem::PollInput() {
     PointerCancel(id);
   }
 
+  Vec2 mouse = Input::mousePosition();
+  if (mouseHover && _pointers.empty() && !(mouse == _lastMouse)) Hover(mouse);
+  _lastMouse = mouse;
+
   Vec2 wheel = Input::mouseScrollDelta();
   if (wheel.x != 0 || wheel.y != 0) Scroll(Input::mousePosition(), wheel);
 
@@ -279,6 +290,7 @@ void EventSystem::PollInput() {
 void EventSystem::OnSceneUnloading() {
   _pointers.clear();
   _inputPointers.clear();
+  _hover = Pointer{};
   _selected = nullptr;
   _showSelection = false;
 }

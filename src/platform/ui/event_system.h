@@ -61,6 +61,10 @@ class EventSystem : public EngineSystem {
 
   /// Distance in pixels a pointer must move before a drag begins.
   float dragThreshold = 10;
+  /// The mouse, moving with no button held, highlights what it is over (desktop).
+  bool mouseHover = true;
+  /// Hover from a pointer position with nothing pressed (PollInput feeds the mouse here).
+  void Hover(Vec2 position);
 
   /// Lays out every active canvas (layout groups, size fitters).
   static void LayoutAll();
@@ -75,6 +79,8 @@ class EventSystem : public EngineSystem {
   Canvas* TopNavigationCanvas() const;
 
   std::map<int, Pointer> _pointers;
+  Pointer _hover;
+  Vec2 _lastMouse{-1, -1};
   std::set<int> _inputPointers;  // pointers fed from Input (others come from tests or scripts)
   GameObject* _selected = nullptr;
   bool _showSelection = false;

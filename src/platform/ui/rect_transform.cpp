@@ -95,10 +95,10 @@ UiRect RectTransform::CanvasBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-UiRect RectTransform::ScreenBounds() const {
+ScreenRect RectTransform::ScreenBounds() const {
   UiRect b = CanvasBounds();
   Canvas* c = rootCanvas();
-  if (!c) return b;
+  if (!c) return {b.x, b.y, b.w, b.h};
   Vec2 tl = c->CanvasToScreen({b.xMin(), b.yMax()});
   Vec2 br = c->CanvasToScreen({b.xMax(), b.yMin()});
   return {tl.x, tl.y, br.x - tl.x, br.y - tl.y};

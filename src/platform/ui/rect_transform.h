@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/engine/gui.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/ui_rect.h"
 
@@ -34,7 +35,7 @@ class RectTransform : public Component {
   /// Axis-aligned bounds of the element in canvas space.
   UiRect CanvasBounds() const;
   /// Bounds in screen pixels (origin top left, y down), for hit tests and clipping.
-  UiRect ScreenBounds() const;
+  ScreenRect ScreenBounds() const;
 
   /// Both anchors at once, and the common set-ups.
   void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }

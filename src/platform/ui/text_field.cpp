@@ -126,7 +126,7 @@ void TextField::ActivateInputField() {
   _caret = _text.size();
   _blink = 0;
   if (EventSystem* es = EventSystem::current(); es && es->selected() != gameObject()) es->SetSelected(gameObject());
-  UiRect r = GetComponent<RectTransform>() ? GetComponent<RectTransform>()->ScreenBounds() : UiRect{};
+  ScreenRect r = GetComponent<RectTransform>() ? GetComponent<RectTransform>()->ScreenBounds() : ScreenRect{};
   Input::StartTextInput(r.x, r.y, r.w, r.h);
 }
 
