@@ -358,24 +358,34 @@ void Renderer2D::DrawText(Font& font, int sizePx, const std::string& text, Scree
     if (!f) return;
     auto lines = font.LayoutLines(sizePx, text, wrap);
     float lh = font.LineHeight(sizePx, layout.lineSpacing);
+    // Rendered lines can be a pixel taller than the font's line height (descenders, underscores at small
+    // sizes), so the block is sized from the real surfaces.
+    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
     int bw = 1;
-    for (auto& l : lines) bw = std::max(bw, static_cast<int>(std::ceil(l.width)));
     int bh = std::max(1, static_cast<int>(std::ceil(lh * (lines.size() - 1) + font.LineHeight(sizePx, 1.0f))));
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!block) return;
-    SDL_FillRect(block, nullptr, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].text.empty()) continue;
-      SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), SDL_Color{255, 255, 255, 255});
+      rendered[i] = TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), SDL_Color{255, 255, 255, 255});
+      if (!rendered[i]) continue;
+      bw = std::max(bw, rendered[i]->w);
+      bh = std::max(bh, static_cast<int>(std::lround(lh * i)) + rendered[i]->h);
+    }
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block) SDL_FillRect(block, nullptr, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SDL_Surface* s = rendered[i];
       if (!s) continue;
-      int x = 0;
-      if (layout.alignH == TextAlignH::Center) x = (bw - s->w) / 2;
-      else if (layout.alignH == TextAlignH::Right) x = bw - s->w;
-      SDL_Rect d{x, static_cast<int>(std::lround(lh * i)), s->w, s->h};
-      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(s, nullptr, block, &d);
+      if (block) {
+        int x = 0;
+        if (layout.alignH == TextAlignH::Center) x = (bw - s->w) / 2;
+        else if (layout.alignH == TextAlignH::Right) x = bw - s->w;
+        SDL_Rect d{x, static_cast<int>(std::lround(lh * i)), s->w, s->h};
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(s, nullptr, block, &d);
+      }
       SDL_FreeSurface(s);
     }
+    if (!block) return;
     SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, block);
     SDL_FreeSurface(block);
     if (!t) return;
