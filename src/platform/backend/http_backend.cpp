@@ -79,7 +79,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }  // namespace
 
 HttpBackend::HttpBackend(std::shared_ptr<ServerConnection> connection)
-    : _conn(std::move(connection)), _shared(std::make_shared<Shared>()) {
+    : _conn(std::move(connection)), _shared(std::make_shared<Shared>()), _analyticsSender(std::make_unique<TaskWorker>(1)) {
   if (!_conn->DataDir().empty()) {
     if (auto text = ReadWholeFile(_conn->DataDir() + "/" + kConfigFile)) {
       auto j = json::parse(*text, nullptr, false);
@@ -93,8 +93,9 @@ HttpBackend::HttpBackend(std::shared_ptr<ServerConnection> connection)
 }
 
 HttpBackend::~HttpBackend() {
-  // Queued events still go out: the connection's threads finish their queue before it closes.
+  // Queued events still go out: the sender finishes its queue before it is joined.
   SendAnalytics(nullptr);
+  _analyticsSender.reset();
 }
 
 // ---- sign-in ----
@@ -408,11 +409,11 @@ void HttpBackend::SendAnalytics(DoneCallback done) {
   }
   ServerConnection* conn = _conn.get();
   if (batch.empty()) {
-    if (done) Post([done] { done(true); });
+    if (done) _analyticsSender->Run([done] { Post([done] { done(true); }); });
     return;
   }
   std::string body = json{{"events", batch}}.dump();
-  conn->Run([conn, body, done] {
+  _analyticsSender->Run([conn, body, done] {
     bool ok = conn->Send("POST", "/v1/analytics", body, conn->Identity().backendToken).Ok();
     if (done) Post([done, ok] { done(ok); });
   });

@@ -66,6 +66,8 @@ class HttpBackend : public Backend {
 
   std::shared_ptr<ServerConnection> _conn;
   std::shared_ptr<Shared> _shared;
+  // Batches go out one after another, so a flush answers only after every earlier batch has been sent.
+  std::unique_ptr<TaskWorker> _analyticsSender;
 };
 
 }  // namespace umb

@@ -46,6 +46,7 @@ std::unique_ptr<httplib::Client> ServerConnection::MakeClient() const {
   client->set_connection_timeout(5, 0);
   client->set_read_timeout(30, 0);
   client->set_write_timeout(30, 0);
+  client->set_tcp_nodelay(true);
   client->enable_server_certificate_verification(true);
   if (!_caCertFile.empty()) client->set_ca_cert_path(_caCertFile.c_str());
   return client;
