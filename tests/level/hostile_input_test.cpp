@@ -38,7 +38,7 @@ TEST(HostileLevel, RefusedWithoutCrash) {
       {"JSON but not an object", EncodeUtils::CompressionString("[1,2,3]")},
       {"no digest", EncodeUtils::CompressionString(R"({"dt":{},"v":1})")},
       {"digest not a string", EncodeUtils::CompressionString(R"({"dt":{},"v":1,"k":5})")},
-      {"deep JSON", Signed(Nested(5000))},
+      {"deep JSON", EncodeUtils::CompressionString(R"({"dt":)" + Nested(100000) + R"(,"v":1,"k":""})")},
       {"huge object", EncodeUtils::CompressionString(R"({"dt":)" + manyMembers + R"(,"v":1,"k":""})")},
       {"huge extents", Signed(R"({"tilemaps":[{"x0":-2000000000,"x1":2000000000,"y0":0,"y1":0,"data":"00000001"}]})")},
       {"tile rows past the limit", Signed(R"({"tilemaps":[{"x0":0,"x1":0,"y0":19999,"y1":19999,"data":"__00000001"}]})")},
