@@ -77,11 +77,6 @@ void InputSystem::PollInput() {
   PlayScript();
 }
 
-void InputSystem::OnSceneUnloading() {
-  // Touches held across a scene change would arrive in the new scene without their Began.
-  Input::CancelAllPointers();
-}
-
 void InputSystem::PlayScript() {
   if (!_script) return;
   for (const auto& a : _script->ActionsAt(Time::frameCount())) {

@@ -14,6 +14,7 @@ namespace umb {
 
 /// Polls SDL once a frame (mouse, touch screen, keyboard, gamepads, text, window events) and plays the input
 /// script of headless runs, all into Input. Window focus and minimising reach the components through the engine.
+/// A finger held through a scene load stays down (the new scene sees it as stationary, without a Began).
 class InputSystem : public EngineSystem {
  public:
   /// `useSdlEvents` false reads only the script (no SDL calls at all).
@@ -22,7 +23,6 @@ class InputSystem : public EngineSystem {
 
   int Order() const override { return -100; }
   void PollInput() override;
-  void OnSceneUnloading() override;
 
   /// Plays a script from the next frame on (frame numbers are Time::frameCount()).
   void SetScript(InputScript script);
