@@ -1,0 +1,70 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/flow_services.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_system.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/dialogs/dialog_templates.h"
+
+namespace umb::test {
+
+/// Starts each frame's input the way the input system does, then adds what the test queued.
+class ScriptedInput : public EngineSystem {
+ public:
+  int Order() const override { return -10; }
+  void PollInput() override {
+    Input::BeginFrame();
+    if (back) Input::PressBack();
+    back = false;
+  }
+  bool back = false;
+};
+
+/// A headless frame loop with tweens, interface events and the dialog templates; frames of 1/60 s.
+class DialogTestEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine& e = Engine::Instance();
+    e.ResetWorld();
+    TweenManager::Instance().KillAll();
+    if (!e.GetSystem<ScriptedInput>()) e.AddSystem(std::make_unique<ScriptedInput>());
+    if (!e.GetSystem<TweenSystem>()) e.AddSystem(std::make_unique<TweenSystem>());
+    if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
+    RegisterDialogTemplates();
+  }
+  void TearDown() override {
+    Engine::Instance().ResetWorld();
+    TweenManager::Instance().KillAll();
+    FlowServices::DisconnectAll();
+    Time::setTimeScale(1);
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Instance().Step(1.0f / 60);
+  }
+  static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  static void PressBack() {
+    Engine::Instance().GetSystem<ScriptedInput>()->back = true;
+    Frames(1);
+  }
+  /// A real touch, pressed and released on the element's centre.
+  static void Tap(GameObject* element) {
+    ASSERT_NE(element, nullptr);
+    EventSystem::LayoutAll();
+    auto r = element->GetComponent<RectTransform>()->ScreenBounds();
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    EventSystem* es = Engine::Instance().GetSystem<EventSystem>();
+    es->PointerDown(7, c);
+    es->PointerUp(7, c);
+  }
+};
+
+}  // namespace umb::test
