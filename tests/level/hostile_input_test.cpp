@@ -6,6 +6,13 @@
 
 #include "level/encode_utils.h"
 #include "level/level_document_codec.h"
+#include "level/level_templates.h"
+#include "level/map_data_loader.h"
+#include "level/play_object_builder.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
+#include "platform/tilemap/tilemap.h"
 #include "level_decode_fuzz_entry.h"
 #include "sample_level.h"
 
@@ -65,6 +72,34 @@ TEST(HostileLevel, ObjectCountIsBounded) {
   MapDocument doc;
   EXPECT_TRUE(LevelDocumentCodec::DecodeDocument(Signed(R"({"objects":[{},{},{}]})"), limits, doc));
   EXPECT_FALSE(LevelDocumentCodec::DecodeDocument(Signed(R"({"objects":[{},{},{},{}]})"), limits, doc));
+}
+
+// Odd documents that pass the checks must still build and run a few frames without harm.
+TEST(HostileLevel, OddButValidDocumentsBuildAndRun) {
+  const char* docs[] = {
+      R"({"tilemaps":[{"x0":-20000,"x1":-19998,"y0":-20000,"y1":-20000,"data":"00000007FFFF0000E000FFFF"}]})",
+      R"({"tilemaps":[{"x0":0,"x1":1,"y0":0,"y1":0,"data":"0000000100000001"},{"x0":5,"x1":5,"y0":5,"y1":9,"data":"00000000"}]})",
+      R"({"objects":[{"type":25,"tile":[0,0],"tid":0},{"type":25,"tile":[0,0],"tid":0},{"type":25,"tile":[0,0],"tid":0}]})",
+      R"({"objects":[{"type":10,"scale":[0,0],"rot":2000000000,"tile":[-5,-5],"tid":-50005,"can_move":true,
+          "move":{"loop":3,"index":-4096,"delay":-5,"path":[],"trigger":3,"trigger_info":[]}}]})",
+      R"({"objects":[{"type":22,"scale":[-1000,1000],"tile":[9999,9999],"tid":99999999,"can_move":true,
+          "move":{"path":[{"pos":[20000,-20000],"spd":-1e6,"dly":1e6}]}}]})",
+      R"({"sub_bg":[{"type":20,"index":12345},{"type":4,"index":0,"pos":[1,1]}],"light":{},"bg":-7})",
+      R"({"objects":"not an array","tilemaps":{},"sub_bg":5,"light":[1,2],"extra":{"a":[1,{"b":null}]}})",
+  };
+  LevelTemplates::Register();
+  for (const char* text : docs) {
+    Engine::Instance().ResetWorld();
+    GameObject* level = Templates::Instantiate("Levels/World1/EditLevel");
+    auto* loader = level->GetComponent<MapDataLoader>();
+    loader->SetBuilder(std::make_shared<PlayObjectBuilder>());
+    std::string error;
+    EXPECT_TRUE(loader->LoadMap(Signed(text), &error)) << text << ": " << error;
+    for (int i = 0; i < 3; ++i) Engine::Instance().Step(1.0f / 60);
+    loader->GetLimitBounds();
+    loader->CreateTileMapJson();
+  }
+  Engine::Instance().ResetWorld();
 }
 
 // The fuzz entry over the hostile corpus and the seeds kept for the libFuzzer target.
