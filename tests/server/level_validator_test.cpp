@@ -20,6 +20,20 @@ TEST(LevelValidator, KeyTextIsThirtyNumbers) {
   EXPECT_EQ(kKey.find_first_not_of("0123456789"), std::string::npos);
 }
 
+TEST(LevelValidator, KeyListsMustHoldThirtyNumbers) {
+  std::string list;
+  for (int i = 0; i < 30; ++i) list += (i ? "," : "") + std::to_string(4294967295u - i);
+  std::string text = "unchanged";
+  EXPECT_TRUE(ParseLevelKeyList(list, &text));
+  EXPECT_EQ(text.substr(0, 20), "42949672954294967294");
+  for (const std::string& bad : {list + ",1", list.substr(0, list.rfind(',')), list + "x", std::string("1,,2"),
+                                 list.substr(0, list.rfind(',')) + ",4294967296", std::string("")}) {
+    std::string out = "unchanged";
+    EXPECT_FALSE(ParseLevelKeyList(bad, &out)) << bad;
+    EXPECT_EQ(out, "unchanged");
+  }
+}
+
 TEST(LevelValidator, AcceptsDocumentsOfTheGame) {
   std::string why;
   EXPECT_TRUE(ValidateLevelText(EncodeLevelText(kMap, kKey), kKey, &why)) << why;
