@@ -73,7 +73,8 @@ void MapDataLoader::LoadMapDocument(const MapDocument& doc) {
   for (const auto& t : doc.tilemaps) {
     ext.Set(t.x0, t.x1, t.y0, t.y1);
     if (_tilemap)
-      for (const auto& c : t.cells) _tilemap->SetTile({c.x, c.y}, c.word);
+      for (const auto& c : t.cells)  // tile id 65535 is no tile, whatever its other bits
+        _tilemap->SetTile({c.x, c.y}, TileData::FromWord(c.word).IsEmpty() ? Tilemap::kEmpty : c.word);
     if (_tilemap) _tilemap->RefreshAllTiles();
     RefreshLight();
   }

@@ -140,6 +140,11 @@ TEST_F(MapBuilderTest, EntriesAreSkippedOrKeptPerTheirItemAndId) {
   EXPECT_EQ(loader->GetTileDataAt({0.64f * 2 + 0.1f, 0.1f, 0}).tileId, 0);
   EXPECT_TRUE(loader->IsEmptyTile(Vec2i{0, 0}));
   EXPECT_TRUE(loader->IsEmptyTile(Vec2i{3, 0}));
+
+  ASSERT_TRUE(loader->LoadMapWithJson(
+      OrderedJson::parse(R"({"tilemaps":[{"x0":10,"x1":11,"y0":0,"y1":0,"data":"E000FFFF00000002"}]})")));
+  EXPECT_TRUE(loader->IsEmptyTile(Vec2i{10, 0})) << "tile id 65535 is no tile";
+  EXPECT_EQ(loader->GetTilemapCount(), 3);
 }
 
 TEST_F(MapBuilderTest, MovableKindsMoveWhateverTheDocumentSays) {
