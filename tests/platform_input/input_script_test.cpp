@@ -101,5 +101,42 @@ TEST(InputScript, DrivesInputOnItsFrameNumbers) {
   engine.RemoveAllSystems();
 }
 
+// What is recorded from live input replays to the same touches.
+TEST(InputScript, RecordingReplaysTheSameTouches) {
+  Engine& engine = Engine::Instance();
+  engine.RemoveAllSystems();
+  engine.ResetWorld();
+  Input::Reset();
+  auto* live = engine.AddSystem(std::make_unique<InputSystem>(false));
+  InputScript played;
+  played.AddDown(2, Vec2{10, 10});
+  played.AddMove(4, {20, 15});
+  played.AddUp(6);
+  played.AddClick(8, {5, 5});
+  played.AddBack(9);
+  live->SetScript(played);
+  live->StartRecording();
+  auto run = [&] {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 11; ++i) {
+      engine.Step(1.0f / 60);
+      std::string f;
+      for (const Touch& t : Input::touches())
+        f += std::to_string(static_cast<int>(t.phase)) + "@" + std::to_string(int(t.position.x)) + ",";
+      seen.push_back(f + (Input::backKeyPressed() ? "back" : ""));
+    }
+    return seen;
+  };
+  auto first = run();
+  InputScript recorded = live->recorded();
+  EXPECT_FALSE(recorded.empty());
+  engine.ResetWorld();
+  Input::Reset();
+  live->StopRecording();
+  live->SetScript(InputScript::Parse(recorded.ToText()));
+  EXPECT_EQ(run(), first);
+  engine.RemoveAllSystems();
+}
+
 }  // namespace
 }  // namespace umb

@@ -147,6 +147,22 @@ TEST_F(InputEvents, KeysPressAndActAsFingerOnlyWhenAsked) {
   Input::StopTextInput();
 }
 
+TEST_F(InputEvents, HeldKeysRepeatWithoutPressingAgain) {
+  Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  Frame();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_BACKSPACE;
+  e.key.repeat = 1;
+  SDL_PushEvent(&e);
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Backspace));
+  EXPECT_TRUE(Input::GetKeyDownOrRepeat(KeyCode::Backspace));
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDownOrRepeat(KeyCode::Backspace));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Backspace));
+}
+
 TEST_F(InputEvents, BackComesFromEscapeAndAndroidBack) {
   Key(SDL_KEYDOWN, SDLK_ESCAPE);
   Frame();

@@ -23,7 +23,7 @@ struct Pointer {
 struct State {
   std::vector<Pointer> pointers;
   std::vector<Touch> view;
-  std::array<bool, kKeys> held{}, down{}, up{}, upPending{}, actsAsFinger{};
+  std::array<bool, kKeys> held{}, down{}, up{}, upPending{}, actsAsFinger{}, repeated{};
   int keyFingers = 0;
   bool back = false;
   bool keysAsFinger = false;
@@ -85,6 +85,7 @@ const std::vector<Touch>& Input::touches() { return S().view; }
 bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && S().down[K(key)]; }
 bool Input::GetKey(KeyCode key) { return ValidKey(key) && S().held[K(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && S().up[K(key)]; }
+bool Input::GetKeyDownOrRepeat(KeyCode key) { return ValidKey(key) && (S().down[K(key)] || S().repeated[K(key)]); }
 bool Input::backKeyPressed() { return S().back; }
 Vec2 Input::mousePosition() { return S().mouse; }
 Vec2 Input::mouseScrollDelta() { return S().scroll; }
@@ -152,6 +153,7 @@ void Input::BeginFrame() {
   }
   s.down.fill(false);
   s.up.fill(false);
+  s.repeated.fill(false);
   for (std::size_t k = 0; k < kKeys; ++k)
     if (s.upPending[k]) {
       s.upPending[k] = false;
@@ -240,6 +242,10 @@ void Input::KeyUp(KeyCode key) {
     s.actsAsFinger[K(key)] = false;
     if (--s.keyFingers == 0) PointerUp(PointerSource::Keyboard, 0);
   }
+}
+
+void Input::KeyRepeat(KeyCode key) {
+  if (ValidKey(key) && S().held[K(key)]) S().repeated[K(key)] = true;
 }
 
 void Input::PressBack() { S().back = true; }

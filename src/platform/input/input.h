@@ -26,6 +26,8 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  /// Pressed this frame or auto-repeating while held (for text editing keys such as Backspace and arrows).
+  static bool GetKeyDownOrRepeat(KeyCode key);
   /// Escape, the Android back key or gamepad B was pressed this frame.
   static bool backKeyPressed();
   /// The mouse position (also when no button is held), screen pixels.
@@ -68,6 +70,8 @@ class Input {
   static bool IsPointerDown(PointerSource source, std::int64_t sourceId = 0);
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
+  /// The system's key repeat for a held key.
+  static void KeyRepeat(KeyCode key);
   static void PressBack();
   static void AddText(const std::string& utf8);
   static void SetComposition(const std::string& utf8);

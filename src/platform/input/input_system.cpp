@@ -75,6 +75,30 @@ void InputSystem::PollInput() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
   }
   PlayScript();
+  if (_recording) Record();
+}
+
+void InputSystem::StartRecording() {
+  _recorded = InputScript();
+  _recording = true;
+  _recordedFinger = -1;
+}
+
+void InputSystem::Record() {
+  const std::int64_t frame = Time::frameCount();
+  for (const Touch& t : Input::touches()) {
+    if (_recordedFinger < 0 && t.phase == TouchPhase::Began) {
+      _recordedFinger = t.fingerId;
+      _recorded.AddDown(frame, t.position);
+    } else if (t.fingerId == _recordedFinger) {
+      if (t.phase == TouchPhase::Moved) _recorded.AddMove(frame, t.position);
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        _recorded.AddUp(frame);
+        _recordedFinger = -1;
+      }
+    }
+  }
+  if (Input::backKeyPressed()) _recorded.AddBack(frame);
 }
 
 void InputSystem::PlayScript() {
@@ -140,7 +164,11 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         break;
       }
       KeyCode key = FromSdl(e.key.keysym.sym);
-      if (key == KeyCode::None || e.key.repeat) break;
+      if (key == KeyCode::None) break;
+      if (e.key.repeat) {
+        if (e.type == SDL_KEYDOWN) Input::KeyRepeat(key);
+        break;
+      }
       if (e.type == SDL_KEYDOWN) Input::KeyDown(key);
       else Input::KeyUp(key);
       break;

@@ -30,6 +30,13 @@ class InputSystem : public EngineSystem {
   void LoadScript(const std::string& path) { SetScript(InputScript::Load(path)); }
   const InputScript* script() const { return _script ? &*_script : nullptr; }
 
+  /// Records what the player does from now on as a script (one finger: downs, moves, ups; and the back key), so a
+  /// played run can be saved with ToText() and replayed headless.
+  void StartRecording();
+  void StopRecording() { _recording = false; }
+  bool recording() const { return _recording; }
+  const InputScript& recorded() const { return _recorded; }
+
   /// One SDL event as the poll loop sees it (tests push events through SDL or call this).
   void HandleEvent(const SDL_Event& event);
   /// True once the window was closed or the process asked to quit.
@@ -37,10 +44,14 @@ class InputSystem : public EngineSystem {
 
  private:
   void PlayScript();
+  void Record();
   bool _useSdl;
   bool _quit = false;
   std::optional<InputScript> _script;
   std::optional<Vec2> _scriptPointer;
+  bool _recording = false;
+  InputScript _recorded;
+  int _recordedFinger = -1;
   std::map<int, _SDL_GameController*> _pads;  // by joystick instance id
 };
 
