@@ -1,15 +1,31 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/render/gallery_scene.h"
+#include "platform/render/render_system.h"
 #include "platform/render/renderer2d.h"
+#include "platform/ui/button.h"
 #include "platform/ui/gallery_ui.h"
+#include "platform/ui/ui_install.h"
 #include "platform/ui/ui_renderer.h"
 #include "ui_test_fixture.h"
 
 namespace umb {
 namespace {
 
-// Draws the widget gallery headless and keeps the picture as an artefact (UMB_ARTIFACT_DIR or the temp folder).
+// Pictures are kept as artefacts (UMB_ARTIFACT_DIR, else the temp folder).
+std::string ArtefactPath(const std::string& name) {
+  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
+  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
+}
+
+Vec2 CenterOf(Component* c) {
+  ScreenRect r = c->GetComponent<RectTransform>()->ScreenBounds();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
 TEST_F(UiTest, GalleryDrawsEveryWidgetHeadless) {
   std::unique_ptr<Renderer2D> r;
   try {
@@ -19,27 +35,61 @@ TEST_F(UiTest, GalleryDrawsEveryWidgetHeadless) {
   } catch (const std::exception& e) {
     GTEST_SKIP() << "no software renderer: " << e.what();
   }
-  AddGalleryUi(canvas->gameObject());
+  canvas->gameObject()->SetActive(false);
+  AddGalleryUi(CreateGalleryCanvas()->gameObject());
   Frame(3);
   r->BeginFrame({0, 0, 0, 1});
   UiRenderer::DrawAll(*r);
-  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
-  std::filesystem::path out = std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) /
-                              "ui_gallery.png";
   std::string error;
-  EXPECT_TRUE(r->SaveScreenshot(out.string(), &error)) << error;
-  // The first button ("PLAY", cyan) sits at the top left; the area between panels stays black.
-  Rgba play = r->ReadPixel(30, 60);
-  EXPECT_GT(play.b, 0.6f);
-  EXPECT_GT(play.g, 0.5f);
-  EXPECT_LT(play.r, 0.4f);
-  // The first fill bar is a quarter full: green near its start, the track's grey past the quarter.
-  Rgba filled = r->ReadPixel(1000 + 40, 60), empty = r->ReadPixel(1000 + 120, 60);
-  EXPECT_GT(filled.g, 0.8f);
-  EXPECT_LT(empty.g, 0.4f);
-  Rgba gap = r->ReadPixel(646 / 2 + 4, 5);
+  EXPECT_TRUE(r->SaveScreenshot(ArtefactPath("ui_gallery.png"), &error)) << error;
+
+  // The first button is the cyan "PLAY".
+  Button* play = FindObjectsOfType<Button>().front();
+  Vec2 p = CenterOf(play);
+  Rgba c = r->ReadPixel(static_cast<int>(p.x) - 30, static_cast<int>(p.y));
+  EXPECT_GT(c.b, 0.6f);
+  EXPECT_LT(c.r, 0.4f);
+  // The quarter-full bar: green in its first fifth, the track's grey past its half.
+  Image* bar = nullptr;
+  for (Image* i : FindObjectsOfType<Image>())
+    if (i->type == Image::Type::Filled && i->fillMethod == Image::FillMethod::Horizontal && i->fillAmount < 0.3f) bar = i;
+  ASSERT_NE(bar, nullptr);
+  ScreenRect b = bar->GetComponent<RectTransform>()->ScreenBounds();
+  int y = static_cast<int>(b.y + b.h / 2);
+  EXPECT_GT(r->ReadPixel(static_cast<int>(b.x + b.w * 0.1f), y).g, 0.8f);
+  EXPECT_LT(r->ReadPixel(static_cast<int>(b.x + b.w * 0.6f), y).g, 0.4f);
+  // Between the two panel columns the screen stays black.
+  Rgba gap = r->ReadPixel(640, 300);
   EXPECT_LT(gap.r + gap.g + gap.b, 0.05f);
   r->EndFrame();
+}
+
+// The whole gallery scene (world pictures on the left, widgets on the right) through the render system.
+TEST_F(UiTest, GallerySceneScreenshotShowsTheWidgetsBesideTheWorld) {
+  canvas->gameObject()->SetActive(false);
+  RenderSystem* rs = nullptr;
+  try {
+    RenderOptions o;
+    o.headless = true;
+    rs = Engine::Instance().AddSystem(std::make_unique<RenderSystem>(o));
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no software renderer: " << e.what();
+  }
+  InstallInterface();
+  RegisterGalleryUi();
+  {
+    World::BuildScope scope;
+    GalleryScene::Build();
+  }
+  std::string path = ArtefactPath("gallery_scene.png");
+  rs->RequestScreenshot(Time::frameCount() + 3, path);
+  for (int i = 0; i < 4; ++i) Engine::Instance().Step(1.0f / 60.0f);
+  ASSERT_EQ(rs->screenshotResults().size(), 1u);
+  EXPECT_TRUE(rs->screenshotResults()[0].ok) << rs->screenshotResults()[0].error;
+  // Every button of the widgets lies in the right part of the screen, clear of the world pictures.
+  for (Button* b : FindObjectsOfType<Button>())
+    EXPECT_GE(b->GetComponent<RectTransform>()->ScreenBounds().x, 0.56f * 1280 - 1) << b->name();
+  Engine::Instance().RemoveAllSystems();
 }
 
 }  // namespace

@@ -20,11 +20,13 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/render/gallery_scene.h"
 #include "platform/ui/ui_style.h"
 
 namespace umb {
 
 namespace {
+constexpr Vec2 kGalleryPanel{300, 200};
 RectTransform* Place(Component* c, Vec2 topLeft, Vec2 anchor = {0, 1}) {
   auto* rt = c->GetComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = anchor;
@@ -49,73 +51,79 @@ Image* Section(Transform* parent, const std::string& title, Vec2 topLeft, Vec2 s
 }
 }  // namespace
 
-void AddGalleryUi(GameObject* canvasRoot) {
-  Transform* root = canvasRoot->transform();
-  // The canvas is 1280 x 720 units at the reference resolution; panels are placed from the centre.
-  const float L = -630, T = 350;
+void AddGalleryUi(GameObject* canvasRoot, ScreenRect area) {
+  // The panels keep their size; the block of them is centred in `area` (fractions of the screen, y down).
+  RectTransform* block = UiFactory::CreateRect(canvasRoot->transform(), "Widgets", {0, 0});
+  block->anchorMin = {area.x, 1 - area.y - area.h};
+  block->anchorMax = {area.x + area.w, 1 - area.y};
+  block->sizeDelta = {0, 0};
+  Transform* root = block->transform();
+  const float W = kGalleryPanel.x, H = kGalleryPanel.y, G = 8;
+  const float L = -(2 * W + G) / 2, T = (4 * H + 3 * G) / 2;
+  auto cell = [&](int col, int row) { return Vec2{L + col * (W + G), T - row * (H + G)}; };
 
-  // Buttons: normal, disabled, and three accents.
-  Image* buttons = Section(root, "BUTTONS", {L, T}, {300, 250});
+  // Buttons: four accents and a disabled one.
+  Image* buttons = Section(root, "BUTTONS", cell(0, 0), {W, H});
   const struct { const char* label; Rgba accent; bool enabled; } kinds[] = {
       {"PLAY", UiStyle::kAccent, true}, {"SHOP", UiStyle::kAccentWarm, true},
       {"YES", UiStyle::kAccentGood, true}, {"NO", UiStyle::kAccentBad, true}, {"LOCKED", UiStyle::kAccent, false}};
   for (int i = 0; i < 5; ++i) {
-    Button* b = UiFactory::CreateButton(buttons->transform(), kinds[i].label, {130, 48}, kinds[i].accent);
-    Place(b, {12.0f + (i % 2) * 146, -44.0f - (i / 2) * 62});
+    Button* b = UiFactory::CreateButton(buttons->transform(), kinds[i].label, {130, 42}, kinds[i].accent);
+    Place(b, {12.0f + (i % 2) * 146, -40.0f - (i / 2) * 52});
     b->interactable = kinds[i].enabled;
   }
 
-  // Toggles in a group, a switch, a segmented control.
-  Image* choices = Section(root, "TOGGLES / SWITCH", {L + 316, T}, {330, 250});
+  // Toggles in a group, switches, a segmented control.
+  Image* choices = Section(root, "TOGGLES / SWITCH", cell(1, 0), {W, H});
   auto* group = choices->gameObject()->AddComponent<ToggleGroup>();
   const char* toggleLabels[] = {"Music", "Effects"};
   for (int i = 0; i < 2; ++i) {
-    Toggle* t = UiFactory::CreateToggle(choices->transform(), toggleLabels[i], {140, 34});
-    Place(t, {12.0f + i * 160, -44});
+    Toggle* t = UiFactory::CreateToggle(choices->transform(), toggleLabels[i], {130, 32});
+    Place(t, {12.0f + i * 146, -40});
     t->SetGroup(group);
     t->SetIsOn(i == 0);
   }
-  Switch* on = UiFactory::CreateSwitch(choices->transform());
-  Place(on, {12, -96});
+  Switch* on = UiFactory::CreateSwitch(choices->transform(), {72, 38});
+  Place(on, {12, -84});
   on->SetIsOnWithoutNotify(true);
-  Switch* off = UiFactory::CreateSwitch(choices->transform());
-  Place(off, {104, -96});
-  Text* swLabel = UiFactory::CreateText(choices->transform(), "Remember", 18, {130, 40}, "SwitchLabel");
-  Place(swLabel, {192, -96});
+  Switch* off = UiFactory::CreateSwitch(choices->transform(), {72, 38});
+  Place(off, {96, -84});
+  Text* swLabel = UiFactory::CreateText(choices->transform(), "Remember", 17, {100, 38}, "SwitchLabel");
+  Place(swLabel, {180, -84});
   swLabel->wrap = false;
   swLabel->SetAlignment(TextAlignH::Left, TextAlignV::Middle);
-  SegmentedControl* seg = UiFactory::CreateSegmentedControl(choices->transform(), {"NEW", "TOP", "MINE"}, {306, 48});
-  Place(seg, {12, -160});
+  SegmentedControl* seg = UiFactory::CreateSegmentedControl(choices->transform(), {"NEW", "TOP", "MINE"}, {276, 46});
+  Place(seg, {12, -136});
   seg->SetSelectedIndex(1, false);
 
   // Drop-down and text fields.
-  Image* inputs = Section(root, "DROP-DOWN / TEXT FIELDS", {L + 662, T}, {300, 250});
-  DropDown* dd = UiFactory::CreateDropDown(inputs->transform(), {"Gravity down", "Gravity up"}, {276, 44});
-  Place(dd, {12, -42});
-  TextField* name = UiFactory::CreateTextField(inputs->transform(), "Level name", {276, 44});
-  Place(name, {12, -96});
-  TextField* filled = UiFactory::CreateTextField(inputs->transform(), "", {132, 44});
-  Place(filled, {12, -150});
-  filled->contentType = TextField::ContentType::DecimalNumber;
-  filled->SetTextWithoutNotify("12.5");
-  TextField* pass = UiFactory::CreateTextField(inputs->transform(), "", {132, 44});
-  Place(pass, {156, -150});
+  Image* inputs = Section(root, "DROP-DOWN / TEXT FIELDS", cell(0, 1), {W, H});
+  DropDown* dd = UiFactory::CreateDropDown(inputs->transform(), {"Gravity down", "Gravity up"}, {276, 42});
+  Place(dd, {12, -40});
+  TextField* name = UiFactory::CreateTextField(inputs->transform(), "Level name", {276, 42});
+  Place(name, {12, -90});
+  TextField* number = UiFactory::CreateTextField(inputs->transform(), "", {132, 42});
+  Place(number, {12, -140});
+  number->contentType = TextField::ContentType::DecimalNumber;
+  number->SetTextWithoutNotify("12.5");
+  TextField* pass = UiFactory::CreateTextField(inputs->transform(), "", {132, 42});
+  Place(pass, {156, -140});
   pass->contentType = TextField::ContentType::Password;
   pass->SetTextWithoutNotify("secret");
 
-  // Image fills: horizontal bar and radial timers.
-  Image* fills = Section(root, "IMAGE FILLS", {L + 978, T}, {282, 250});
+  // Image fills: horizontal bars and radial timers.
+  Image* fills = Section(root, "IMAGE FILLS", cell(1, 1), {W, H});
   for (int i = 0; i < 3; ++i) {
-    Image* track = UiFactory::CreateImage(fills->transform(), {258, 14}, UiStyle::kTrackOff, "Track");
-    Place(track, {12, -44.0f - i * 26});
-    Image* bar = UiFactory::CreateImage(track->transform(), {258, 14}, UiStyle::kAccentGood, "Bar");
+    Image* track = UiFactory::CreateImage(fills->transform(), {276, 12}, UiStyle::kTrackOff, "Track");
+    Place(track, {12, -42.0f - i * 22});
+    Image* bar = UiFactory::CreateImage(track->transform(), {276, 12}, UiStyle::kAccentGood, "Bar");
     bar->GetComponent<RectTransform>()->Stretch();
     bar->type = Image::Type::Filled;
     bar->fillAmount = 0.25f + 0.3f * i;
   }
   for (int i = 0; i < 3; ++i) {
-    Image* disc = UiFactory::CreateImage(fills->transform(), {70, 70}, UiStyle::kAccent, "Radial");
-    Place(disc, {16.0f + i * 88, -130});
+    Image* disc = UiFactory::CreateImage(fills->transform(), {76, 76}, UiStyle::kAccent, "Radial");
+    Place(disc, {20.0f + i * 92, -110});
     disc->sprite = UiStyle::Circle();
     disc->type = Image::Type::Filled;
     disc->fillMethod = Image::FillMethod::Radial360;
@@ -124,32 +132,69 @@ void AddGalleryUi(GameObject* canvasRoot) {
   }
 
   // Text styles.
-  Image* texts = Section(root, "TEXT", {L, T - 266}, {300, 300});
+  Image* texts = Section(root, "TEXT", cell(0, 2), {W, H});
   struct Line { const char* s; float size; bool bold; TextAlignH align; Rgba color; float h; };
   const Line lines[] = {
-      {"LEVEL 12", 34, true, TextAlignH::Left, UiStyle::kText, 40},
-      {"Centred subtitle", 20, false, TextAlignH::Center, UiStyle::kAccent, 26},
-      {"Right aligned 00:42", 20, false, TextAlignH::Right, UiStyle::kAccentWarm, 26},
-      {"Wrapped text runs over more than one line inside its box.\nA line break starts this one.", 17, false,
-       TextAlignH::Left, UiStyle::kTextDim, 110},
+      {"LEVEL 12", 30, true, TextAlignH::Left, UiStyle::kText, 34},
+      {"Centred subtitle", 18, false, TextAlignH::Center, UiStyle::kAccent, 22},
+      {"Right aligned 00:42", 18, false, TextAlignH::Right, UiStyle::kAccentWarm, 22},
+      {"This sentence is long enough to wrap.\nA line break starts this one.", 16, false, TextAlignH::Left,
+       UiStyle::kTextDim, 54},
   };
-  float y = -40;
+  float y = -34;
   for (const Line& l : lines) {
     Text* t = UiFactory::CreateText(texts->transform(), l.s, l.size, {276, l.h}, "Style");
     Place(t, {12, y});
     t->bold = l.bold;
     t->alignH = l.align;
     t->color = l.color;
-    y -= l.h + 8;
+    y -= l.h + 2;
   }
-  Text* fit = UiFactory::CreateText(texts->transform(), "Best fit shrinks long text to its box", 30, {276, 28}, "BestFit");
+  Text* fit = UiFactory::CreateText(texts->transform(), "Best fit shrinks long text into its box", 26, {276, 22},
+                                    "BestFit");
   Place(fit, {12, y});
   fit->bestFit = true;
   fit->wrap = false;
 
-  // A scroll view with a vertical layout and fitter.
-  Image* scrollPanel = Section(root, "SCROLL VIEW", {L + 316, T - 266}, {330, 300});
-  ScrollRect* scroll = UiFactory::CreateScrollView(scrollPanel->transform(), {306, 250});
+  // A snapping pager with page dots.
+  Image* pagerPanel = Section(root, "PAGER", cell(1, 2), {W, H});
+  PageView* pager = UiFactory::CreatePageView(pagerPanel->transform(), {276, 124});
+  Place(pager, {12, -38});
+  const Rgba pageColors[] = {UiStyle::kAccent, UiStyle::kAccentWarm, UiStyle::kAccentGood};
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* page = UiFactory::CreateRect(pagerPanel->transform(), "Page", {10, 10});
+    Image* card = UiFactory::CreateImage(page->transform(), {200, 116}, pageColors[i], "Card");
+    UiStyle::MakeRounded(card, pageColors[i]);
+    card->color.a = 0.85f;
+    card->raycastTarget = false;
+    Text* t = UiFactory::CreateText(card->transform(), "AREA " + std::to_string(i + 1), 26, {200, 116}, "Label");
+    t->GetComponent<RectTransform>()->Stretch();
+    t->bold = true;
+    t->color = {0.02f, 0.05f, 0.09f, 1};
+    t->SetAlignment(TextAlignH::Center, TextAlignV::Middle);
+    pager->AddPage(page->gameObject());
+  }
+  RectTransform* dots = UiFactory::CreateRect(pagerPanel->transform(), "Dots", {120, 20});
+  Place(dots, {90, -170});
+  auto* dotRow = dots->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  dotRow->spacing = 16;
+  dotRow->childAlignment = TextAnchor::MiddleCenter;
+  std::vector<Image*> dotImages;
+  for (int i = 0; i < 3; ++i) {
+    Image* d = UiFactory::CreateImage(dots->transform(), {14, 14}, UiStyle::kTextDim, "Dot");
+    d->sprite = UiStyle::Circle();
+    dotImages.push_back(d);
+  }
+  auto paint = [dotImages](int page) {
+    for (int i = 0; i < static_cast<int>(dotImages.size()); ++i)
+      dotImages[static_cast<size_t>(i)]->color = i == page ? UiStyle::kAccent : UiStyle::kTextDim;
+  };
+  paint(0);
+  pager->onPageChanged.AddListener(paint);
+
+  // A scroll view with a vertical layout and a size fitter.
+  Image* scrollPanel = Section(root, "SCROLL VIEW", cell(0, 3), {W, H});
+  ScrollRect* scroll = UiFactory::CreateScrollView(scrollPanel->transform(), {276, 152});
   Place(scroll, {12, -38});
   auto* col = scroll->content->gameObject()->AddComponent<VerticalLayoutGroup>();
   col->padding = {8, 8, 8, 8};
@@ -159,17 +204,17 @@ void AddGalleryUi(GameObject* canvasRoot) {
   scroll->content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
       ContentSizeFitter::FitMode::PreferredSize;
   for (int i = 0; i < 8; ++i) {
-    Image* row = UiFactory::CreateImage(scroll->content->transform(), {290, 44}, UiStyle::kPanelRaised, "Row");
+    Image* row = UiFactory::CreateImage(scroll->content->transform(), {260, 40}, UiStyle::kPanelRaised, "Row");
     UiStyle::MakeRounded(row, UiStyle::kPanelRaised);
-    Text* t = UiFactory::CreateText(row->transform(), "Area " + std::to_string(i + 1), 20, {200, 44}, "Label");
+    Text* t = UiFactory::CreateText(row->transform(), "Area " + std::to_string(i + 1), 18, {200, 40}, "Label");
     t->GetComponent<RectTransform>()->Stretch();
     t->GetComponent<RectTransform>()->sizeDelta = {-24, 0};
     t->SetAlignment(TextAlignH::Left, TextAlignV::Middle);
   }
 
   // A recycled list of many rows.
-  Image* listPanel = Section(root, "LIST VIEW (1000 ROWS)", {L + 662, T - 266}, {300, 300});
-  ListView* list = UiFactory::CreateListView(listPanel->transform(), {276, 250});
+  Image* listPanel = Section(root, "LIST VIEW (1000 ROWS)", cell(1, 3), {W, H});
+  ListView* list = UiFactory::CreateListView(listPanel->transform(), {276, 152});
   Place(list, {12, -38});
   list->itemHeight = 40;
   list->spacing = 6;
@@ -187,42 +232,16 @@ void AddGalleryUi(GameObject* canvasRoot) {
     row->GetComponentInChildren<Text>()->text = "Shared level #" + std::to_string(index + 1);
   };
   list->SetItemCount(1000);
+}
 
-  // A snapping pager with page dots.
-  Image* pagerPanel = Section(root, "PAGER", {L + 978, T - 266}, {282, 300});
-  PageView* pager = UiFactory::CreatePageView(pagerPanel->transform(), {258, 200});
-  Place(pager, {12, -38});
-  const Rgba pageColors[] = {UiStyle::kAccent, UiStyle::kAccentWarm, UiStyle::kAccentGood};
-  for (int i = 0; i < 3; ++i) {
-    RectTransform* page = UiFactory::CreateRect(pagerPanel->transform(), "Page", {10, 10});
-    Image* card = UiFactory::CreateImage(page->transform(), {200, 180}, pageColors[i], "Card");
-    UiStyle::MakeRounded(card, pageColors[i]);
-    card->color.a = 0.85f;
-    card->raycastTarget = false;
-    Text* t = UiFactory::CreateText(card->transform(), "AREA " + std::to_string(i + 1), 28, {200, 180}, "Label");
-    t->GetComponent<RectTransform>()->Stretch();
-    t->bold = true;
-    t->color = {0.02f, 0.05f, 0.09f, 1};
-    t->SetAlignment(TextAlignH::Center, TextAlignV::Middle);
-    pager->AddPage(page->gameObject());
-  }
-  RectTransform* dots = UiFactory::CreateRect(pagerPanel->transform(), "Dots", {120, 20});
-  Place(dots, {81, -252});
-  auto* dotRow = dots->gameObject()->AddComponent<HorizontalLayoutGroup>();
-  dotRow->spacing = 16;
-  dotRow->childAlignment = TextAnchor::MiddleCenter;
-  std::vector<Image*> dotImages;
-  for (int i = 0; i < 3; ++i) {
-    Image* d = UiFactory::CreateImage(dots->transform(), {14, 14}, UiStyle::kTextDim, "Dot");
-    d->sprite = UiStyle::Circle();
-    dotImages.push_back(d);
-  }
-  auto paint = [dotImages](int page) {
-    for (int i = 0; i < static_cast<int>(dotImages.size()); ++i)
-      dotImages[static_cast<size_t>(i)]->color = i == page ? UiStyle::kAccent : UiStyle::kTextDim;
-  };
-  paint(0);
-  pager->onPageChanged.AddListener(paint);
+Canvas* CreateGalleryCanvas() {
+  Canvas* c = UiFactory::CreateCanvas("GalleryCanvas", 0, kGalleryReference);
+  c->matchWidthOrHeight = 1;
+  return c;
+}
+
+void RegisterGalleryUi() {
+  GalleryScene::SetUiBuilder([](ScreenRect area) { AddGalleryUi(CreateGalleryCanvas()->gameObject(), area); });
 }
 
 }  // namespace umb

@@ -52,14 +52,7 @@ void Image::Draw(const UiDrawContext& ctx) {
   Renderer2D& R = *ctx.renderer;
 
   if (type == Type::Filled && fillAmount < 1) { DrawFilled(ctx, r, col); return; }
-  if (type == Type::Sliced && sprite.valid() && !ctx.rotated) {
-    float scale = ctx.pixelScale / (sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1);
-    // Whole pixels: fractional edges leave hairline seams between the slices.
-    ScreenRect d = ctx.ScreenOf(r);
-    float x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.x + d.w), y1 = std::round(d.y + d.h);
-    R.DrawNineSlice(sprite.texture, {x0, y0, x1 - x0, y1 - y0}, sprite.border, col, scale, blend);
-    return;
-  }
+  if (type == Type::Sliced && sprite.valid()) { DrawSliced(ctx, r, col); return; }
   Vec2 c[4];
   ctx.ScreenCorners(r, c);
   if (!sprite.valid()) {
@@ -71,6 +64,40 @@ void Image::Draw(const UiDrawContext& ctx) {
   if (flipX) { std::swap(c[0], c[1]); std::swap(c[2], c[3]); }
   if (flipY) { std::swap(c[0], c[3]); std::swap(c[1], c[2]); }
   R.DrawTextureQuad(sprite.texture, sprite.src, c, col, blend);
+}
+
+void Image::DrawSliced(const UiDrawContext& ctx, const UiRect& r, Rgba col) {
+  // One mesh of 4 x 4 vertices: the nine parts share their edges, so no seams open between them at any scale.
+  UiRect uv = UvRect(sprite);
+  float tw = static_cast<float>(sprite.texture.width()), th = static_cast<float>(sprite.texture.height());
+  float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1;
+  const SliceBorder& b = sprite.border;
+  // Borders in own units, shrunk together when the rectangle is smaller than both borders.
+  float l = b.left / ppu, rr = b.right / ppu, t = b.top / ppu, bt = b.bottom / ppu;
+  float sx = l + rr > r.w && l + rr > 0 ? r.w / (l + rr) : 1, sy = t + bt > r.h && t + bt > 0 ? r.h / (t + bt) : 1;
+  l *= sx; rr *= sx; t *= sy; bt *= sy;
+  const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
+  const float ys[4] = {r.yMax(), r.yMax() - t, r.yMin() + bt, r.yMin()};  // top to bottom
+  const float us[4] = {uv.x, uv.x + b.left / tw, uv.x + uv.w - b.right / tw, uv.x + uv.w};
+  const float vs[4] = {uv.y, uv.y + b.top / th, uv.y + uv.h - b.bottom / th, uv.y + uv.h};
+  std::vector<Vertex2D> v;
+  v.reserve(16);
+  // The software rasteriser leaves hairline gaps between triangles on fractional edges: unrotated meshes
+  // sit on whole pixels.
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      Vec2 p = ctx.ToScreen({xs[i], ys[j]});
+      if (!ctx.rotated) p = {std::round(p.x), std::round(p.y)};
+      v.push_back({p, col, {us[i], vs[j]}});
+    }
+  std::vector<int> idx;
+  idx.reserve(54);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      int a = j * 4 + i;
+      idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+    }
+  ctx.renderer->DrawGeometry(sprite.texture, v, idx, blend);
 }
 
 void Image::DrawFilled(const UiDrawContext& ctx, const UiRect& r, Rgba col) {

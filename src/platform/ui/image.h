@@ -39,6 +39,7 @@ class Image : public Graphic {
   Vec2 PreferredSize(float width) const override;
 
  private:
+  void DrawSliced(const UiDrawContext& ctx, const UiRect& r, Rgba col);
   void DrawFilled(const UiDrawContext& ctx, const UiRect& r, Rgba col);
   void DrawRadial(const UiDrawContext& ctx, const UiRect& r, Rgba col);
 };
