@@ -81,5 +81,3 @@ BENCHMARK(BM_MergeColliders1000x1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace umb
-
-

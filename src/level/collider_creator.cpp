@@ -29,8 +29,8 @@ void ColliderCreator::CreateCollider() {
   std::vector<Transform*> children = transform()->children();
   int i = 0;
   for (const CellRect& r : rects) {
-    GameObject* child = i < static_cast<int>(children.size()) ? children[i]->gameObject()
-                                                               : GameObject::Create("Wall", transform());
+    GameObject* child =
+        i < static_cast<int>(children.size()) ? children[i]->gameObject() : GameObject::Create("Wall", transform());
     child->setName("Wall " + std::to_string(i));
     child->setLayer(gameObject()->layer());
     child->transform()->setLocalScale({1, 1, 1});

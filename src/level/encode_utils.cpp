@@ -109,11 +109,20 @@ bool EncodeUtils::GzipDecompress(std::string_view bytes, std::string& out, std::
     zs.next_out = reinterpret_cast<Bytef*>(chunk);
     zs.avail_out = sizeof chunk;
     rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) { ok = false; break; }
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      ok = false;
+      break;
+    }
     std::size_t got = sizeof chunk - zs.avail_out;
-    if (out.size() + got > maxOut) { ok = false; break; }
+    if (out.size() + got > maxOut) {
+      ok = false;
+      break;
+    }
     out.append(chunk, got);
-    if (rc == Z_OK && got == 0 && zs.avail_in == 0) { ok = false; break; }  // truncated member
+    if (rc == Z_OK && got == 0 && zs.avail_in == 0) {
+      ok = false;
+      break;
+    }  // truncated member
   }
   // A second member or trailing bytes are not something the writer makes.
   if (ok && zs.avail_in != 0) ok = false;

@@ -14,8 +14,10 @@ bool JsonShapeGuard::Check(std::string_view text, int maxDepth, int maxMembers) 
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     switch (c) {

@@ -1,11 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/math_types.h"
 
@@ -118,17 +117,17 @@ struct MapDocument {
 
 /// Bounds that make a document from outside safe to read; anything past them refuses the whole document.
 struct LevelLimits {
-  std::size_t maxStoredChars = 8u << 20;     // base64 text
-  std::size_t maxDecodedBytes = 16u << 20;   // JSON text after gunzip
-  int maxJsonDepth = 16;                     // deepest legal document nests 8 levels
-  int maxObjectMembers = 64;                 // members of any one JSON object
+  std::size_t maxStoredChars = 8u << 20;    // base64 text
+  std::size_t maxDecodedBytes = 16u << 20;  // JSON text after gunzip
+  int maxJsonDepth = 16;                    // deepest legal document nests 8 levels
+  int maxObjectMembers = 64;                // members of any one JSON object
   std::size_t maxObjects = 200000;
   std::size_t maxDecorations = 200000;
-  std::size_t maxPathElements = 4096;        // per object
-  int maxTileCoord = 20000;                  // |cell coordinate|, for tiles and object cells
-  std::size_t maxTileCells = 4u << 20;       // cells addressed by "data"
-  double maxWorldCoord = 20000.0;            // |world position| of paths, triggers, decorations, light
-  double maxScale = 1000.0;                  // |scale| and |size| components
+  std::size_t maxPathElements = 4096;   // per object
+  int maxTileCoord = 20000;             // |cell coordinate|, for tiles and object cells
+  std::size_t maxTileCells = 4u << 20;  // cells addressed by "data"
+  double maxWorldCoord = 20000.0;       // |world position| of paths, triggers, decorations, light
+  double maxScale = 1000.0;             // |scale| and |size| components
 };
 
 constexpr int kMapVersion = 1;
@@ -149,7 +148,8 @@ OrderedJson LightToJson(Vec2 pos);
 // Reading: lenient about absent members (they read as 0, false or empty), strict about limits.
 // Each returns false with a reason when a value is out of bounds; nothing is half-read into `out` then.
 bool ReadObjectEntry(const OrderedJson& js, const LevelLimits& limits, ObjectEntry& out, std::string* error = nullptr);
-bool ReadTileMapEntry(const OrderedJson& js, const LevelLimits& limits, TileMapEntry& out, std::string* error = nullptr);
+bool ReadTileMapEntry(const OrderedJson& js, const LevelLimits& limits, TileMapEntry& out,
+                      std::string* error = nullptr);
 bool ReadDecorationEntry(const OrderedJson& js, const LevelLimits& limits, DecorationEntry& out,
                          std::string* error = nullptr);
 bool ReadMapDocument(const OrderedJson& dt, const LevelLimits& limits, MapDocument& out, std::string* error = nullptr);

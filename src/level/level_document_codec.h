@@ -13,8 +13,7 @@ class LevelDocumentCodec {
   static std::string Encode(const OrderedJson& mapObject);
   /// Unpacks a stored text and checks its digest; `dt` receives the map object only when all is well.
   /// Refuses (false, with a reason) anything past the limits, not base64/gzip/JSON, or not signed with our keys.
-  static bool Decode(std::string_view stored, const LevelLimits& limits, OrderedJson& dt,
-                     std::string* error = nullptr);
+  static bool Decode(std::string_view stored, const LevelLimits& limits, OrderedJson& dt, std::string* error = nullptr);
   /// Decode followed by the typed, bounds-checked read of the map object.
   static bool DecodeDocument(std::string_view stored, const LevelLimits& limits, MapDocument& doc,
                              std::string* error = nullptr);

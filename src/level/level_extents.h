@@ -16,7 +16,12 @@ struct CellRect {
 struct LevelExtents {
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
 
-  void Set(int x0, int x1, int y0, int y1) { minX = x0; maxX = x1; minY = y0; maxY = y1; }
+  void Set(int x0, int x1, int y0, int y1) {
+    minX = x0;
+    maxX = x1;
+    minY = y0;
+    maxY = y1;
+  }
   void Include(Vec2i cell);
   void Include(const CellRect& r);
   /// Grows by a world box taken relative to the grid origin, rounding out by half a cell (object bounds).

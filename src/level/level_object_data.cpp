@@ -26,8 +26,8 @@ ObjectEntry LevelObjectData::ToEntry() const {
     m.delay = Move.startDelay;
     m.path = Move.PathElements;
     m.trigger = static_cast<int>(Move.moveTrigger);
-    m.triggerInfo = std::array<float, 4>{Move.TriggerPosition.x, Move.TriggerPosition.y, Move.TriggerScale.x,
-                                         Move.TriggerScale.y};
+    m.triggerInfo =
+        std::array<float, 4>{Move.TriggerPosition.x, Move.TriggerPosition.y, Move.TriggerScale.x, Move.TriggerScale.y};
     e.move = std::move(m);
   }
   return e;
@@ -109,7 +109,8 @@ BoundsBox LevelObjectData::Apply(const ObjectEntry& e, Vec3 objectPos) {
 namespace umb {
 
 namespace {
-template <typename T> T* FindPart(const GameObject* obj) {
+template <typename T>
+T* FindPart(const GameObject* obj) {
   for (const auto& c : obj->components())
     if (!c->isDestroyed())
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -135,7 +136,8 @@ void LevelObjectData::UpdateSceneObject() {
 
   LevelAutoRotator* rotator = FindPart<LevelAutoRotator>(Object);
   bool spin = Config.SelfRotation && AutoRotation;
-  if (!rotator && spin && LevelComponentFactories::AutoRotator()) rotator = LevelComponentFactories::AutoRotator()(Object);
+  if (!rotator && spin && LevelComponentFactories::AutoRotator())
+    rotator = LevelComponentFactories::AutoRotator()(Object);
   if (rotator) rotator->SetAutoRotation(spin, Rotation);
 
   LevelMover* mover = Mover();

@@ -45,7 +45,8 @@ std::vector<Part> ShapeOf(const std::string& s) {
   if (s == "Items/RectEnemy") return {{Rect(-0.45f, -0.45f, 0.45f, 0.45f), 1}, {Rect(-0.2f, -0.2f, 0.2f, 0.2f), 0.4f}};
   if (s == "Items/Start") return {{Circle(0, 0, 0.48f), 0.5f}, {Circle(0, 0, 0.38f), 0.2f}};
   if (s == "Items/PlayerFigure") return {{Circle(0, 0, 0.5f), 1}, {Circle(0.15f, 0.12f, 0.1f), 0.2f}};
-  if (s == "Items/GravityButton") return {{Rect(-0.4f, -0.5f, 0.4f, -0.3f), 1}, {Rect(-0.2f, -0.3f, 0.2f, -0.15f), 1.4f}};
+  if (s == "Items/GravityButton")
+    return {{Rect(-0.4f, -0.5f, 0.4f, -0.3f), 1}, {Rect(-0.2f, -0.3f, 0.2f, -0.15f), 1.4f}};
   if (s == "Items/Goal") return {{Circle(0, 0, 0.5f), 1}, {Circle(0, 0, 0.32f), 0.3f}, {Circle(0, 0, 0.15f), 1.5f}};
   if (s == "Items/Checkpoint")
     return {{Rect(-0.3f, -0.5f, -0.2f, 0.45f), 0.7f}, {Tri({-0.2f, 0.45f}, {0.4f, 0.25f}, {-0.2f, 0.05f}), 1}};
@@ -72,7 +73,7 @@ Rgba Shade(Rgba c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.
 
 // Background looks are a deep colour per index, so that each choice shows.
 Rgba BackgroundColor(const std::string& s) {
-  static const Rgba colors[] = {{0.04f, 0.05f, 0.12f, 1}, {0.08f, 0.03f, 0.1f, 1}, {0.02f, 0.08f, 0.08f, 1},
+  static const Rgba colors[] = {{0.04f, 0.05f, 0.12f, 1}, {0.08f, 0.03f, 0.1f, 1},  {0.02f, 0.08f, 0.08f, 1},
                                 {0.1f, 0.06f, 0.03f, 1},  {0.03f, 0.03f, 0.03f, 1}, {0.05f, 0.09f, 0.04f, 1}};
   int n = s.empty() ? 0 : (s.back() - '0');
   return colors[(n >= 0 && n < 6) ? n : 0];

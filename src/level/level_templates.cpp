@@ -49,14 +49,17 @@ const ItemTemplate kItems[] = {
     {"LevelObjects/GravityButton", "Items/GravityButton", {0.4f, 0.8f, 1.0f, 1}, {0.64f, 0.2f}, true, "Untagged"},
     {"LevelObjects/Goal", "Items/Goal", {0.7f, 0.4f, 1.0f, 1}, {0.5f, 0.5f}, true, "Goal"},
     {"LevelObjects/Checkpoint", "Items/Checkpoint", {0.3f, 1.0f, 0.5f, 1}, {0.5f, 0.64f}, true, "Untagged"},
-    {"LevelObjects/MovingPlatform", "Items/MovingPlatform", {0.9f, 0.9f, 0.6f, 1}, {0.64f, 0.64f}, false,
+    {"LevelObjects/MovingPlatform",
+     "Items/MovingPlatform",
+     {0.9f, 0.9f, 0.6f, 1},
+     {0.64f, 0.64f},
+     false,
      "MovingPlatform"},
     {"LevelObjects/Jumper", "Items/Jumper", {1.0f, 0.9f, 0.2f, 1}, {0.64f, 0.3f}, true, "Untagged"},
     {"LevelObjects/Key", "Items/Key", {1.0f, 0.8f, 0.3f, 1}, {0.4f, 0.4f}, true, "Untagged"},
     {"LevelObjects/Door", "Items/Door", {0.8f, 0.6f, 0.3f, 1}, {0.64f, 0.64f}, false, "Untagged"},
     {"LevelObjects/SpikeTrap", "Items/SpikeTrap", {1.0f, 0.3f, 0.5f, 1}, {0.56f, 0.56f}, true, "Spike"},
-    {"LevelObjects/GravityChanger", "Items/GravityChanger", {0.3f, 0.6f, 1.0f, 0.8f}, {0.64f, 0.64f}, true,
-     "Untagged"},
+    {"LevelObjects/GravityChanger", "Items/GravityChanger", {0.3f, 0.6f, 1.0f, 0.8f}, {0.64f, 0.64f}, true, "Untagged"},
     {"LevelObjects/Teleport", "Items/Teleport", {0.2f, 1.0f, 1.0f, 1}, {0.5f, 0.5f}, true, "Untagged"},
     {"LevelObjects/MoveTrigger", "Items/MoveTrigger", {1.0f, 1.0f, 1.0f, 0.25f}, {0.64f, 0.64f}, true, "Untagged"},
 };
@@ -104,7 +107,8 @@ void LevelTemplates::Register() {
       obj->setTag(item.tag);
       Look(obj, item.sprite, item.color, 10);
       if (item.collider.x > 0) Box(obj, item.collider, item.trigger);
-      if (std::string(item.tag) == "MovingPlatform") obj->AddComponent<Rigidbody2D>()->setBodyType(Rigidbody2D::BodyType::Kinematic);
+      if (std::string(item.tag) == "MovingPlatform")
+        obj->AddComponent<Rigidbody2D>()->setBodyType(Rigidbody2D::BodyType::Kinematic);
       return obj;
     });
   }

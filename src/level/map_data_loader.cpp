@@ -21,7 +21,8 @@
 namespace umb {
 
 namespace {
-template <typename T> std::vector<T*> LinksUnder(Transform* parent) {
+template <typename T>
+std::vector<T*> LinksUnder(Transform* parent) {
   std::vector<T*> out;
   if (!parent) return out;
   for (Transform* child : parent->children()) {
@@ -102,8 +103,8 @@ void MapDataLoader::LoadMapDocument(const MapDocument& doc) {
   if (_tilemap) {
     _tilemap->RefreshAllTiles();
     _tilemap->CompressBounds();
-    ext.Include(CellRect{_tilemap->boundsMin().x, _tilemap->boundsMin().y, _tilemap->boundsMax().x,
-                         _tilemap->boundsMax().y});
+    ext.Include(
+        CellRect{_tilemap->boundsMin().x, _tilemap->boundsMin().y, _tilemap->boundsMax().x, _tilemap->boundsMax().y});
   }
   SetExtents(ext);
 
@@ -271,8 +272,8 @@ BoundsBox MapDataLoader::GetLimitBounds() {
   if (_tilemap) {
     _tilemap->RefreshAllTiles();
     _tilemap->CompressBounds();
-    e.Include(CellRect{_tilemap->boundsMin().x, _tilemap->boundsMin().y, _tilemap->boundsMax().x,
-                       _tilemap->boundsMax().y});
+    e.Include(
+        CellRect{_tilemap->boundsMin().x, _tilemap->boundsMin().y, _tilemap->boundsMax().x, _tilemap->boundsMax().y});
   }
   SetExtents(e);
   return e.LimitBounds();
@@ -298,7 +299,9 @@ OrderedJson MapDataLoader::GetLightJson() const {
   return LightToJson(_lightObject->transform()->position().xy());
 }
 
-std::vector<LevelKeyLink*> MapDataLoader::GetAllKeyObjects() const { return LinksUnder<LevelKeyLink>(_objectTransform); }
+std::vector<LevelKeyLink*> MapDataLoader::GetAllKeyObjects() const {
+  return LinksUnder<LevelKeyLink>(_objectTransform);
+}
 std::vector<LevelDoorLink*> MapDataLoader::GetAllDoorObjects() const {
   return LinksUnder<LevelDoorLink>(_objectTransform);
 }

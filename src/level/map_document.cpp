@@ -245,8 +245,7 @@ bool ReadTileMapEntry(const OrderedJson& js, const LevelLimits& limits, TileMapE
   return true;
 }
 
-bool ReadDecorationEntry(const OrderedJson& js, const LevelLimits& limits, DecorationEntry& out,
-                         std::string* error) {
+bool ReadDecorationEntry(const OrderedJson& js, const LevelLimits& limits, DecorationEntry& out, std::string* error) {
   Reader r(limits, error);
   DecorationEntry e;
   if (!r.Int(js, "type", kIntRange, e.type) || !r.Int(js, "index", kIntRange, e.index) ||

@@ -19,7 +19,8 @@ LevelMover* ObjectBuilder::AddMoveActionComp(GameObject* obj) {
   auto& factory = LevelComponentFactories::Mover();
   if (!factory) {
     if (!_warnedNoMover)
-      Debug::Log("No mover component registered; " + obj->name() + " and later movable objects keep their paths without moving");
+      Debug::Log("No mover component registered; " + obj->name() +
+                 " and later movable objects keep their paths without moving");
     _warnedNoMover = true;
     return nullptr;
   }

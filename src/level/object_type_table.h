@@ -10,8 +10,8 @@ struct ObjectTypeInfo {
   ObjectType type;
   const char* name;
   ObjectBuildKind build;
-  int wallTileId;       // tile id for walls, -1 otherwise
-  bool alwaysMovable;   // moves whatever the document says
+  int wallTileId;      // tile id for walls, -1 otherwise
+  bool alwaysMovable;  // moves whatever the document says
 };
 
 /// Table of every `ObjectType`, indexed by its value.

@@ -5,8 +5,8 @@
 namespace umb {
 
 const TileItemData* TileObjectModel::FindItemDataWithType(ObjectType type, int index) const {
-  for (const auto* list : {&_backgrounds, &_objectTiles, &_wallTiles, &_subBackgrounds, &_checkpointTiles,
-                           &_enemyTiles})
+  for (const auto* list :
+       {&_backgrounds, &_objectTiles, &_wallTiles, &_subBackgrounds, &_checkpointTiles, &_enemyTiles})
     for (const auto& item : *list)
       if (item.Type == type && item.Index == index) return &item;
   return nullptr;
@@ -46,9 +46,11 @@ TileItemData Caps(TileItemData d, bool scalable, bool selfRotation, bool movable
 TileObjectModel TileObjectModel::CreateDefault() {
   using T = ObjectType;
   TileObjectModel m;
-  for (int i = 0; i < 6; ++i) m._backgrounds.push_back(Fixed(Item(T::Background, "Backgrounds/Bg" + std::to_string(i))));
+  for (int i = 0; i < 6; ++i)
+    m._backgrounds.push_back(Fixed(Item(T::Background, "Backgrounds/Bg" + std::to_string(i))));
   for (int i = 0; i < 8; ++i)
-    m._subBackgrounds.push_back(Item(T::SubBackground, "Decorations/Deco" + std::to_string(i), "LevelObjects/SubBackground"));
+    m._subBackgrounds.push_back(
+        Item(T::SubBackground, "Decorations/Deco" + std::to_string(i), "LevelObjects/SubBackground"));
   m._wallTiles = {Item(T::Wall0, "Tiles/Wall0"), Item(T::Wall1, "Tiles/Wall1"), Item(T::Wall2, "Tiles/Wall2")};
   m._checkpointTiles = {Item(T::Checkpoint0, "Items/Checkpoint", "LevelObjects/Checkpoint")};
   m._enemyTiles = {

@@ -15,7 +15,12 @@ void TilemapUpdater::Start() {
     _listener = _tilemap->TileChanged().AddListener([this](Vec2i) {
       Debug::Log("OnTileChanged");
       if (_pending) StopCoroutine(_pending);
-      _pending = Invoke([this] { _pending = {}; UpdateLinks(); }, delaySeconds);
+      _pending = Invoke(
+          [this] {
+            _pending = {};
+            UpdateLinks();
+          },
+          delaySeconds);
     });
   UpdateLinks();
 }

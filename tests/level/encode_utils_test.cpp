@@ -6,9 +6,13 @@ namespace umb {
 namespace {
 
 TEST(EncodeUtils, Base64MatchesTheStandardVectors) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"},
-      {"\xff\xfe", "//4="}};
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {"\xff\xfe", "//4="}};
   for (auto [plain, coded] : vectors) {
     EXPECT_EQ(EncodeUtils::Base64Encode(plain), coded);
     std::string back;

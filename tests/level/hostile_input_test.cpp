@@ -9,11 +9,11 @@
 #include "level/level_templates.h"
 #include "level/map_data_loader.h"
 #include "level/play_object_builder.h"
+#include "level_decode_fuzz_entry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/tilemap/tilemap.h"
-#include "level_decode_fuzz_entry.h"
 #include "sample_level.h"
 
 namespace umb {
@@ -48,7 +48,8 @@ TEST(HostileLevel, RefusedWithoutCrash) {
       {"deep JSON", EncodeUtils::CompressionString(R"({"dt":)" + Nested(100000) + R"(,"v":1,"k":""})")},
       {"huge object", EncodeUtils::CompressionString(R"({"dt":)" + manyMembers + R"(,"v":1,"k":""})")},
       {"huge extents", Signed(R"({"tilemaps":[{"x0":-2000000000,"x1":2000000000,"y0":0,"y1":0,"data":"00000001"}]})")},
-      {"tile rows past the limit", Signed(R"({"tilemaps":[{"x0":0,"x1":0,"y0":19999,"y1":19999,"data":"__00000001"}]})")},
+      {"tile rows past the limit",
+       Signed(R"({"tilemaps":[{"x0":0,"x1":0,"y0":19999,"y1":19999,"data":"__00000001"}]})")},
       {"tile data with no columns", Signed(R"({"tilemaps":[{"x0":1,"x1":0,"y0":0,"y1":0,"data":"00000001"}]})")},
       {"tile data not hex", Signed(R"({"tilemaps":[{"x0":0,"x1":9,"y0":0,"y1":0,"data":"0000zz01"}]})")},
       {"object cell far away", Signed(R"({"objects":[{"type":4,"tile":[1e9,0],"tid":0}]})")},

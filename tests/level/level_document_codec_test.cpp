@@ -28,7 +28,8 @@ TEST(LevelDigest, KeyListSettingNeedsExactlyThirtyNumbers) {
   ASSERT_TRUE(LevelDigest::ParseKeys(thirty, k));
   EXPECT_EQ(k[29], 4000000029u);
   LevelDigest::Keys untouched = k;
-  for (const std::string& bad : std::vector<std::string>{thirty + ",1", thirty.substr(0, thirty.rfind(',')), "1,2,x", thirty + "0000000000"})
+  for (const std::string& bad :
+       std::vector<std::string>{thirty + ",1", thirty.substr(0, thirty.rfind(',')), "1,2,x", thirty + "0000000000"})
     EXPECT_FALSE(LevelDigest::ParseKeys(bad, k)) << bad;
   EXPECT_EQ(k, untouched);
 

@@ -73,7 +73,7 @@ TEST(LevelObjectData, ParsedBoxCoversCellPathAndTriggerArea) {
   BoundsBox box = d.DoParse(entry, {1.28f, 0, 0});
   EXPECT_EQ(d.Move.AccelerationType, MoveAcceleration::EaseOut);
   EXPECT_EQ(d.Move.TriggerScale, (Vec2{0, 0})) << "missing trigger_info elements count as 0";
-  EXPECT_FLOAT_EQ(box.min().x, 0 - 0.64f);         // trigger x 0, less |2| × 0.32
+  EXPECT_FLOAT_EQ(box.min().x, 0 - 0.64f);  // trigger x 0, less |2| × 0.32
   EXPECT_FLOAT_EQ(box.max().x, 1.6f + 3.2f + 0.64f);
   EXPECT_FLOAT_EQ(box.min().y, -2 - 0.32f);
   EXPECT_FLOAT_EQ(box.max().y, 0.32f + 0.32f);

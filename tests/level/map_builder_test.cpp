@@ -223,8 +223,7 @@ TEST_F(MapBuilderTest, WallCollidersAreMergedAndSurplusOnesRemoved) {
 
 TEST_F(MapBuilderTest, UpdaterPairsTeleportsAndKeysWithDoorsInOrder) {
   std::vector<FakeTeleport*> ports;
-  for (int i = 0; i < 5; ++i)
-    ports.push_back(GameObject::Create("Teleport", Objects())->AddComponent<FakeTeleport>());
+  for (int i = 0; i < 5; ++i) ports.push_back(GameObject::Create("Teleport", Objects())->AddComponent<FakeTeleport>());
   std::vector<FakeKey*> keys;
   std::vector<FakeDoor*> doors;
   for (int i = 0; i < 3; ++i) keys.push_back(GameObject::Create("Key", Objects())->AddComponent<FakeKey>());
@@ -263,7 +262,9 @@ TEST_F(MapBuilderTest, EditorLoadRegistersRecordsWithMoversSwitchedOff) {
                               [](GameObject*) {});
   loader->SetBuilder(builder);
   std::vector<ObjectType> registered;
-  loader->onEditorObjectLoaded = [&](const std::shared_ptr<LevelObjectData>& r) { registered.push_back(r->Config.Type); };
+  loader->onEditorObjectLoaded = [&](const std::shared_ptr<LevelObjectData>& r) {
+    registered.push_back(r->Config.Type);
+  };
   std::string background;
   loader->onEditorBackgroundLoaded = [&](const TileItemData& item) { background = item.Sprite; };
   OrderedJson dt = OrderedJson::parse(R"({"objects":[

@@ -14,9 +14,9 @@ TEST(TileData, WallOrientationBecomesFlipsAndQuarterTurn) {
     int rot;
     bool wantX, wantY, wantRot;
   } cases[] = {
-      {false, false, 0, false, false, false},  {false, false, 90, true, true, true},
-      {false, false, 180, true, true, false},  {false, false, 270, false, false, true},
-      {true, false, 180, false, true, false},  {false, true, 270, false, true, true},
+      {false, false, 0, false, false, false}, {false, false, 90, true, true, true},
+      {false, false, 180, true, true, false}, {false, false, 270, false, false, true},
+      {true, false, 180, false, true, false}, {false, true, 270, false, true, true},
   };
   for (const auto& c : cases) {
     TileData d = TileData::FromWall(1, c.flipX, c.flipY, c.rot);
@@ -35,7 +35,9 @@ TEST(TileMapText, FourCellTextFillsFourConsecutiveCells) {
   std::vector<TileCell> cells;
   ASSERT_TRUE(TileMapText::Decode(e, {}, cells));
   EXPECT_EQ(cells, (std::vector<TileCell>{{4, -1, 1u}, {5, -1, 0u}}));
-  EXPECT_EQ(TileMapText::Encode(3, 6, -1, -1, [](int x, int) { return x == 4 ? 1u : x == 5 ? 0u : 0xFFFFFFFFu; }),
+  EXPECT_EQ(TileMapText::Encode(3, 6, -1, -1, [](int x, int) { return x == 4   ? 1u
+                                                                      : x == 5 ? 0u
+                                                                               : 0xFFFFFFFFu; }),
             e.data);
 }
 
@@ -50,9 +52,9 @@ TEST(TileMapText, RefusesTextItCannotPlace) {
   LevelLimits limits;
   limits.maxTileCoord = 100;
   const TileMapEntry bad[] = {
-      {0, 1, 0, 0, "0000000G", {}},            // not hexadecimal
-      {5, 4, 0, 0, "00000001", {}},            // no columns
-      {0, 0, 99, 99, "__00000001", {}},        // row 101 past the limit
+      {0, 1, 0, 0, "0000000G", {}},      // not hexadecimal
+      {5, 4, 0, 0, "00000001", {}},      // no columns
+      {0, 0, 99, 99, "__00000001", {}},  // row 101 past the limit
   };
   for (const auto& e : bad) {
     std::vector<TileCell> cells;

@@ -19,8 +19,14 @@ void Tilemap::SetTile(Vec2i cell, std::uint32_t word) {
   Chunk& ch = it->second;
   std::uint32_t& slot = ch.cells[(cell.y - cy * kChunk) * kChunk + (cell.x - cx * kChunk)];
   if (slot == word) return;
-  if (slot == kEmpty) { ++ch.count; ++_count; }
-  if (word == kEmpty) { --ch.count; --_count; }
+  if (slot == kEmpty) {
+    ++ch.count;
+    ++_count;
+  }
+  if (word == kEmpty) {
+    --ch.count;
+    --_count;
+  }
   slot = word;
   if (word != kEmpty) {
     if (_max.x < _min.x || _max.y < _min.y) {
@@ -58,7 +64,10 @@ void Tilemap::CompressBounds() {
     for (int i = 0; i < kChunk * kChunk; ++i) {
       if (ch.cells[i] == kEmpty) continue;
       Vec2i c{cx * kChunk + i % kChunk, cy * kChunk + i / kChunk};
-      if (!any) { lo = hi = c; any = true; }
+      if (!any) {
+        lo = hi = c;
+        any = true;
+      }
       lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
       hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
     }
@@ -104,9 +113,18 @@ void Tilemap::CellMatrix(std::uint32_t word, float m[4]) {
   bool rot = (word >> 29) & 1u, fx = (word >> 30) & 1u, fy = (word >> 31) & 1u;
   // The quarter-turn bit is a clockwise turn: (x, y) -> (y, -x); with both flips it makes a left turn.
   float a = rot ? 0.f : 1.f, b = rot ? -1.f : 0.f, c = rot ? 1.f : 0.f, d = rot ? 0.f : 1.f;
-  if (fx) { a = -a; c = -c; }
-  if (fy) { b = -b; d = -d; }
-  m[0] = a; m[1] = b; m[2] = c; m[3] = d;
+  if (fx) {
+    a = -a;
+    c = -c;
+  }
+  if (fy) {
+    b = -b;
+    d = -d;
+  }
+  m[0] = a;
+  m[1] = b;
+  m[2] = c;
+  m[3] = d;
 }
 
 void Tilemap::RefreshAllTiles() {
