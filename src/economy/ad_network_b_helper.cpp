@@ -16,8 +16,10 @@ bool AdNetworkBHelper::canShowRewardedVideo() {
 
 void AdNetworkBHelper::showRewardedVideo() {
   if (PlacementVideoClient::IsShowing()) return;
-  PlacementVideoClient::Show(_data.reward_id, [this](PlacementVideoClient::ShowResult result) {
-    Report(result == PlacementVideoClient::ShowResult::Finished);
+  // A new configuration may replace this adapter while its video plays.
+  std::weak_ptr<BaseAds> weak = shared_from_this();
+  PlacementVideoClient::Show(_data.reward_id, [weak](PlacementVideoClient::ShowResult result) {
+    if (auto self = weak.lock()) static_cast<AdNetworkBHelper*>(self.get())->Report(result == PlacementVideoClient::ShowResult::Finished);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "economy/ads_config.h"
@@ -7,7 +8,7 @@
 namespace umb {
 
 /// One rewarded-video network behind the advertising manager.
-class BaseAds {
+class BaseAds : public std::enable_shared_from_this<BaseAds> {
  public:
   explicit BaseAds(std::string name) : name(std::move(name)) {}
   virtual ~BaseAds() = default;
