@@ -14,7 +14,22 @@ namespace umb {
 
 CheckpointManager& CheckpointManager::GetInstance() {
   static CheckpointManager manager;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    // The markers, movers and player die with their scene; pointers kept past it could later name new
+    // objects that happen to reuse their memory.
+    Scenes::sceneUnloading().AddListener([](const std::string&) { GetInstance().ForgetSceneObjects(); });
+  }
   return manager;
+}
+
+void CheckpointManager::ForgetSceneObjects() {
+  checkpointObjects.clear();
+  inactiveCheckpointObjects.clear();
+  for (Record& r : checkpointDataList) r.marker = nullptr;
+  moveActionArr.clear();
+  player = nullptr;
 }
 
 void CheckpointManager::Reset() {

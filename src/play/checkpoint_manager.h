@@ -28,6 +28,8 @@ class CheckpointManager {
   /// Prepares a level: clears everything, collects the waypoint movers, makes the markers, records the start.
   void Setup(PlayerController* controller, const std::string& markerTemplate);
   void Reset();
+  /// Drops every pointer into the scene (called when a scene unloads; the scene destroys the objects).
+  void ForgetSceneObjects();
   /// Automatic (force false) or manual record at the player's position.
   void AddCheckpoint(bool force);
   void AddCheckPointObject(CheckPoint* checkPoint);

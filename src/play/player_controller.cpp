@@ -154,6 +154,11 @@ void PlayerController::Update() {
     return;
   }
   if (!physicsBody) return;
+  if (_didGoal) {
+    // The shrunk character waits in the goal for the next screen instead of running on.
+    physicsBody->setVelocity({0, 0});
+    return;
+  }
   Vec2 v = physicsBody->velocity();
   if (isTouched) {
     v.x = isMoveRight ? std::min(v.x + moveSpeed * dt, maxSpeed) : std::max(v.x - moveSpeed * dt, -maxSpeed);

@@ -224,6 +224,9 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
 
 void PhysicsSystem::Sync() {
   for (std::size_t i = 0; i < _bodyOrder.size(); ++i) EnsureBody(_bodyOrder[i]);
+  // Bodies first take the poses of their (possibly moved) transforms: a collider built against a body still at
+  // its old pose would keep that offset for good.
+  PushTransforms();
   for (std::size_t i = 0; i < _colliderOrder.size(); ++i) {
     Collider2D* c = _colliderOrder[i];
     bool shouldHave = c->isActiveAndEnabled();
