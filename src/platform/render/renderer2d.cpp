@@ -56,6 +56,8 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
       r->_software = true;
     }
     if (!r->_renderer) Fail("SDL_CreateRenderer");
+    // SDL turns text input on with the video system; it stays off until a text field asks for it.
+    SDL_StopTextInput();
   }
   SDL_SetRenderDrawBlendMode(r->_renderer, SDL_BLENDMODE_BLEND);
   return r;

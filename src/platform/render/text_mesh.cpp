@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/transform.h"
+#include "platform/log/debug.h"
 #include "platform/render/render_context.h"
 
 namespace umb {
@@ -12,14 +13,28 @@ namespace {
 constexpr int kMeasurePx = 64;
 }
 
-TextMesh::TextMesh() : _font(Font::Default()) { setLit(false); }
+namespace {
+// A machine without any font shows no world text rather than failing the scene; it is said once in the log.
+std::shared_ptr<Font> SystemFont(bool bold) {
+  try {
+    return bold ? Font::DefaultBold() : Font::Default();
+  } catch (const std::exception& e) {
+    static bool said = false;
+    if (!said) Debug::Log(std::string("World text is not drawn: ") + e.what());
+    said = true;
+    return nullptr;
+  }
+}
+}  // namespace
 
-void TextMesh::setBold(bool bold) { _font = bold ? Font::DefaultBold() : Font::Default(); }
+TextMesh::TextMesh() : _font(SystemFont(false)) { setLit(false); }
+
+void TextMesh::setBold(bool bold) { _font = SystemFont(bold); }
 
 float TextMesh::scaleY() const { return std::fabs(transform()->lossyScale().y); }
 
 Vec2 TextMesh::worldSize() const {
-  if (_text.empty()) return {0, 0};
+  if (_text.empty() || !_font) return {0, 0};
   float lh = _font->LineHeight(kMeasurePx);
   float unit = _characterSize * scaleY() / lh;  // world units per measured pixel
   if (unit <= 0) return {0, 0};
@@ -39,7 +54,7 @@ BoundsBox TextMesh::bounds() const {
 }
 
 void TextMesh::Draw(RenderContext& ctx) {
-  if (_text.empty() || _color.a <= 0) return;
+  if (_text.empty() || _color.a <= 0 || !_font) return;
   float ppu = ctx.pixelsPerUnit();
   float lh64 = _font->LineHeight(kMeasurePx);
   // Pick the pixel size whose line height matches the wanted on-screen height.
