@@ -26,7 +26,9 @@ void ColliderCreator::CreateCollider() {
 
   Vec2 cell = tilemap->cellSize();
   Vec3 origin = tilemap->transform()->position();
-  std::vector<Transform*> children = transform()->children();
+  std::vector<Transform*> children;  // walls destroyed earlier this frame are still listed until it ends
+  for (Transform* c : transform()->children())
+    if (IsAlive(c->gameObject())) children.push_back(c);
   int i = 0;
   for (const CellRect& r : rects) {
     GameObject* child =

@@ -216,6 +216,15 @@ TEST_F(MapBuilderTest, WallCollidersAreMergedAndSurplusOnesRemoved) {
 
   loader->_tilemap->SetTile({5, 0}, Tilemap::kEmpty);
   creator->CreateCollider();
+  creator->CreateCollider();  // twice in one frame: the wall destroyed by the first run is not reused
+  loader->_tilemap->SetTile({5, 0}, TileData::FromWall(1, false, false, 0).ToWord());
+  creator->CreateCollider();
+  EXPECT_EQ(creator->colliderCount(), 2);
+  int liveWalls = 0;
+  for (Transform* c : creator->transform()->children()) liveWalls += IsAlive(c->gameObject()) ? 1 : 0;
+  EXPECT_EQ(liveWalls, 2) << "the second wall is a live object, not the destroyed one";
+  loader->_tilemap->SetTile({5, 0}, Tilemap::kEmpty);
+  creator->CreateCollider();
   Engine::Instance().Step(1.0f / 60);
   EXPECT_EQ(creator->colliderCount(), 1);
   EXPECT_EQ(creator->transform()->childCount(), 1) << "the surplus wall is gone";
