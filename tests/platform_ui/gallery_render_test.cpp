@@ -62,6 +62,23 @@ TEST_F(UiTest, GalleryDrawsEveryWidgetHeadless) {
   Rgba gap = r->ReadPixel(640, 300);
   EXPECT_LT(gap.r + gap.g + gap.b, 0.05f);
   r->EndFrame();
+
+  // After an arrow key the selected control wears a yellow glow just outside its edge.
+  events->Navigate({1, 0});
+  ASSERT_EQ(events->selected(), play->gameObject());
+  r->BeginFrame({0, 0, 0, 1});
+  UiRenderer::DrawAll(*r);
+  EXPECT_TRUE(r->SaveScreenshot(ArtefactPath("ui_gallery_selected.png"), &error)) << error;
+  ScreenRect pb = play->GetComponent<RectTransform>()->ScreenBounds();
+  Rgba glow{0, 0, 0, 0};
+  for (int dy = 1; dy <= 6; ++dy) {
+    Rgba p = r->ReadPixel(static_cast<int>(pb.x + pb.w / 2), static_cast<int>(pb.y) - dy);
+    if (p.r > glow.r) glow = p;
+  }
+  EXPECT_GT(glow.r, 0.3f);
+  EXPECT_GT(glow.g, 0.3f);
+  EXPECT_LT(glow.b, glow.r);
+  r->EndFrame();
 }
 
 // The whole gallery scene (world pictures on the left, widgets on the right) through the render system.

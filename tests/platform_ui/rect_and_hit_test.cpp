@@ -89,6 +89,17 @@ TEST_F(UiTest, TopmostElementTakesTheTouch) {
   EXPECT_EQ(events->Raycast(overlap), front->gameObject());
 }
 
+TEST_F(UiTest, ElementScaledToNothingTakesNoTouches) {
+  Image* back = Box(root(), "Back", {0, 0}, {300, 300});
+  Image* dialog = Box(root(), "Dialog", {0, 0}, {300, 300});
+  Box(dialog->transform(), "DialogButton", {0, 0}, {100, 50});
+  dialog->transform()->setLocalScale({0, 0, 1});  // created, not shown yet
+  EXPECT_EQ(events->Raycast(Screen({0, 0})), back->gameObject());
+  dialog->transform()->setLocalScale({0.5f, 0.5f, 1});  // half-way through opening
+  EXPECT_NE(events->Raycast(Screen({0, 0})), back->gameObject());
+  EXPECT_EQ(events->Raycast(Screen({100, 0})), back->gameObject());
+}
+
 TEST_F(UiTest, MaskedChildrenTakeTouchesOnlyInsideTheMask) {
   Image* view = Box(root(), "View", {0, 0}, {200, 200});
   view->gameObject()->AddComponent<RectMask>();

@@ -17,7 +17,7 @@ long long g_nextOrder = 0;
 }  // namespace
 
 float Canvas::scaleFactor() const {
-  Vec2 screen = s_screen;
+  Vec2 screen = screenSize();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
@@ -26,18 +26,18 @@ float Canvas::scaleFactor() const {
 
 UiRect Canvas::rootRect() const {
   float s = scaleFactor();
-  float w = s_screen.x / s, h = s_screen.y / s;
+  float w = screenSize().x / s, h = screenSize().y / s;
   return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
   float s = scaleFactor();
-  return {s_screen.x * 0.5f + p.x * s, s_screen.y * 0.5f - p.y * s};
+  return {screenSize().x * 0.5f + p.x * s, screenSize().y * 0.5f - p.y * s};
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
   float s = scaleFactor();
-  return {(screen.x - s_screen.x * 0.5f) / s, (s_screen.y * 0.5f - screen.y) / s};
+  return {(screen.x - screenSize().x * 0.5f) / s, (screenSize().y * 0.5f - screen.y) / s};
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

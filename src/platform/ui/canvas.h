@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/render/screen.h"
 #include "platform/ui/ui_rect.h"
 
 namespace umb {
@@ -28,9 +29,9 @@ class Canvas : public Component {
 
   /// Every active root canvas, lowest sort order first (ties keep creation order).
   static std::vector<Canvas*> ActiveCanvases();
-  /// The drawable size in pixels that every canvas scales to (set by the renderer each frame, or by tests).
-  static Vec2 screenSize() { return s_screen; }
-  static void SetScreenSize(Vec2 size) { s_screen = size; }
+  /// The drawable size in pixels that every canvas scales to (the render system keeps Screen current).
+  static Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+  static void SetScreenSize(Vec2 size) { Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y)); }
 
   void Awake() override;
   void OnEnable() override;
@@ -38,7 +39,6 @@ class Canvas : public Component {
   void OnDestroy() override;
 
  private:
-  static inline Vec2 s_screen{1280, 720};
   long long _order = 0;
 };
 

@@ -52,7 +52,7 @@ void Image::Draw(const UiDrawContext& ctx) {
   Renderer2D& R = *ctx.renderer;
 
   if (type == Type::Filled && fillAmount < 1) { DrawFilled(ctx, r, col); return; }
-  if (type == Type::Sliced && sprite.valid()) { DrawSliced(ctx, r, col); return; }
+  if (type == Type::Sliced && sprite.valid()) { DrawSliced(ctx, sprite, r, col, blend); return; }
   Vec2 c[4];
   ctx.ScreenCorners(r, c);
   if (!sprite.valid()) {
@@ -66,7 +66,8 @@ void Image::Draw(const UiDrawContext& ctx) {
   R.DrawTextureQuad(sprite.texture, sprite.src, c, col, blend);
 }
 
-void Image::DrawSliced(const UiDrawContext& ctx, const UiRect& r, Rgba col) {
+void Image::DrawSliced(const UiDrawContext& ctx, const UiSprite& sprite, const UiRect& r, Rgba col,
+                       BlendMode blend) {
   // One mesh of 4 x 4 vertices: the nine parts share their edges, so no seams open between them at any scale.
   UiRect uv = UvRect(sprite);
   float tw = static_cast<float>(sprite.texture.width()), th = static_cast<float>(sprite.texture.height());

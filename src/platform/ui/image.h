@@ -37,9 +37,11 @@ class Image : public Graphic {
   void SetFillAmount(float amount) { fillAmount = Clamp01(amount); }
   void Draw(const UiDrawContext& ctx) override;
   Vec2 PreferredSize(float width) const override;
+  /// Draws a sprite 9-sliced over `r` (own space) as one mesh.
+  static void DrawSliced(const UiDrawContext& ctx, const UiSprite& sprite, const UiRect& r, Rgba col,
+                         BlendMode blend = BlendMode::Normal);
 
  private:
-  void DrawSliced(const UiDrawContext& ctx, const UiRect& r, Rgba col);
   void DrawFilled(const UiDrawContext& ctx, const UiRect& r, Rgba col);
   void DrawRadial(const UiDrawContext& ctx, const UiRect& r, Rgba col);
 };

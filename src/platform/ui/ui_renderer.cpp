@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/render/renderer2d.h"
+#include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -38,8 +39,12 @@ void DrawSelection(Renderer2D& r, Canvas* canvas) {
   const UiSprite& glow = UiStyle::GlowOutline();
   float grow = 6;
   UiRect g{b.x - grow, b.y - grow, b.w + grow * 2, b.h + grow * 2};
-  float scale = canvas->scaleFactor() / glow.pixelsPerUnit;
-  r.DrawNineSlice(glow.texture, ToScreen(canvas, g), glow.border, UiStyle::kSelection, scale, BlendMode::Additive);
+  UiDrawContext ctx;
+  ctx.renderer = &r;
+  ctx.canvas = canvas;
+  ctx.toScreen = CanvasToScreen(canvas);
+  ctx.rect = g;
+  Image::DrawSliced(ctx, glow, g, UiStyle::kSelection, BlendMode::Additive);
 }
 }  // namespace
 
@@ -77,7 +82,7 @@ void UiRenderer::DrawCanvas(Renderer2D& renderer, Canvas* canvas) {
 
 void UiRenderer::DrawAll(Renderer2D& renderer) {
   Vec2i size = renderer.OutputSize();
-  Canvas::SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+  Screen::SetSize(size.x, size.y);
   for (Canvas* c : Canvas::ActiveCanvases()) UiLayout::Rebuild(c);
   for (Canvas* c : Canvas::ActiveCanvases()) DrawCanvas(renderer, c);
 }

@@ -58,19 +58,20 @@ const UiSprite& UiStyle::RoundedOutline() {
 
 const UiSprite& UiStyle::GlowOutline() {
   static UiSprite s = [] {
-    const int n = kR * 2 + 24;
+    // The border must leave a few texture pixels between the slices, or the edges have nothing to stretch.
+    const int n = 84, radius = kR + 10;
+    const float border = 38;
     std::vector<std::uint8_t> px(static_cast<size_t>(n * n * 4), 255);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        float d = RoundedBoxDist(x + 0.5f, y + 0.5f, n, n, kR + 10);
+        float d = RoundedBoxDist(x + 0.5f, y + 0.5f, n, n, radius);
         float ring = std::fabs(d + 11);  // brightest 11 pixels inside the edge
         float a = std::exp(-ring * ring / 18.0f);
         px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<std::uint8_t>(std::lround(a * 255));
       }
     UiSprite g;
     g.texture = TextureHandle::Create(n, n, std::move(px));
-    float b = kR + 12;
-    g.border = {b, b, b, b};
+    g.border = {border, border, border, border};
     g.pixelsPerUnit = 2;
     return g;
   }();

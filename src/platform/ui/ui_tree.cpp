@@ -1,5 +1,8 @@
 #include "platform/ui/ui_tree.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -18,6 +21,7 @@ void Walk(const UiNode& parent, Transform* t, const std::function<bool(const UiN
   n.rt = rt;
   n.toCanvas = parent.toCanvas * rt->LocalMatrixIn(parent.rect);
   n.rect = rt->RectIn(parent.rect);
+  if (std::fabs(n.toCanvas.a * n.toCanvas.d - n.toCanvas.b * n.toCanvas.c) < 1e-10f) return;
   for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
     if (!g->enabled()) continue;
     if (g->ignoreParentGroups) { n.alpha = 1; n.interactable = true; n.blocksRaycasts = true; }

@@ -22,7 +22,8 @@ struct UiNode {
 };
 
 /// Walks the active elements of a canvas depth first in drawing order (parents first, siblings in order).
-/// `visit` returns false to skip the element's children.
+/// `visit` returns false to skip the element's children. Elements scaled to nothing (a dialog before it pops
+/// up) are skipped with their children: they can neither be seen nor touched.
 void VisitUiTree(Canvas* canvas, const std::function<bool(const UiNode&)>& visit);
 
 }  // namespace umb
