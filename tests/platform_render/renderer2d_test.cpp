@@ -140,6 +140,31 @@ TEST(Renderer2D, WrappingBreaksAtSpacesAndHonoursLineBreaks) {
   EXPECT_GT(font->Measure(16, "one two three four five", font->TextWidth(16, "one two") + 1).y, 2 * one);
 }
 
+TEST(Renderer2D, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  // 9 x 9 texture: a red 3-pixel frame around a green middle.
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      bool frame = x < 3 || x > 5 || y < 3 || y > 5;
+      px.insert(px.end(), {std::uint8_t(frame ? 255 : 0), std::uint8_t(frame ? 0 : 255), 0, 255});
+    }
+  auto t = TextureHandle::Create(9, 9, px, TextureFilter::Nearest);
+  auto r = Headless(64, 48);
+  r->BeginFrame();
+  r->DrawNineSlice(t, {0, 0, 60, 30}, {3, 3, 3, 3}, {}, 2);  // borders drawn 6 pixels wide
+  EXPECT_TRUE(Near(r->ReadPixel(4, 15), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(7, 15), {0, 1, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(55, 15), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(30, 4), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(30, 15), {0, 1, 0, 1}));
+  // Smaller than its borders: the borders shrink to fit instead of overlapping.
+  r->BeginFrame();
+  r->DrawNineSlice(t, {0, 0, 8, 8}, {3, 3, 3, 3}, {}, 2);
+  EXPECT_TRUE(Near(r->ReadPixel(1, 1), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(6, 6), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(r->ReadPixel(9, 9), {0, 0, 0, 1}));
+}
+
 TEST(Renderer2D, ScreenshotWritesPngOfOutputSize) {
   auto r = Headless(96, 54);
   r->BeginFrame({0, 0, 1, 1});
