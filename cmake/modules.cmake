@@ -8,6 +8,8 @@ function(umb_module name)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  # The game binary links every module, so a module's registration call in the app needs no build edit.
+  set_property(GLOBAL APPEND PROPERTY UMB_MODULES ${name})
 endfunction()
 
 # umb_test(NAME [DEPS targets...]): one GoogleTest binary of every .cpp in the calling folder, run by CTest.

@@ -1,40 +1,123 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "app/backend_analytics_sink.h"
+#include "app/content.h"
 #include "core/game_config.h"
-#include "core/placeholder_scenes.h"
+#include "economy/data_manager.h"
 #include "persistence/profile_session.h"
 #include "persistence/user_default.h"
+#include "platform/ads/ads_system.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_system.h"
+#include "platform/backend/http_backend.h"
+#include "platform/backend/make_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/audio_system.h"
+#include "platform/files/data_folder.h"
+#include "platform/input/input_system.h"
+#include "platform/locator/platform_services.h"
+#include "platform/log/debug.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_system.h"
+#include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/ui_install.h"
+#include "services/analytics/analytics_helper.h"
+#include "ui/audio/audio_manager.h"
 
 namespace umb {
 
 namespace {
-constexpr const char* kBootScene = "Boot";
+
+constexpr const char* kServerSettingFile = "server.url";
+
+std::string TrimmedLine(std::string text) {
+  auto end = text.find_first_of("\r\n");
+  if (end != std::string::npos) text.resize(end);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
 }
 
-bool GameApp::InstallSystems(std::string& /*error*/) {
-  Engine::Instance().AddSystem(std::make_unique<PhysicsSystem>());
-  Engine::Instance().AddSystem(std::make_unique<TweenSystem>());
-  Engine::Instance().AddSystem(std::make_unique<AudioSystem>());
+}  // namespace
+
+std::string GameApp::ServerUrl() const {
+  if (!_options.serverUrl.empty()) return _options.serverUrl;
+  if (const char* env = std::getenv("UMB_SERVER_URL"); env && *env) return env;
+  if (auto text = DataFolder::Profile().Read(kServerSettingFile)) return TrimmedLine(*text);
+  return {};
+}
+
+bool GameApp::InstallSystems(std::string& error) {
+  Engine& engine = Engine::Instance();
+  // Headless runs read only the scripted finger; a window also takes the mouse, touches, keys and pads.
+  auto input = std::make_unique<InputSystem>(!_options.headless);
+  if (!_options.inputScript.empty()) {
+    try {
+      input->LoadScript(_options.inputScript);
+    } catch (const std::exception& e) {
+      error = std::string("the input script cannot be used: ") + e.what();
+      return false;
+    }
+  }
+  engine.AddSystem(std::move(input));
+
+  RenderOptions render;
+  render.headless = _options.headless;
+  render.width = _options.width;
+  render.height = _options.height;
+  render.fullscreen = _options.fullscreen;
+  RenderSystem* renderSystem = nullptr;
+  try {
+    auto system = std::make_unique<RenderSystem>(render);
+    renderSystem = system.get();
+    engine.AddSystem(std::move(system));
+  } catch (const std::exception& e) {
+    error = std::string("no picture can be drawn: ") + e.what();
+    return false;
+  }
+  for (const auto& shot : _options.screenshots) renderSystem->RequestScreenshot(shot.frame, shot.path);
+
+  engine.AddSystem(std::make_unique<PhysicsSystem>());
+  engine.AddSystem(std::make_unique<TweenSystem>());
+  engine.AddSystem(std::make_unique<AudioSystem>());
+  engine.AddSystem(std::make_unique<AdsSystem>(renderSystem));
+  InstallInterface();
   // Without a sound card (or headless) the device stays null and players still keep time.
   AudioDevice::Instance().Open(_options.headless);
   return true;
 }
 
-void GameApp::RegisterContent() {
-  // A scene with nothing in it, for runs that only need the frame loop.
-  Scenes::Register(kBootScene, [] {});
-  // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
-  RegisterPlaceholderScenes();
+bool GameApp::ConnectBackend(std::string& error) {
+  std::string url = ServerUrl();
+  auto serverFolder = DataFolder::Profile().Root() / "server";
+  try {
+    if (url.empty()) std::filesystem::create_directories(serverFolder);
+    auto backend = MakeBackend(url, serverFolder.string());
+    auto http = std::dynamic_pointer_cast<HttpBackend>(backend);
+    std::shared_ptr<GameServices> services;
+    if (http) services = std::make_shared<ServerGameServices>(http->Connection());
+    PlatformServices::Install(backend, services);
+    AnalyticsHelper::Instance().ConnectSink(std::make_shared<BackendAnalyticsSink>(backend));
+  } catch (const std::exception& e) {
+    error = std::string("the online services cannot start: ") + e.what();
+    return false;
+  }
+  Debug::Log(url.empty() ? "Online services: the embedded server" : "Online services: " + url);
+  return true;
+}
+
+void GameApp::CreatePersistentObjects() {
+  // Managers that live across every scene, as the scenes expect to find them.
+  AudioManager::CreateDefault();
+  DataManager::Create();
 }
 
 std::string GameApp::StartScene() const {
@@ -49,25 +132,47 @@ int GameApp::Run() {
     std::fprintf(stderr, "umbrafen: the profile folder for \"%s\" cannot be used\n", _options.profile.c_str());
     return 1;
   }
-  if (!InstallSystems(error)) {
+  if (!InstallSystems(error) || !ConnectBackend(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
+    Shutdown();
     return 1;
   }
-  RegisterContent();
+  RegisterGameContent();
+  CreatePersistentObjects();
   std::string scene = StartScene();
   if (!Scenes::LoadImmediate(scene)) {
     std::fprintf(stderr, "umbrafen: no scene named \"%s\"\n", scene.c_str());
+    Shutdown();
     return 2;
   }
   Time::setTargetFrameRate(60);
   Engine::Instance().Run(_options.frames, _options.headless);
+  int code = 0;
+  if (auto* render = Engine::Instance().GetSystem<RenderSystem>()) {
+    // A screenshot asked for and not written is a failed run, so scripts notice a picture that is missing.
+    for (const auto& asked : _options.screenshots) {
+      const RenderSystem::ScreenshotResult* taken = nullptr;
+      for (const auto& shot : render->screenshotResults())
+        if (shot.path == asked.path && shot.frame == asked.frame) taken = &shot;
+      if (taken && taken->ok) continue;
+      std::string why = taken ? taken->error : "the run ended before frame " + std::to_string(asked.frame);
+      std::fprintf(stderr, "umbrafen: screenshot %s: %s\n", asked.path.c_str(), why.c_str());
+      code = 3;
+    }
+  }
+  Shutdown();
+  return code;
+}
+
+void GameApp::Shutdown() {
   // Progress written since the last flush must not be lost on a normal exit.
   UserDefault::Flush();
   Engine::Instance().ResetWorld();
+  AnalyticsHelper::Instance().ConnectSink(nullptr);
   Engine::Instance().RemoveAllSystems();
+  PlatformServices::Uninstall();
   AudioDevice::Instance().Close();
   ProfileSession::End();
-  return 0;
 }
 
 }  // namespace umb

@@ -5,7 +5,7 @@
 
 namespace umb {
 
-/// Puts the game together: systems, scenes and templates, the first scene, the frame loop.
+/// Puts the game together: systems, online services, scenes and templates, the first scene, the frame loop.
 class GameApp {
  public:
   explicit GameApp(AppOptions options) : _options(std::move(options)) {}
@@ -14,7 +14,11 @@ class GameApp {
 
  private:
   bool InstallSystems(std::string& error);
-  void RegisterContent();
+  bool ConnectBackend(std::string& error);
+  void CreatePersistentObjects();
+  void Shutdown();
+  /// --server, then UMB_SERVER_URL, then the profile's "server.url" file; empty runs the embedded server.
+  std::string ServerUrl() const;
   std::string StartScene() const;
   AppOptions _options;
 };

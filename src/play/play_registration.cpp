@@ -1,5 +1,7 @@
 #include "play/play_registration.h"
 
+#include <vector>
+
 #include "core/game_config.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
@@ -24,6 +26,11 @@
 namespace umb {
 
 namespace {
+
+std::vector<std::function<void()>>& LevelSceneExtensions() {
+  static std::vector<std::function<void()>> extensions;
+  return extensions;
+}
 
 GameObject* BuildPlayer(Transform* parent) {
   World::BuildScope scope;
@@ -169,7 +176,10 @@ void RegisterLevelScene() {
 
     GameObject* loader = GameObject::Create("MapLoader");
     loader->AddComponent<MapLoader>();
+    for (auto& extend : LevelSceneExtensions()) extend();
   });
 }
+
+void AddLevelSceneExtension(std::function<void()> build) { LevelSceneExtensions().push_back(std::move(build)); }
 
 }  // namespace umb

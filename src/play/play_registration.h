@@ -1,6 +1,11 @@
 #pragma once
+#include <functional>
 
 namespace umb {
+
+/// Other modules (the in-level interface, the economy's buttons) add their part of "Level_Scene" here; each
+/// extension runs at the end of every build of the scene, in the order added.
+void AddLevelSceneExtension(std::function<void()> build);
 
 /// Registers the play scene "Level_Scene": camera (follow and shake), level manager with the reset registry
 /// and effects, and the level loader.

@@ -1,0 +1,36 @@
+#include "app/content.h"
+
+#include "core/placeholder_scenes.h"
+#include "level/level_templates.h"
+#include "platform/engine/scenes.h"
+#include "platform/render/gallery_scene.h"
+#include "platform/ui/gallery_ui.h"
+#include "play/motion/motion_templates.h"
+#include "play/objects/object_templates.h"
+#include "play/play_registration.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/dialogs/dialog_templates.h"
+
+namespace umb {
+
+void RegisterGameContent() {
+  // A scene with nothing in it, for runs that only need the frame loop.
+  Scenes::Register("Boot", [] {});
+  RegisterGalleryScene();
+  RegisterGalleryUi();
+
+  AudioManager::RegisterTemplate();
+  RegisterDialogTemplates();
+
+  // Level play: fuller play-side templates first, the level module keeps them and adds the rest.
+  RegisterPlayTemplates();
+  RegisterObjectTemplates();
+  RegisterMotionTemplates();
+  LevelTemplates::Register();
+  RegisterLevelScene();
+
+  // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
+  RegisterPlaceholderScenes();
+}
+
+}  // namespace umb
