@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("umb_app_run_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "profile");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  /// Exit code of the game binary run headless with `args`; its output goes to a file in the test folder.
+  int Run(const std::string& args) {
+    std::string cmd = std::string(UMB_GAME_BINARY) + " --headless --data-dir " + (dir / "profile").string() + " " +
+                      args + " > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Output() {
+    std::ifstream in(dir / "out.txt");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path dir;
+};
+
+TEST_F(AppRunTest, ScreenshotsAreWrittenAndAMissingOneFailsTheRun) {
+  fs::path shot = dir / "menu.png";
+  EXPECT_EQ(Run("--frames 30 --screenshot 10:" + shot.string()), 0) << Output();
+  ASSERT_TRUE(fs::exists(shot));
+  std::ifstream png(shot, std::ios::binary);
+  char magic[4] = {};
+  png.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  fs::path late = dir / "late.png";
+  EXPECT_EQ(Run("--frames 30 --screenshot 90:" + late.string()), 3);
+  EXPECT_FALSE(fs::exists(late));
+  EXPECT_NE(Output().find("before frame 90"), std::string::npos) << Output();
+}
+
+TEST_F(AppRunTest, BadStartInputIsRefusedWithAReason) {
+  EXPECT_EQ(Run("--frames 5 --input " + (dir / "missing.input").string()), 1);
+  EXPECT_NE(Output().find("input script"), std::string::npos) << Output();
+  EXPECT_EQ(Run("--frames 5 --scene NoSuchScene"), 2);
+  EXPECT_NE(Output().find("NoSuchScene"), std::string::npos) << Output();
+}
+
+// A configured server that does not answer leaves the game playable offline.
+TEST_F(AppRunTest, AnUnreachableServerFromTheProfileSettingStillPlays) {
+  std::ofstream(dir / "profile" / "server.url") << "http://127.0.0.1:9\n";
+  EXPECT_EQ(Run("--frames 120"), 0) << Output();
+  EXPECT_NE(Output().find("Online services: http://127.0.0.1:9"), std::string::npos) << Output();
+}
+
+}  // namespace
