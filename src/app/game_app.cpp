@@ -99,7 +99,7 @@ bool GameApp::ConnectBackend(std::string& error) {
   std::string url = ServerUrl();
   auto serverFolder = DataFolder::Profile().Root() / "server";
   try {
-    if (url.empty()) std::filesystem::create_directories(serverFolder);
+    std::filesystem::create_directories(serverFolder);
     auto backend = MakeBackend(url, serverFolder.string());
     auto http = std::dynamic_pointer_cast<HttpBackend>(backend);
     std::shared_ptr<GameServices> services;
