@@ -28,6 +28,9 @@ namespace umb {
 class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The checkpoint manager outlives the world: forget its markers while they are alive, or a later object
+    // at a reused address would be taken for one and destroyed.
+    CheckpointManager::GetInstance().Reset();
     Engine::Instance().RemoveAllSystems();
     Engine::Instance().ResetWorld();
     PlayEvents::ClearAll();
@@ -39,6 +42,7 @@ class ObjectsTest : public ::testing::Test {
     RegisterObjectTemplates();
   }
   void TearDown() override {
+    CheckpointManager::GetInstance().Reset();
     TweenManager::Instance().KillAll();
     Engine::Instance().ResetWorld();
     Engine::Instance().RemoveAllSystems();

@@ -14,9 +14,9 @@ void JumpEffectCuller::Start() {
   if (!particleRenderer) particleRenderer = GetComponentInChildren<Renderer>();
   parSystems = RenderBridge::ParticleSystems(gameObject());
   nParticleSystem = static_cast<int>(parSystems.size());
-  // Nothing has been drawn when it starts, so "not visible" means nothing yet: begin on, like SpriteEnabler,
-  // and act on the first real change (otherwise a jumper in view would be dead until the first drawn frame).
-  isOnScreen = true;
+  // Visibility is not known before the first drawn frame: switch everything on, like SpriteEnabler, and act
+  // only on changes, so a jumper that starts out of view works until it has been seen and has left again.
+  isOnScreen = particleRenderer && particleRenderer->isVisible();
   Apply(true);
 }
 
