@@ -84,7 +84,8 @@ void AdManager::showRewardAds() {
 }
 
 void AdManager::OnAdResult(bool ret) {
-  if (_rewardAdCallback) _rewardAdCallback(ret);
+  // A copy runs: the requester clears the slot from inside its handler.
+  if (auto requester = _rewardAdCallback) requester(ret);
   lastShowAdTime = Now();
   UserDefault::setLastShowAdsTime(lastShowAdTime);
   didCallPreloadAds = false;
