@@ -10,6 +10,7 @@
 #include "play/play_registration.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
+#include "ui/shop/install/economy_install.h"
 
 namespace umb {
 
@@ -21,6 +22,7 @@ void RegisterGameContent() {
 
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
+  InstallEconomy();
 
   // Level play: fuller play-side templates first, the level module keeps them and adds the rest.
   RegisterPlayTemplates();
