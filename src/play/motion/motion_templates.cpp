@@ -1,14 +1,17 @@
 #include "play/motion/motion_templates.h"
 
 #include "level/level_document.h"
+#include "level/level_object_links.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "play/motion/auto_rotate_data_action.h"
 #include "play/motion/circular_path_action.h"
 #include "play/motion/move_by_action.h"
 #include "play/motion/move_by_resetter.h"
 #include "play/motion/move_disabler.h"
+#include "play/motion/move_object_action.h"
 #include "play/motion/move_object_trigger.h"
 #include "play/motion/object_looks.h"
 #include "play/motion/rotate_action.h"
@@ -71,6 +74,11 @@ void RegisterMotionTemplates() {
   Templates::Register(MotionTemplatePaths::Spinner, MakeSpinner);
   Templates::Register(MotionTemplatePaths::Orbiter, MakeOrbiter);
   Templates::Register(MotionTemplatePaths::WaypointBlock, MakeWaypointBlock);
+  // Document objects made movable or self-rotating get their play parts through the map builder.
+  LevelComponentFactories::Mover() = [](GameObject* o) -> LevelMover* { return o->AddComponent<MoveObjectAction>(); };
+  LevelComponentFactories::AutoRotator() = [](GameObject* o) -> LevelAutoRotator* {
+    return o->AddComponent<AutoRotateLink>();
+  };
 }
 
 }  // namespace umb

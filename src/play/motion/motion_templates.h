@@ -11,7 +11,8 @@ constexpr const char* WaypointBlock = "LevelObjects/WaypointBlock";
 }  // namespace MotionTemplatePaths
 
 /// Registers the motion object templates: the trigger zone of `Manual` movers (the play builder's
-/// CreateMoveTrigger copies it), and the spinner, orbiter and waypoint block of the built-in levels.
+/// CreateMoveTrigger copies it), and the spinner, orbiter and waypoint block of the built-in levels; and the
+/// map builder's factories of movers and self rotation for document objects.
 void RegisterMotionTemplates();
 
 }  // namespace umb

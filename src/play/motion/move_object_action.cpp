@@ -182,16 +182,27 @@ void MoveObjectAction::StopMoveSimulation() {
 }
 
 void MoveObjectAction::ApplyMoveData(const LevelMoveData& data) {
+  if (_isDoorMover) return;  // the door gives its mover its own slide
   CycleOption = data.CycleOption;
   AccelerationType = data.AccelerationType;
   _startIndex = data.StartIndex;
   startDelay = data.startDelay;
   PathElements.clear();
   for (const MovePathEntry& e : data.PathElements) PathElements.emplace_back(e);
-  ResetUpdateStartPosition();
+  if (!_hasPlacement || transform()->position() != _placedAt) ResetUpdateStartPosition();
   moveTrigger = data.moveTrigger;
   DoInitialize();
   UpdateStartDelay();
+}
+
+void MoveObjectAction::SetMoverEnabled(bool on) {
+  if (!_isDoorMover) setEnabled(on);
+}
+
+void MoveObjectAction::ResetToStart() {
+  if (_isDoorMover) return;
+  _currentSpeed = {};
+  DoInitialize();
 }
 
 }  // namespace umb

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "level/level_move_data.h"
+#include "level/level_object_links.h"
 #include "platform/engine/event.h"
 #include "play/base_reset_object.h"
 #include "play/level_object_hooks.h"
@@ -12,7 +13,10 @@ namespace umb {
 
 /// The path mover: the object follows offsets from its start position under a cycle rule, once its trigger
 /// has fired. Steps in the physics step. Platforms, spike traps, doors and editor paths use it.
-class MoveObjectAction : public BaseResetObject, public IPlayerContactReceiver, public IPausableMover {
+class MoveObjectAction : public BaseResetObject,
+                         public IPlayerContactReceiver,
+                         public IPausableMover,
+                         public LevelMover {
  public:
   using CycleOptions = MoveCycleOption;
   using PossibleAccelerationType = MoveAcceleration;
@@ -71,9 +75,13 @@ class MoveObjectAction : public BaseResetObject, public IPlayerContactReceiver, 
   void StartMoveSimulation();
   void StopMoveSimulation();
 
-  /// Takes the settings of a level document's "move" object; the start is taken from where the object now
-  /// stands and the mover is initialised again.
-  void ApplyMoveData(const LevelMoveData& data);
+  /// Takes the settings of a level document's "move" object and initialises the mover again. The start is
+  /// where the object now stands, unless it still stands where the last initialisation put it (then the start
+  /// is kept, so applying the same settings twice never shifts the path).
+  void ApplyMoveData(const LevelMoveData& data) override;
+  /// A door's own mover ignores these three: the door sets its slide itself.
+  void SetMoverEnabled(bool on) override;
+  void ResetToStart() override;
 
   // Read-outs for the editor, the level loader and tests.
   int CurrentIndex() const { return _currentIndex; }

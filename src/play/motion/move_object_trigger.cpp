@@ -30,6 +30,13 @@ void MoveObjectTrigger::SetScale(Vec2 cells) {
   if (_box) _box->setSize(size);
 }
 
+void MoveObjectTrigger::SetMover(LevelMover* mover) { _moveObject = dynamic_cast<MoveObjectAction*>(mover); }
+
+void MoveObjectTrigger::SetArea(Vec2 position, Vec2 scale) {
+  SetPosition(position);
+  SetScale(scale);
+}
+
 void MoveObjectTrigger::Fire(Collider2D* other) {
   if (IsPlayerContact(other) && IsAlive(_moveObject)) _moveObject->Activate();
 }

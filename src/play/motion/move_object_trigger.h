@@ -1,4 +1,5 @@
 #pragma once
+#include "level/level_object_links.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math_types.h"
 
@@ -9,7 +10,7 @@ class SpriteRenderer;
 class BoxCollider2D;
 
 /// The zone that starts a `Manual` mover when the player enters it.
-class MoveObjectTrigger : public Component {
+class MoveObjectTrigger : public Component, public LevelMoveTriggerLink {
  public:
   MoveObjectAction* MoveObject() const { return _moveObject; }
   void SetMoveObject(MoveObjectAction* mover) { _moveObject = mover; }
@@ -18,6 +19,9 @@ class MoveObjectTrigger : public Component {
   /// Size in cells.
   Vec2 Scale() const;
   void SetScale(Vec2 cells);
+  // The map builder's wiring of a document object's trigger area.
+  void SetMover(LevelMover* mover) override;
+  void SetArea(Vec2 position, Vec2 scale) override;
 
   void Awake() override;
   void OnTriggerEnter2D(Collider2D* other) override;

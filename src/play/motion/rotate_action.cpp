@@ -7,6 +7,8 @@ namespace umb {
 
 void RotateAction::Start() { _eulerAngles = transform()->localEulerAngles(); }
 
+void RotateAction::OnEnable() { _eulerAngles = transform()->localEulerAngles(); }
+
 void RotateAction::Update() {
   _eulerAngles.z += rotateSpeed * Time::deltaTime();
   transform()->setLocalEulerAngles(_eulerAngles);

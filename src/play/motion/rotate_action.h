@@ -10,6 +10,8 @@ class RotateAction : public Component {
   float rotateSpeed = 100;  // degrees per second
 
   void Start() override;
+  /// Switched on again (self rotation in the editor), it spins on from where the object now stands.
+  void OnEnable() override;
   void Update() override;
 
  private:

@@ -1,4 +1,5 @@
 #pragma once
+#include "level/level_object_links.h"
 #include "platform/engine/math_types.h"
 #include "play/base_reset_object.h"
 
@@ -10,7 +11,7 @@ class PlayerController;
 
 /// A door that its key opens: it slides away along its own up direction while the camera looks at it and the
 /// player and every other mover wait.
-class Door : public BaseResetObject {
+class Door : public BaseResetObject, public LevelDoorLink {
  public:
   Vec2 openDistance{0, 0};
   float openTime = 5;

@@ -12,6 +12,8 @@ namespace umb {
 
 void Key::LinkDoor(GameObject* door) { doorToOpen = door ? door->GetComponent<Door>() : nullptr; }
 
+void Key::SetDoorToOpen(LevelDoorLink* door) { doorToOpen = dynamic_cast<Door*>(door); }
+
 void Key::Start() {
   _collider = GetComponent<Collider2D>();
   if (!_displayer) _displayer = GetComponent<SpriteRenderer>();

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "level/level_object_links.h"
 #include "play/base_reset_object.h"
 #include "play/level_object_hooks.h"
 
@@ -11,7 +12,7 @@ class SpriteRenderer;
 class Collider2D;
 
 /// A key: taking it opens its door.
-class Key : public BaseResetObject, public IDoorKey, public ICheckpointLock {
+class Key : public BaseResetObject, public IDoorKey, public ICheckpointLock, public LevelKeyLink {
  public:
   SpriteRenderer* _displayer = nullptr;
   /// Template of the pick-up burst.
@@ -20,6 +21,7 @@ class Key : public BaseResetObject, public IDoorKey, public ICheckpointLock {
   Door* GetDoor() const { return doorToOpen; }
   void SetDoor(Door* door) { doorToOpen = door; }
   void LinkDoor(GameObject* door) override;
+  void SetDoorToOpen(LevelDoorLink* door) override;
   void CreatePickupEffect();
   void DoShowEffectGet() {}
 

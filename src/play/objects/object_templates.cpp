@@ -138,7 +138,7 @@ GameObject* MakeDoor(Transform* parent) {
   go->setLayer(PlayLayers::WallObject);
   ObjectLooks::AddSprite(go, Shape::Box, {0.95f, 0.8f, 0.35f, 1}, kCell);
   AddBox(go, kCell, false);
-  go->AddComponent<MoveObjectAction>();
+  go->AddComponent<MoveObjectAction>()->SetDoorMover(true);  // before the map builder sees it
   auto* door = go->AddComponent<Door>();
   door->openDistance = {0, kCellSize};
   door->openTime = 1.5f;
