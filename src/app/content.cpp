@@ -8,6 +8,7 @@
 #include "play/motion/motion_templates.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
+#include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
 #include "ui/shop/install/economy_install.h"
@@ -22,6 +23,7 @@ void RegisterGameContent() {
 
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
+  InstallGameServices();
   InstallEconomy();
 
   // Level play: fuller play-side templates first, the level module keeps them and adds the rest.

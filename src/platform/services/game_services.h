@@ -24,6 +24,8 @@ struct AchievementState {
 class GameServices {
  public:
   using DoneCallback = std::function<void(bool success)>;
+  /// Why the last SignIn or CreateAccount failed, so the sign-in screen can say it plainly.
+  enum class SignInFailure { None, NoServer, NameTaken, WrongPassword, Rejected };
   virtual ~GameServices() = default;
 
   virtual void SignIn(const std::string& name, const std::string& password, DoneCallback done) = 0;
@@ -33,6 +35,9 @@ class GameServices {
   /// The stable player id (the game's user id is "g" followed by it); empty when signed out.
   virtual std::string PlayerId() const = 0;
   virtual std::string PlayerName() const = 0;
+  /// None after a successful sign-in; Rejected comes with the server's reason in LastSignInMessage.
+  virtual SignInFailure LastSignInFailure() const = 0;
+  virtual std::string LastSignInMessage() const = 0;
 
   /// The server keeps the best value per player.
   virtual void SubmitScore(const std::string& leaderboard, std::int64_t value, DoneCallback done) = 0;
@@ -40,6 +45,8 @@ class GameServices {
                              std::function<void(const std::vector<LeaderboardEntry>&)> done) = 0;
   /// 1 for the best; -1 when the player has no score there or on failure.
   virtual void LoadOwnRank(const std::string& leaderboard, std::function<void(std::int64_t rank)> done) = 0;
+  /// The player's own rank and best value; rank -1 when the player has no score there or on failure.
+  virtual void LoadOwnEntry(const std::string& leaderboard, std::function<void(const LeaderboardEntry&)> done) = 0;
 
   /// Progress in percent (kept at its highest, capped at 100).
   virtual void ReportAchievementPercent(const std::string& achievement, double percent, DoneCallback done) = 0;

@@ -26,7 +26,8 @@ void ServerGameServices::Authenticate(const std::string& path, const std::string
                                       DoneCallback done) {
   ServerConnection* conn = _conn.get();
   std::string body = json{{"name", name}, {"password", password}}.dump();
-  conn->Run([conn, path, body, done] {
+  std::shared_ptr<Failure> failure = _failure;
+  conn->Run([conn, path, body, done, failure] {
     HttpReply reply = conn->Send("POST", path, body, "");
     json j = json::parse(reply.body, nullptr, false);
     bool ok = reply.Ok() && j.is_object() && j.value("token", json()).is_string();
@@ -37,7 +38,17 @@ void ServerGameServices::Authenticate(const std::string& path, const std::string
         id.servicesName = j.value("name", "");
       });
     }
-    Post([done, ok] {
+    Failure result;
+    if (!ok) {
+      result.message = j.is_object() && j.value("error", json()).is_string() ? j["error"].get<std::string>() : "";
+      if (reply.status == 0 || reply.status == 502 || reply.status == 503 || reply.status == 504)
+        result.kind = SignInFailure::NoServer;
+      else if (reply.status == 409) result.kind = SignInFailure::NameTaken;
+      else if (reply.status == 401) result.kind = SignInFailure::WrongPassword;
+      else result.kind = SignInFailure::Rejected;
+    }
+    Post([done, ok, failure, result] {
+      *failure = result;
       if (done) done(ok);
     });
   });
@@ -109,6 +120,25 @@ void ServerGameServices::LoadOwnRank(const std::string& leaderboard, std::functi
     if (reply.Ok() && j.is_object() && j.value("rank", json()).is_number_integer()) rank = j["rank"].get<std::int64_t>();
     Post([done, rank] {
       if (done) done(rank);
+    });
+  });
+}
+
+void ServerGameServices::LoadOwnEntry(const std::string& leaderboard, std::function<void(const LeaderboardEntry&)> done) {
+  ServerConnection* conn = _conn.get();
+  std::string path = "/v1/services/leaderboards/" + IdSegment(leaderboard) + "/me";
+  conn->Run([conn, path, done] {
+    ConnectionIdentity id = conn->Identity();
+    HttpReply reply = conn->Send("GET", path, "", id.servicesToken);
+    json j = json::parse(reply.body, nullptr, false);
+    LeaderboardEntry entry{-1, id.servicesPlayerId, id.servicesName, 0};
+    if (reply.Ok() && j.is_object() && j.value("rank", json()).is_number_integer() &&
+        j.value("value", json()).is_number_integer()) {
+      entry.rank = j["rank"].get<std::int64_t>();
+      entry.value = entry.rank > 0 ? j["value"].get<std::int64_t>() : 0;
+    }
+    Post([done, entry] {
+      if (done) done(entry);
     });
   });
 }
