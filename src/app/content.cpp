@@ -8,6 +8,7 @@
 #include "play/motion/motion_templates.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
+#include "tools/levelc/runtime/builtin_levels.h"
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
@@ -31,6 +32,7 @@ void RegisterGameContent() {
   RegisterObjectTemplates();
   RegisterMotionTemplates();
   LevelTemplates::Register();
+  RegisterBuiltInLevels();
   RegisterLevelScene();
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.

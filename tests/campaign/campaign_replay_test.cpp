@@ -1,0 +1,67 @@
+// Every built-in level is replayed from its recorded input to the goal, with no death on the way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/input/input_script.h"
+#include "tools/levelc/runtime/builtin_levels.h"
+#include "tools/replay/level_run.h"
+
+namespace umb {
+namespace {
+
+std::string LevelsDir() {
+  if (const char* root = std::getenv("UMB_SOURCE_DIR")) return std::string(root) + "/assets/levels";
+  return UMB_LEVELS_DIR;
+}
+
+std::vector<int> CompiledNumbers() {
+  std::vector<int> out;
+  for (const auto& l : CompiledLevels())
+    if (l.json) out.push_back(l.number);
+  return out;
+}
+
+// A source on disk that the build did not compile would go unreplayed; a stale build must fail loudly.
+TEST(Campaign, EverySourceOnDiskIsCompiledIn) {
+  std::set<int> compiled;
+  for (int n : CompiledNumbers()) compiled.insert(n);
+  const std::regex name(R"(Level(\d{3})\.lvl)");
+  int sources = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(LevelsDir())) {
+    std::smatch m;
+    std::string file = entry.path().filename().string();
+    if (!std::regex_match(file, m, name)) continue;
+    ++sources;
+    EXPECT_TRUE(compiled.count(std::stoi(m[1].str()))) << file << " is not compiled into the game (re-run cmake)";
+  }
+  EXPECT_GT(sources, 0);
+  EXPECT_EQ(static_cast<int>(compiled.size()), sources);
+}
+
+class CampaignReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(CampaignReplay, RecordedInputReachesTheGoalWithoutDying) {
+  const int n = GetParam();
+  const std::string path = LevelRun::InputPath(LevelsDir(), n);
+  ASSERT_TRUE(std::filesystem::exists(path)) << "no recorded input " << path;
+  InputScript script = InputScript::Load(path);
+  RunResult r = LevelRun::Play(n, script);
+  EXPECT_EQ(r.outcome, RunResult::Outcome::Win)
+      << "level " << n << ": " << OutcomeName(r.outcome) << " at frame " << r.frame;
+  EXPECT_EQ(r.deaths, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignReplay, ::testing::ValuesIn(CompiledNumbers()),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Level%03d", i.param);
+                           return std::string(name);
+                         });
+
+}  // namespace
+}  // namespace umb

@@ -1,0 +1,432 @@
+#include "tools/levelc/level_compiler.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "level/tile_data.h"
+
+namespace umb {
+
+namespace {
+
+using Props = std::map<std::string, std::string>;
+
+/// A placed thing before it is sorted into the map object or the extras.
+struct Placed {
+  std::string kind;
+  Props props;
+  int x = 0, y = 0;
+  int rot = 0;
+  bool flipX = false, flipY = false;
+  int line = 0;
+  char letter = 0;
+};
+
+const std::map<std::string, ObjectType>& MapKinds() {
+  static const std::map<std::string, ObjectType> k = {
+      {"spike", ObjectType::Spike},       {"enemy", ObjectType::RectEnemy},
+      {"start", ObjectType::Start},       {"goal", ObjectType::Goal},
+      {"checkpoint", ObjectType::Checkpoint0}, {"jumper", ObjectType::Jumper},
+      {"button", ObjectType::GravityButon0},   {"key", ObjectType::Key},
+      {"door", ObjectType::Door},         {"teleport", ObjectType::Teleport},
+      {"marker", ObjectType::GravityChanger},  {"platform", ObjectType::Moving0},
+      {"spiketrap", ObjectType::SpikeTrap},
+  };
+  return k;
+}
+
+const std::set<std::string> kExtraKinds = {"guide", "sensor", "waypoint", "spinner", "orbiter", "breakable", "exploder"};
+const std::set<std::string> kMovable = {"platform", "spiketrap", "spike", "enemy", "jumper",
+                                        "button",   "key",       "door",  "teleport"};
+const std::set<std::string> kCommonProps = {"rot", "flip", "scale"};
+const std::set<std::string> kMoveProps = {"path", "speed", "wait", "delay", "loop", "ease", "start", "trigger", "zone"};
+
+std::set<std::string> AllowedProps(const std::string& kind) {
+  std::set<std::string> p = kCommonProps;
+  if (kMovable.count(kind)) p.insert(kMoveProps.begin(), kMoveProps.end());
+  if (kind == "spike" || kind == "enemy" || kind == "platform") p.insert("spin");
+  if (kind == "guide") p.insert({"area", "lift"});
+  if (kind == "sensor") p.insert({"area", "arms"});
+  if (kind == "waypoint") p.insert({"points", "speed", "wait", "delay", "loopmode", "sensor", "deadly"});
+  if (kind == "spinner") p.insert("speed");
+  if (kind == "orbiter") p.insert({"radius", "speed"});
+  return p;
+}
+
+float Num(const std::string& s, int line, const std::string& what) {
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end != '\0') throw LevelSourceError(line, what + ": \"" + s + "\" is not a number");
+  return v;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  std::istringstream in(s);
+  while (std::getline(in, cur, sep)) out.push_back(cur);
+  return out;
+}
+
+std::vector<float> Numbers(const std::string& s, int line, const std::string& what) {
+  std::vector<float> out;
+  for (const auto& p : Split(s, ';')) out.push_back(Num(p, line, what));
+  if (out.empty()) throw LevelSourceError(line, what + ": no value");
+  return out;
+}
+
+std::vector<Vec2> Points(const std::string& s, int line, const std::string& what) {
+  std::vector<Vec2> out;
+  for (const auto& p : Split(s, ';')) {
+    auto xy = Split(p, ',');
+    if (xy.size() != 2) throw LevelSourceError(line, what + ": \"" + p + "\" is not X,Y");
+    out.push_back({Num(xy[0], line, what), Num(xy[1], line, what)});
+  }
+  if (out.empty()) throw LevelSourceError(line, what + ": no point");
+  return out;
+}
+
+std::vector<float> Tuple(const std::string& s, std::size_t n, int line, const std::string& what) {
+  auto parts = Split(s, ',');
+  if (parts.size() != n) throw LevelSourceError(line, what + ": expected " + std::to_string(n) + " numbers");
+  std::vector<float> out;
+  for (const auto& p : parts) out.push_back(Num(p, line, what));
+  return out;
+}
+
+float Get(const Props& p, const std::string& k, float def, int line) {
+  auto it = p.find(k);
+  return it == p.end() ? def : Num(it->second, line, k);
+}
+
+bool Flag(const Props& p, const std::string& k, int line) {
+  auto it = p.find(k);
+  if (it == p.end()) return false;
+  if (it->second == "1" || it->second == "on") return true;
+  if (it->second == "0" || it->second == "off") return false;
+  throw LevelSourceError(line, k + ": 1 or 0");
+}
+
+/// Value of element i of a per-element list: one value serves all elements.
+float Nth(const std::vector<float>& v, std::size_t i) { return v.size() == 1 ? v[0] : v[i]; }
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  float a = degrees * 3.14159265f / 180.0f;
+  float x = v.x * std::cos(a) - v.y * std::sin(a), y = v.x * std::sin(a) + v.y * std::cos(a);
+  return {std::round(x * 1000) / 1000, std::round(y * 1000) / 1000};
+}
+
+Vec2 CellCentre(int x, int y) { return {(x + 0.5f) * kCellSize, (y + 0.5f) * kCellSize}; }
+
+Placed BuiltIn(char c, int x, int y, int line) {
+  Placed p;
+  p.x = x;
+  p.y = y;
+  p.line = line;
+  p.letter = c;
+  switch (c) {
+    case 'S': p.kind = "start"; break;
+    case 's': p.kind = "start"; p.flipX = true; break;
+    case 'Z': p.kind = "start"; p.flipY = true; break;
+    case 'z': p.kind = "start"; p.flipX = p.flipY = true; break;
+    case 'G': p.kind = "goal"; break;
+    case '^': p.kind = "spike"; break;
+    case 'v': p.kind = "spike"; p.rot = 180; break;
+    case '<': p.kind = "spike"; p.rot = 90; break;
+    case '>': p.kind = "spike"; p.rot = 270; break;
+    case 'X': p.kind = "enemy"; break;
+    case 'C': p.kind = "checkpoint"; break;
+    case 'c': p.kind = "checkpoint"; p.flipX = true; break;
+    case 'J': p.kind = "jumper"; break;
+    case 'j': p.kind = "jumper"; p.flipY = true; break;
+    case 'B': p.kind = "button"; break;
+    case 'b': p.kind = "button"; p.rot = 180; break;
+    case 'K': p.kind = "key"; break;
+    case 'D': p.kind = "door"; break;
+    case 'T': p.kind = "teleport"; break;
+    case 'O': p.kind = "marker"; break;
+    case 'M': p.kind = "spiketrap"; break;
+    default: throw LevelSourceError(line, std::string("grid: unknown character '") + c + "'");
+  }
+  return p;
+}
+
+void ApplyCommon(Placed& p) {
+  if (auto it = p.props.find("rot"); it != p.props.end()) p.rot = static_cast<int>(Num(it->second, p.line, "rot"));
+  if (auto it = p.props.find("flip"); it != p.props.end()) {
+    const std::string& f = it->second;
+    if (f != "x" && f != "y" && f != "xy") throw LevelSourceError(p.line, "flip: x, y or xy");
+    p.flipX = f.find('x') != std::string::npos;
+    p.flipY = f.find('y') != std::string::npos;
+  }
+}
+
+Vec2 ScaleOf(const Placed& p) {
+  Vec2 s{1, 1};
+  if (auto it = p.props.find("scale"); it != p.props.end()) {
+    auto v = Tuple(it->second, 2, p.line, "scale");
+    s = {v[0], v[1]};
+  }
+  return {p.flipX ? -s.x : s.x, p.flipY ? -s.y : s.y};
+}
+
+std::optional<MoveEntry> MoveOf(const Placed& p) {
+  const Props& pr = p.props;
+  bool any = false;
+  for (const auto& k : kMoveProps)
+    if (pr.count(k)) any = true;
+  if (!any && p.kind != "spiketrap") return std::nullopt;
+  if (!pr.count("path") && p.kind != "spiketrap")
+    throw LevelSourceError(p.line, "movement needs a path=");
+  std::vector<Vec2> path = pr.count("path") ? Points(pr.at("path"), p.line, "path")
+                                            : std::vector<Vec2>{{0, 0}, Rotate({0, -1}, static_cast<float>(p.rot))};
+  std::vector<float> speed = pr.count("speed") ? Numbers(pr.at("speed"), p.line, "speed") : std::vector<float>{2};
+  std::vector<float> wait = pr.count("wait") ? Numbers(pr.at("wait"), p.line, "wait")
+                                             : std::vector<float>{p.kind == "spiketrap" && !pr.count("path") ? 0.5f : 0};
+  if (speed.size() != 1 && speed.size() != path.size())
+    throw LevelSourceError(p.line, "speed: one value, or one per path element");
+  if (wait.size() != 1 && wait.size() != path.size())
+    throw LevelSourceError(p.line, "wait: one value, or one per path element");
+  MoveEntry m;
+  m.ease = Flag(pr, "ease", p.line);
+  static const std::map<std::string, int> kLoops = {{"pingpong", 0}, {"loop", 1}, {"once", 2}, {"stop", 3}};
+  if (pr.count("loop")) {
+    auto it = kLoops.find(pr.at("loop"));
+    if (it == kLoops.end()) throw LevelSourceError(p.line, "loop: pingpong, loop, once or stop");
+    m.loop = it->second;
+  }
+  int start = static_cast<int>(Get(pr, "start", 0, p.line));
+  if (start < 0 || start >= static_cast<int>(path.size())) throw LevelSourceError(p.line, "start: outside the path");
+  m.index = start;
+  m.delay = Get(pr, "delay", 0, p.line);
+  std::vector<MovePathEntry> elements;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    MovePathEntry e;
+    e.Position = {path[i].x * kCellSize, path[i].y * kCellSize, 0};
+    float v = Nth(speed, i);
+    if (v <= 0) throw LevelSourceError(p.line, "speed: must be positive");
+    e.Speed = m.ease ? v : v * kCellSize;
+    e.Delay = Nth(wait, i);
+    elements.push_back(e);
+  }
+  m.path = elements;
+  static const std::map<std::string, int> kTriggers = {{"auto", 0}, {"camera", 1}, {"touch", 2}, {"zone", 3}};
+  if (pr.count("trigger")) {
+    auto it = kTriggers.find(pr.at("trigger"));
+    if (it == kTriggers.end()) throw LevelSourceError(p.line, "trigger: auto, camera, touch or zone");
+    m.trigger = it->second;
+  }
+  if (pr.count("zone") && m.trigger != 3) throw LevelSourceError(p.line, "zone: only with trigger=zone");
+  if (m.trigger == 3) {
+    std::vector<float> z = pr.count("zone") ? Tuple(pr.at("zone"), 4, p.line, "zone") : std::vector<float>{-1, 0, 1, 1};
+    Vec2 c = CellCentre(p.x, p.y);
+    m.triggerInfo = std::array<float, 4>{c.x + z[0] * kCellSize, c.y + z[1] * kCellSize, z[2], z[3]};
+  }
+  return m;
+}
+
+OrderedJson Pair(Vec2 v) { return OrderedJson::array({v.x, v.y}); }
+
+}  // namespace
+
+OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
+  const int rows = static_cast<int>(src.grid.size());
+  int cols = 0;
+  for (const auto& g : src.grid) cols = std::max(cols, static_cast<int>(g.size()));
+
+  std::map<std::pair<int, int>, std::uint32_t> walls;
+  std::vector<Placed> placed;
+  std::set<char> usedLetters;
+  for (int i = 0; i < rows; ++i) {
+    const std::string& row = src.grid[i];
+    int y = rows - 1 - i, line = src.gridLine + i;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+      char c = row[x];
+      if (c == '.' || c == ' ') continue;
+      if (c == '#' || c == '=' || c == '~') {
+        walls[{x, y}] = TileData::FromWall(c == '#' ? 0 : c == '=' ? 1 : 2, false, false, 0).ToWord();
+        continue;
+      }
+      Placed p;
+      if (c >= 'a' && c <= 'z' && !IsBuiltInGridChar(c)) {
+        auto it = src.legend.find(c);
+        if (it == src.legend.end()) throw LevelSourceError(line, std::string("grid: letter '") + c + "' has no legend line");
+        usedLetters.insert(c);
+        const LegendEntry& e = it->second;
+        p.kind = e.kind;
+        p.props = e.props;
+        p.line = e.line;
+        p.letter = c;
+        p.x = x;
+        p.y = y;
+        if (e.kind == "wall0" || e.kind == "wall1" || e.kind == "wall2") {
+          ApplyCommon(p);
+          walls[{x, y}] = TileData::FromWall(e.kind[4] - '0', p.flipX, p.flipY, p.rot).ToWord();
+          continue;
+        }
+        if (!MapKinds().count(e.kind) && !kExtraKinds.count(e.kind))
+          throw LevelSourceError(e.line, "unknown kind \"" + e.kind + "\"");
+        std::set<std::string> allowed = AllowedProps(e.kind);
+        for (const auto& [k, v] : e.props)
+          if (!allowed.count(k)) throw LevelSourceError(e.line, "kind \"" + e.kind + "\" has no property \"" + k + "\"");
+      } else {
+        p = BuiltIn(c, x, y, line);
+      }
+      ApplyCommon(p);
+      placed.push_back(p);
+    }
+  }
+  for (const auto& [letter, e] : src.legend)
+    if (!usedLetters.count(letter)) throw LevelSourceError(e.line, std::string("letter '") + letter + "' is not in the grid");
+
+  int starts = 0, goals = 0;
+  for (const auto& p : placed) {
+    starts += p.kind == "start";
+    goals += p.kind == "goal";
+  }
+  if (starts != 1) throw LevelSourceError(src.gridLine, "the grid needs exactly one start (has " + std::to_string(starts) + ")");
+  if (goals < 1) throw LevelSourceError(src.gridLine, "the grid needs a goal");
+
+  MapDocument doc;
+  OrderedJson extras = OrderedJson::array();
+  for (const auto& p : placed) {
+    Vec2 scale = ScaleOf(p);
+    if (auto kind = MapKinds().find(p.kind); kind != MapKinds().end()) {
+      ObjectEntry o;
+      o.type = static_cast<int>(kind->second);
+      o.index = 0;
+      o.scale = scale;
+      o.rot = p.rot;
+      o.tile = {p.x, p.y};
+      o.tid = static_cast<std::int64_t>(p.x) * 10000 + p.y;
+      o.size = {1, 1};
+      o.autoRot = Flag(p.props, "spin", p.line);
+      o.move = MoveOf(p);
+      o.canMove = o.move.has_value();
+      doc.objects.push_back(o);
+      continue;
+    }
+    OrderedJson e = OrderedJson::object();
+    e["kind"] = p.kind;
+    e["pos"] = Pair(CellCentre(p.x, p.y));
+    e["rot"] = p.rot;
+    e["scale"] = Pair(scale);
+    const Props& pr = p.props;
+    if (p.kind == "guide") {
+      auto a = pr.count("area") ? Tuple(pr.at("area"), 2, p.line, "area") : std::vector<float>{4, 4};
+      e["area"] = Pair({a[0] * kCellSize, a[1] * kCellSize});
+      e["lift"] = Get(pr, "lift", 1.5f, p.line) * kCellSize;
+    } else if (p.kind == "sensor") {
+      auto a = pr.count("area") ? Tuple(pr.at("area"), 2, p.line, "area") : std::vector<float>{2, 2};
+      e["area"] = Pair({a[0] * kCellSize, a[1] * kCellSize});
+      if (!pr.count("arms")) throw LevelSourceError(p.line, "sensor: needs arms=LETTERS");
+      e["arms"] = pr.at("arms");  // resolved below, once every extra has its index
+    } else if (p.kind == "waypoint") {
+      if (!pr.count("points")) throw LevelSourceError(p.line, "waypoint: needs points=");
+      OrderedJson pts = OrderedJson::array();
+      pts.push_back(Pair({0, 0}));
+      for (Vec2 v : Points(pr.at("points"), p.line, "points")) pts.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
+      e["points"] = pts;
+      e["speed"] = Get(pr, "speed", 2, p.line) * kCellSize;
+      e["wait"] = Get(pr, "wait", 0, p.line);
+      e["delay"] = Get(pr, "delay", 0, p.line);
+      static const std::map<std::string, int> kModes = {{"none", 0}, {"circle", 1}, {"reverse", 2}};
+      std::string mode = pr.count("loopmode") ? pr.at("loopmode") : "reverse";
+      if (!kModes.count(mode)) throw LevelSourceError(p.line, "loopmode: reverse, circle or none");
+      e["loopmode"] = kModes.at(mode);
+      e["sensor"] = Flag(pr, "sensor", p.line);
+      e["deadly"] = Flag(pr, "deadly", p.line);
+    } else if (p.kind == "spinner") {
+      e["speed"] = Get(pr, "speed", 120, p.line);
+    } else if (p.kind == "orbiter") {
+      e["radius"] = Get(pr, "radius", 2, p.line) * kCellSize;
+      e["speed"] = Get(pr, "speed", -65, p.line);
+    }
+    e["line"] = p.line;
+    e["letter"] = std::string(1, p.letter);
+    extras.push_back(e);
+  }
+  for (auto& e : extras) {
+    if (e["kind"] != "sensor") continue;
+    OrderedJson arms = OrderedJson::array();
+    int line = e["line"].get<int>();
+    for (char c : e["arms"].get<std::string>()) {
+      bool found = false;
+      for (int i = 0; i < static_cast<int>(extras.size()); ++i) {
+        if (extras[i]["letter"].get<std::string>() != std::string(1, c)) continue;
+        if (extras[i]["kind"] != "waypoint" || !extras[i]["sensor"].get<bool>())
+          throw LevelSourceError(line, std::string("arms: '") + c + "' is not a waypoint with sensor=1");
+        arms.push_back(i);
+        found = true;
+      }
+      if (!found) throw LevelSourceError(line, std::string("arms: no waypoint '") + c + "' in the grid");
+    }
+    e["arms"] = arms;
+  }
+  for (auto& e : extras) {
+    e.erase("line");
+    e.erase("letter");
+  }
+
+  TileMapEntry tm;
+  if (!walls.empty()) {
+    int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+    for (const auto& [xy, w] : walls) {
+      x0 = std::min(x0, xy.first);
+      x1 = std::max(x1, xy.first);
+      y0 = std::min(y0, xy.second);
+      y1 = std::max(y1, xy.second);
+    }
+    tm.x0 = x0;
+    tm.x1 = x1;
+    tm.y0 = y0;
+    tm.y1 = y1;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        auto it = walls.find({x, y});
+        if (it == walls.end()) {
+          tm.data += '_';
+        } else {
+          char buf[9];
+          std::snprintf(buf, sizeof buf, "%08X", it->second);
+          tm.data += buf;
+        }
+      }
+  } else {
+    tm.x0 = 0, tm.x1 = -1, tm.y0 = 0, tm.y1 = -1;
+  }
+  doc.tilemaps.push_back(tm);
+  doc.bg = src.bg;
+  for (const auto& d : src.decorations) {
+    DecorationEntry de;
+    de.index = d.index;
+    de.scale = {d.scale, d.scale};
+    de.pos = {d.cell.x * kCellSize, d.cell.y * kCellSize};
+    de.rot = d.rot;
+    doc.subBackgrounds.push_back(de);
+  }
+  if (src.light) doc.light = Vec2{src.light->x * kCellSize, src.light->y * kCellSize};
+
+  OrderedJson out = OrderedJson::object();
+  out["number"] = number;
+  out["intent"] = src.intent;
+  OrderedJson s = OrderedJson::object();
+  s["camera"] = src.camera;
+  s["smooth"] = src.smooth;
+  s["offset"] = Pair(src.offset);
+  s["gravity"] = src.gravity;
+  s["kill"] = OrderedJson::array({src.killLeft, src.killRight, src.killTop, src.killBottom});
+  s["culling"] = src.culling;
+  s["limit"] = src.limit;
+  out["setting"] = s;
+  out["map"] = MapDocumentToJson(doc);
+  out["extras"] = extras;
+  out["size"] = OrderedJson::array({cols, rows});
+  return out;
+}
+
+}  // namespace umb

@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math_types.h"
+
+namespace umb {
+
+/// A mistake in a level source, with the line it was found on (1-based; 0 when it concerns the whole file).
+struct LevelSourceError : std::runtime_error {
+  int line;
+  LevelSourceError(int line_, const std::string& message) : std::runtime_error(message), line(line_) {}
+};
+
+/// One legend line: `<letter>: <kind> key=value ...`.
+struct LegendEntry {
+  char letter = 0;
+  std::string kind;
+  std::map<std::string, std::string> props;
+  int line = 0;
+};
+
+struct DecorationSource {
+  int index = 0;
+  Vec2 cell;
+  float scale = 1;
+  float rot = 0;
+};
+
+/// The readable form of a built-in level, as written in assets/levels/LevelNNN.lvl.
+struct LevelSource {
+  std::string intent;
+  float camera = 2.5f;
+  float smooth = 0.15f;
+  Vec2 offset;
+  float gravity = 0;
+  bool killLeft = false, killRight = false, killTop = false, killBottom = false;
+  int bg = 0;
+  std::vector<DecorationSource> decorations;
+  std::optional<Vec2> light;
+  bool culling = true;
+  float limit = 60;
+  /// Grid lines as written (first = top row); `gridLine` is the file line of the first one.
+  std::vector<std::string> grid;
+  int gridLine = 0;
+  std::map<char, LegendEntry> legend;
+
+  /// Parses the text; throws LevelSourceError.
+  static LevelSource Parse(const std::string& text);
+};
+
+/// Characters the grid understands without a legend line.
+bool IsBuiltInGridChar(char c);
+
+}  // namespace umb

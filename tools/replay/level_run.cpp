@@ -1,0 +1,129 @@
+#include "tools/replay/level_run.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_config.h"
+#include "core/global_data_manager.h"
+#include "level/level_templates.h"
+#include "persistence/user_default.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_system.h"
+#include "platform/tween/tween_system.h"
+#include "play/objects/object_templates.h"
+#include "play/play_registration.h"
+#include "play/player_controller.h"
+#include "tools/levelc/runtime/builtin_levels.h"
+
+namespace umb {
+
+const char* OutcomeName(RunResult::Outcome o) {
+  switch (o) {
+    case RunResult::Outcome::Win: return "win";
+    case RunResult::Outcome::Death: return "death";
+    case RunResult::Outcome::Timeout: return "timeout";
+    case RunResult::Outcome::Missing: return "missing";
+  }
+  return "?";
+}
+
+void LevelRun::Install(bool /*withRenderer*/) {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Engine& e = Engine::Instance();
+  e.AddSystem(std::make_unique<InputSystem>(false));
+  e.AddSystem(std::make_unique<PhysicsSystem>());
+  e.AddSystem(std::make_unique<TweenSystem>());
+  e.AddSystem(std::make_unique<AudioSystem>());
+  AudioDevice::Instance().Open(true);
+  // The level objects' templates first: the level module keeps a template already registered under a path.
+  RegisterObjectTemplates();
+  RegisterPlayTemplates();
+  LevelTemplates::Register();
+  RegisterLevelScene();
+  RegisterBuiltInLevels();
+}
+
+std::int64_t LevelRun::FrameLimit(int number) {
+  const char* json = CompiledLevelJson(number);
+  if (!json) return 0;
+  auto j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded()) return 0;
+  return static_cast<std::int64_t>(j["setting"]["limit"].get<float>() * 60.0f);
+}
+
+std::string LevelRun::InputPath(const std::string& levelsDir, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/Level%03d.input", number);
+  return levelsDir + name;
+}
+
+std::string LevelRun::SourcePath(const std::string& levelsDir, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/Level%03d.lvl", number);
+  return levelsDir + name;
+}
+
+RunResult LevelRun::Play(int number, const InputScript& input, const Options& options) {
+  RunResult result;
+  if (!CompiledLevelJson(number)) {
+    result.outcome = RunResult::Outcome::Missing;
+    return result;
+  }
+  Install();
+  Engine& engine = Engine::Instance();
+  engine.ResetWorld();
+  Input::Reset();
+  Time::setTimeScale(1);
+  auto* inputSystem = engine.GetSystem<InputSystem>();
+  inputSystem->SetScript(input);
+  GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;
+  GlobalDataManager::Instance().CurrentMapData.clear();
+  UserDefault::setCurrentLevel(number - 1);
+  Scenes::LoadImmediate(std::string(GameConfig::SCENE_LEVEL));
+
+  std::int64_t limit = options.maxFrames > 0 ? options.maxFrames : FrameLimit(number);
+  bool wasDead = false;
+  for (std::int64_t frame = 1; frame <= limit; ++frame) {
+    engine.Step(1.0f / 60.0f);
+    result.frame = frame;
+    PlayerController* p = PlayerController::instance;
+    if (p && IsAlive(p)) {
+      if (p->_didGoal) {
+        result.outcome = RunResult::Outcome::Win;
+        break;
+      }
+      // A teleport also marks the character dead for a moment; that is no death.
+      bool dead = p->isDead && !p->shouldPortal && !p->isPortaling;
+      if (dead && !wasDead) {
+        ++result.deaths;
+        if (options.stopAtDeath) {
+          result.outcome = RunResult::Outcome::Death;
+          break;
+        }
+      }
+      wasDead = dead;
+      if (!dead) {
+        Vec3 pos = p->transform()->position();
+        result.maxX = std::max(result.maxX, pos.x);
+        result.maxY = std::max(result.maxY, pos.y);
+      }
+    }
+    if (options.onFrame && !options.onFrame(frame, p)) break;
+  }
+  // A scene change requested by the win (the next level) must not run into the next play.
+  engine.ResetWorld();
+  return result;
+}
+
+}  // namespace umb

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/input/input_script.h"
+
+namespace umb {
+
+class PlayerController;
+
+/// How one headless play of a built-in level ended.
+struct RunResult {
+  enum class Outcome { Win, Death, Timeout, Missing };
+  Outcome outcome = Outcome::Timeout;
+  /// Frame of the win, of the first death, or the last frame played.
+  std::int64_t frame = 0;
+  int deaths = 0;
+  /// Furthest point right / up the player reached (a progress measure for the solver).
+  float maxX = -1e9f, maxY = -1e9f;
+};
+
+const char* OutcomeName(RunResult::Outcome o);
+
+/// Plays built-in levels headless through the real play scene ("Level_Scene"), fed by an input script
+/// through the input system, 60 frames per second. One process plays one level at a time.
+class LevelRun {
+ public:
+  struct Options {
+    std::int64_t maxFrames = 0;   // 0: the level's own limit
+    bool stopAtDeath = true;      // false: play on through respawns until win or time-out
+    /// Called after every frame (screenshots, solvers); returning false stops the run as a time-out.
+    std::function<bool(std::int64_t frame, PlayerController* player)> onFrame;
+  };
+
+  /// Engine systems and every template; safe to call more than once.
+  static void Install(bool withRenderer = false);
+  /// Level number 1..100; Missing when no such level exists.
+  static RunResult Play(int number, const InputScript& input, const Options& options);
+  static RunResult Play(int number, const InputScript& input) { return Play(number, input, Options{}); }
+  /// The level's time-out in frames (its "limit" setting), 0 when the level is missing.
+  static std::int64_t FrameLimit(int number);
+  /// The recorded input file of level `number` under `levelsDir` (assets/levels).
+  static std::string InputPath(const std::string& levelsDir, int number);
+  static std::string SourcePath(const std::string& levelsDir, int number);
+};
+
+}  // namespace umb
