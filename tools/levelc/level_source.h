@@ -43,6 +43,8 @@ struct LevelSource {
   std::optional<Vec2> light;
   bool culling = true;
   float limit = 60;
+  /// Cells the solver should pass through in order before the goal (its progress measure); the game ignores it.
+  std::vector<Vec2> route;
   /// Grid lines as written (first = top row); `gridLine` is the file line of the first one.
   std::vector<std::string> grid;
   int gridLine = 0;

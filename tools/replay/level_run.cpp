@@ -18,7 +18,11 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/physics2d.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
+#include "play/checkpoint_manager.h"
+#include "play/play_events.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
 #include "play/player_controller.h"
@@ -82,7 +86,12 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
   }
   Install();
   Engine& engine = Engine::Instance();
+  // Many plays share one process (the solver): nothing of the last play may leak into the next one.
   engine.ResetWorld();
+  TweenManager::Instance().KillAll();
+  PlayEvents::ClearAll();
+  CheckpointManager::GetInstance().Reset();
+  Physics2D::setGravity({0, -9.81f});
   Input::Reset();
   Time::setTimeScale(1);
   auto* inputSystem = engine.GetSystem<InputSystem>();
@@ -123,6 +132,7 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
   }
   // A scene change requested by the win (the next level) must not run into the next play.
   engine.ResetWorld();
+  TweenManager::Instance().KillAll();
   return result;
 }
 

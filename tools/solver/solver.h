@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/input_script.h"
+#include "tools/levelc/level_source.h"
+#include "tools/replay/level_run.h"
+
+namespace umb {
+
+/// Searches finger timings that win a built-in level without a death: a beam search over the frames at which
+/// the finger goes down or up, each candidate played headless from the start, ranked by the progress field.
+class LevelSolver {
+ public:
+  struct Options {
+    int beam = 8;              // candidates kept per round
+    int step = 3;              // frames between tried toggle frames
+    int minGap = 4;            // shortest hold or release, frames
+    int maxToggles = 48;
+    std::int64_t budget = 60000;  // plays at most
+    int stallFrames = 300;     // a run that makes no progress for this long ends
+    std::function<void(const std::string&)> log;
+  };
+  struct Result {
+    bool won = false;
+    std::int64_t frame = 0;            // frame of the win
+    std::vector<std::int64_t> toggles; // finger down, up, down, ... after the pan tap
+    InputScript script;
+    std::int64_t plays = 0;
+    /// Smallest shift window (frames) over which every single toggle still wins, the others kept.
+    int tolerance = 0;
+  };
+
+  LevelSolver(int number, const LevelSource& source, Options options);
+  ~LevelSolver();
+  Result Solve();
+
+  /// The script of a toggle list: the tap that skips the opening pan, then down/up alternately.
+  static InputScript ScriptOf(const std::vector<std::int64_t>& toggles);
+  static constexpr std::int64_t kSkipDown = 30, kSkipUp = 31;
+
+  /// The widest window [-k, +k] that each toggle can be moved by alone and still win (k <= maxShift).
+  int Tolerance(const std::vector<std::int64_t>& toggles, int maxShift);
+
+ private:
+  struct Node {
+    std::vector<std::int64_t> toggles;
+    RunResult::Outcome outcome = RunResult::Outcome::Timeout;
+    std::int64_t end = 0;        // frame of the death, win or stall
+    int stage = 0, dist = 0;     // best progress reached
+    std::int64_t bestFrame = 0;  // frame it was reached
+    bool Better(const Node& o) const;
+  };
+  Node Evaluate(std::vector<std::int64_t> toggles);
+
+  int _number;
+  Options _opt;
+  std::unique_ptr<class ProgressField> _field;
+  std::int64_t _plays = 0;
+  std::int64_t _firstFrame = kSkipUp + 1;
+};
+
+}  // namespace umb
