@@ -4,10 +4,12 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
 void CircularPathAction::Start() {
+  EnsureMovingBody(gameObject());
   if (center && IsAlive(center->gameObject())) v = transform()->position() - center->position();
 }
 

@@ -1,10 +1,12 @@
 #include "play/motion/move_by_action.h"
 
 #include "platform/engine/game_object.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
 void MoveByAction::Start() {
+  EnsureMovingBody(gameObject());
   BuildRunningSum(currentPointIndex);
   moveRightDirection = true;
   BeginStartWait();

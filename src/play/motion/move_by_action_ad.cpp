@@ -1,8 +1,10 @@
 #include "play/motion/move_by_action_ad.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
 void MoveByActionAd::Start() {
+  EnsureMovingBody(gameObject());
   BuildRunningSum(0);
   currentPointIndex = 0;
   BeginStartWait();

@@ -1,10 +1,12 @@
 #include "play/motion/move_by_reset_action.h"
 
 #include "platform/engine/game_object.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
 void MoveByResetAction::Start() {
+  EnsureMovingBody(gameObject());
   const int n = static_cast<int>(points.size());
   _worldPoints.assign(points.size(), Vec3{});
   if (n > 0) {

@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "play/play_events.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
@@ -23,6 +24,7 @@ void MoveObjectAction::OnDisable() {
 }
 
 void MoveObjectAction::Start() {
+  EnsureMovingBody(gameObject());
   if (!PathElements.empty() && !_currentPoint.HasOwner()) {
     // The path was given after the mover was created: walk it from the start.
     bool canMove = CanMove();

@@ -2,10 +2,14 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
-void RotateAction::Start() { _eulerAngles = transform()->localEulerAngles(); }
+void RotateAction::Start() {
+  EnsureMovingBody(gameObject());
+  _eulerAngles = transform()->localEulerAngles();
+}
 
 void RotateAction::OnEnable() { _eulerAngles = transform()->localEulerAngles(); }
 

@@ -1,10 +1,12 @@
 #include "play/motion/sensor_move_by_action.h"
 
 #include "platform/engine/game_object.h"
+#include "play/motion/moving_body.h"
 
 namespace umb {
 
 void SensorMoveByAction::Start() {
+  EnsureMovingBody(gameObject());
   BuildRunningSum(0);
   currentPointIndex = 0;
   moveRightDirection = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "play/level_object_hooks.h"
 #include "play/motion/action_disabler.h"
 
 namespace umb {
@@ -6,7 +7,7 @@ namespace umb {
 class SpriteEnabler;
 
 /// Keeps its object's culling off until the level-start camera pan has finished.
-class SpriteCullerDisabler : public ActionDisabler {
+class SpriteCullerDisabler : public ActionDisabler, public ICullingComponent {
  public:
   void Start() override;
   void reEnableAction() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "play/level_object_hooks.h"
 #include "platform/engine/component.h"
 
 namespace umb {
@@ -8,7 +9,7 @@ class SpriteRenderer;
 
 /// Off-screen culling: while its sprite is out of the camera's view the object's collider is off and the
 /// object sits on layer 0. Only changes of visibility are acted on.
-class SpriteEnabler : public Component {
+class SpriteEnabler : public Component, public ICullingComponent {
  public:
   int _layerDefault = 0;
 
