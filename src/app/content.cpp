@@ -12,6 +12,7 @@
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
+#include "ui/menus/menu_scenes.h"
 #include "ui/shop/install/economy_install.h"
 
 namespace umb {
@@ -34,6 +35,8 @@ void RegisterGameContent() {
   LevelTemplates::Register();
   RegisterBuiltInLevels();
   RegisterLevelScene();
+
+  RegisterMenuScenes();
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();

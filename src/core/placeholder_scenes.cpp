@@ -16,6 +16,19 @@ void PlaceholderScene::Start() {
     if (fader->isLoadStarted()) fader->DoFadeOutLoading();
 }
 
+namespace {
+std::vector<std::string>& Placeholders() {
+  static std::vector<std::string> names;
+  return names;
+}
+}  // namespace
+
+bool IsPlaceholderScene(const std::string& name) {
+  for (const auto& n : Placeholders())
+    if (n == name) return Scenes::Exists(name);
+  return false;
+}
+
 std::vector<std::string> RegisterPlaceholderScenes() {
   static constexpr std::string_view kNames[] = {
       GameConfig::SCENE_MAIN_MENU,      GameConfig::SCENE_LEVEL_SELECT,     GameConfig::SCENE_STATS,
@@ -29,6 +42,7 @@ std::vector<std::string> RegisterPlaceholderScenes() {
     if (Scenes::Exists(name)) continue;
     Scenes::Register(name, [name] { GameObject::Create(name)->AddComponent<PlaceholderScene>(); });
     registered.push_back(name);
+    Placeholders().push_back(name);
   }
   return registered;
 }

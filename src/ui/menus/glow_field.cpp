@@ -1,0 +1,72 @@
+#include "ui/menus/glow_field.h"
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/menus/menu_icons.h"
+
+namespace umb {
+
+float GlowField::Rand() {
+  // xorshift: cheap, and the same sequence on every machine.
+  _state ^= _state << 13;
+  _state ^= _state >> 17;
+  _state ^= _state << 5;
+  return static_cast<float>(_state % 100000) / 100000.0f;
+}
+
+void GlowField::Start() {
+  _state = seed ? seed : 1;
+  for (int i = 0; i < count; ++i) {
+    Mote m;
+    GameObject* o = GameObject::Create("Mote", transform());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    m.image = o->AddComponent<Image>();
+    m.image->sprite = MenuIcons::Haze();
+    m.image->blend = BlendMode::Additive;
+    m.image->raycastTarget = false;
+    m.size = 6 + Rand() * Rand() * 46;
+    m.speed = 0.4f + Rand();
+    m.phase = Rand() * 6.283f;
+    m.sway = 4 + Rand() * 18;
+    m.brightness = 0.25f + Rand() * 0.55f;
+    m.pos = {Rand(), Rand()};
+    Rgba c = Rand() < 0.7f ? colorA : colorB;
+    m.image->color = {c.r, c.g, c.b, 0};
+    rt->sizeDelta = {m.size, m.size};
+    _motes.push_back(m);
+  }
+  Update();
+}
+
+void GlowField::Place(Mote& m) {
+  auto* rt = m.image->GetComponent<RectTransform>();
+  Vec2 area = GetComponent<RectTransform>()->rect().size();
+  float x = m.pos.x * area.x + std::sin(_time * 0.5f * m.speed + m.phase) * m.sway;
+  rt->anchoredPosition = {x, m.pos.y * (area.y + 60) - 30};
+  // Breathing: the larger motes pulse slowly, the small ones twinkle.
+  float pulse = 0.6f + 0.4f * std::sin(_time * (2.2f - m.size / 30) + m.phase * 3);
+  m.image->color.a = m.brightness * pulse * (m.size > 30 ? 0.35f : 1.0f);
+}
+
+void GlowField::Update() {
+  float dt = Time::unscaledDeltaTime();
+  _time += dt;
+  Vec2 area = GetComponent<RectTransform>()->rect().size();
+  float height = area.y > 1 ? area.y : 720;
+  for (Mote& m : _motes) {
+    if (!IsAlive(m.image)) continue;
+    m.pos.y += riseSpeed * m.speed * dt / height;
+    if (m.pos.y > 1) {
+      m.pos.y -= 1;
+      m.pos.x = Rand();
+    }
+    Place(m);
+  }
+}
+
+}  // namespace umb

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math_types.h"
+
+namespace umb {
+
+class Image;
+class RectTransform;
+
+/// The living background of the menus: soft motes of light drifting up through the dark, swaying and
+/// breathing. Put it on a stretched element; it fills that element with `count` motes on real time.
+class GlowField : public Component {
+ public:
+  int count = 48;
+  Rgba colorA{0.20f, 0.82f, 1.0f, 1};
+  Rgba colorB{0.55f, 0.45f, 1.0f, 1};
+  /// Canvas units per second, upwards.
+  float riseSpeed = 14;
+  /// Fixed seed: the same motes every run, so screenshots compare.
+  std::uint32_t seed = 7;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Mote {
+    Image* image = nullptr;
+    Vec2 pos;  ///< fractions of the field
+    float size = 10, speed = 1, phase = 0, sway = 0, brightness = 1;
+  };
+  float Rand();
+  void Place(Mote& m);
+  std::vector<Mote> _motes;
+  std::uint32_t _state = 0;
+  float _time = 0;
+};
+
+}  // namespace umb

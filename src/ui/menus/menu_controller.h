@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/component.h"
+
+namespace umb {
+
+class GameObject;
+
+/// The main menu ("_00_MenuScene"): play, statistics, about, sound, rate, shop, the level editor's button
+/// and quitting. Converts old saves each time it opens.
+class MenuController : public Component {
+ public:
+  static constexpr const char* kLockedEditorNotice = "Complete level {0}\n to unlock this feature";
+
+  GameObject* turnOnSoundButton = nullptr;
+  GameObject* turnOffSoundButton = nullptr;
+  /// The open editor button with its "new" badge (only placed when the editor hub exists).
+  GameObject* _btnLevelEditorNew = nullptr;
+  GameObject* _badgeLevelEditor = nullptr;
+  GameObject* _levelEditorLocked = nullptr;
+  bool _isSave = false;
+
+  void updateSoundButtonMenu();
+  void UpdateEditorButton();
+  void TryUpdateEditorButton();
+  void startNewGame();
+  void showStatsScene();
+  void turnOnSound();
+  void turnOffSound();
+  void showAbout();
+  void OnButtonCreateLevel();
+  void rateTouched();
+  void doShowShop();
+  /// Asks before quitting; a yes quits.
+  void showExitConfirm();
+  void onYesHideExitConfirmDialogCompleted();
+  void handleBackButton() {}
+
+  /// The locked notice with the number of levels to complete.
+  static std::string LockedEditorNotice(int minLevel);
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace umb
