@@ -36,6 +36,8 @@ BoundsBox Collider2D::bounds() const {
     return {p, {0, 0, 0}};
   }
   b2AABB box;
+  box.lowerBound.SetZero();
+  box.upperBound.SetZero();
   bool first = true;
   for (b2Fixture* f : _fixtures) {
     for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
