@@ -7,7 +7,7 @@ preset=${UMB_PRESET:-release}
 "$root/scripts/install-deps.sh"
 if [ -x "$root/scripts/start-test-postgres.sh" ] && [ -z "${UMB_TEST_POSTGRES:-}" ]; then
   # The server's store is tested on PostgreSQL too when one can be started here.
-  if url=$("$root/scripts/start-test-postgres.sh"); then export UMB_TEST_POSTGRES="$url"; fi
+  if line=$("$root/scripts/start-test-postgres.sh"); then eval "$line"; fi
 fi
 cmake --preset "$preset" -S "$root" >/dev/null
 cmake --build "$root/build/$preset" -j"$(nproc)"
