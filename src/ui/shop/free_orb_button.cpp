@@ -3,7 +3,9 @@
 #include "core/time_helper.h"
 #include "economy/ad_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_style.h"
 
 namespace umb {
 
@@ -25,7 +27,12 @@ void FreeOrbButton::SetItem(const SkipItem* item) {
 void FreeOrbButton::Update() {
   if (!_refreshEachFrame || !priceText) return;
   float remaining = AdManager::getInstance().getRemainTime();
-  priceText->SetText(remaining > 0 ? TimeHelper::formatTime(remaining) : "FREE");
+  bool waiting = remaining > 0;
+  priceText->SetText(waiting ? TimeHelper::formatTime(remaining) : "FREE");
+  if (priceBackground) {
+    priceBackground->color = waiting ? UiStyle::kTrackOff : UiStyle::kAccentGood;
+    priceText->color = waiting ? UiStyle::kTextDim : Rgba{0.06f, 0.08f, 0.12f, 1};
+  }
 }
 
 }  // namespace umb

@@ -6,6 +6,7 @@
 
 namespace umb {
 
+class Image;
 class Text;
 
 /// The shop's free-orb button display: how many orbs a video gives, and "FREE" or the time until the next
@@ -15,6 +16,8 @@ class FreeOrbButton : public Component {
   Text* priceText = nullptr;
   Text* amountText = nullptr;
   GameObject* background = nullptr;
+  /// The plate behind the price text (optional): bright while a video is free, dim while it waits.
+  Image* priceBackground = nullptr;
 
   /// The item shown (null: none).
   void SetItem(const SkipItem* item);

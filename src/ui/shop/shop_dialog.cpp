@@ -309,7 +309,9 @@ GameObject* ShopDialog::BuildTemplate(Transform* parent) {
   GameObject* hint = UiBuilder::Centered("Hint", card->transform(), {0, -62}, {260, 32});
   UiBuilder::AddText(hint, "WATCH A VIDEO", 22, UiStyle::kTextDim, TextAlignH::Center, TextAlignV::Middle, true);
   GameObject* pill = UiBuilder::Centered("Price", card->transform(), {0, -110}, {200, 46});
-  UiStyle::MakeRounded(pill->AddComponent<Image>(), UiStyle::kAccentGood);
+  auto* pillImg = pill->AddComponent<Image>();
+  UiStyle::MakeRounded(pillImg, UiStyle::kAccentGood);
+  free->priceBackground = pillImg;
   GameObject* priceText = UiBuilder::Stretched("PriceText", pill->transform());
   free->priceText = UiBuilder::AddText(priceText, "--", 28, {0.06f, 0.08f, 0.12f, 1}, TextAlignH::Center,
                                        TextAlignV::Middle, true);
