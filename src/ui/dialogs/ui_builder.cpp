@@ -45,6 +45,7 @@ Image* UiBuilder::DressPanel(GameObject* object, Rgba glow) {
   GameObject* glowObj = Rect("Glow", object->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 20});
   Image* g = AddImage(glowObj, UiStyle::GlowOutline(), glow);
   g->type = Image::Type::Sliced;
+  g->preserveAspect = false;  // sliced over the whole panel, not kept square
   g->blend = BlendMode::Additive;
   auto* fill = object->AddComponent<Image>();
   UiStyle::MakeRounded(fill, UiStyle::kPanel);
@@ -52,6 +53,7 @@ Image* UiBuilder::DressPanel(GameObject* object, Rgba glow) {
   GameObject* rim = Stretched("Rim", object->transform());
   Image* r = AddImage(rim, UiStyle::RoundedOutline(), UiStyle::kBorder);
   r->type = Image::Type::Sliced;
+  r->preserveAspect = false;
   glowObj->transform()->SetAsFirstSibling();
   return fill;
 }

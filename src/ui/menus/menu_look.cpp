@@ -47,11 +47,7 @@ void MenuLook::Backdrop(GameObject* canvas, Rgba tint, Rgba second) {
 }
 
 Image* MenuLook::Panel(GameObject* object, Rgba glow) {
-  Image* fill = UiBuilder::DressPanel(object, glow);
-  // The rim and glow are 9-sliced over the whole panel: keeping the sprite's square shape would shrink them.
-  for (Transform* child : object->transform()->children())
-    if (auto* image = child->gameObject()->GetComponent<Image>()) image->preserveAspect = false;
-  return fill;
+  return UiBuilder::DressPanel(object, glow);
 }
 
 Text* MenuLook::GlowText(Transform* parent, const std::string& name, const std::string& text, float size,
