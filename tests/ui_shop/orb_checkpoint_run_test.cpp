@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include "economy/ad_manager.h"
+#include "economy/data_manager.h"
+#include "economy/shop_manager.h"
+#include "platform/ads/ads_system.h"
+#include "platform/ads/rewarded_video_network.h"
+#include "platform/ads/unit_video_client.h"
+#include "platform/locator/platform_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "play/play_fixture.h"
+#include "play/ui/game_ui_controller.h"
+#include "play/ui/play_purchases.h"
+#include "ui/dialogs/confirm_dialog.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/dialog_templates.h"
+#include "ui/shop/buy_item_dialog_controller.h"
+#include "ui/shop/free_orb_button.h"
+#include "ui/shop/install/economy_install.h"
+#include "ui/shop/shop_dialog.h"
+
+namespace umb::test {
+namespace {
+
+/// Floor to x = 8, a pit with spikes on its bottom, walls at both ends; no checkpoint object in it.
+LevelSpec PitWithoutCheckpoints() {
+  LevelSpec s;
+  s.start = {0, 0.4f, 0};
+  s.walls = {{{3.5f, -0.32f}, {9, 0.64f}}, {{9, -1.82f}, {2, 0.64f}}, {{13, -0.96f}, {6, 0.64f}},
+             {{-1.32f, 1}, {0.64f, 4}},    {{16.32f, 1}, {0.64f, 4}}};
+  s.spikes = {{{9, -1.3f}, {2, 0.4f}}};
+  s.bounds = {{7.5f, 0.5f, 0}, {9, 4, 0}};
+  return s;
+}
+
+/// The play scene with the economy as the game installs it: no server (built-in remote configuration),
+/// our rewarded-video network with its full-screen video, the shop and buy-item dialogs.
+class OrbCheckpointRun : public PlayFixture {
+ protected:
+  void SetUp() override {
+    // Only the play systems and the ones added here (other fixtures leave a scripted input of their own).
+    Engine::Instance().RemoveAllSystems();
+    PlayFixture::SetUp();
+    Engine& e = Engine::Instance();
+    if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
+    PlatformServices::Uninstall();
+    ShopManager::ResetForTests();
+    AdManager::ResetForTests();
+    UnitVideoClient::Reset();
+    RewardedVideoNetwork::Instance().Reset();
+    RewardedVideoNetwork::Instance().Configure({0.2f, 1.0f});
+    e.AddSystem(std::make_unique<AdsSystem>(nullptr));
+    RegisterDialogTemplates();
+    InstallEconomy();
+  }
+  void TearDown() override {
+    PlayFixture::TearDown();
+    PlayPurchases::DisconnectAll();
+    ShopManager::ResetForTests();
+    AdManager::ResetForTests();
+    // The video system belongs to this test; later fixtures add the systems they need again.
+    Engine::Instance().RemoveAllSystems();
+  }
+  template <typename T> static T* Top() {
+    DialogManager* m = DialogManager::Instance();
+    return m ? dynamic_cast<T*>(m->Top()) : nullptr;
+  }
+  /// A real touch on the element's centre, once it has finished appearing.
+  void Tap(GameObject* element) {
+    ASSERT_TRUE(IsAlive(element));
+    Frames(40);
+    EventSystem::LayoutAll();
+    auto r = element->GetComponent<RectTransform>()->ScreenBounds();
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    EventSystem* es = Engine::Instance().GetSystem<EventSystem>();
+    es->PointerDown(9, c);
+    es->PointerUp(9, c);
+    Frames(40);  // closed, and its answer delivered
+  }
+  /// Economy events only, as "name:result" or "name:button".
+  std::vector<std::string> EconomyEvents() const {
+    std::vector<std::string> out;
+    for (auto& [n, p] : sink->events) {
+      if (n == "item" || n == "watch") out.push_back(n + ":" + p.value("result", std::string()));
+      if (n == "checkpoint" || n == "button") out.push_back(n + ":" + p.value("button", std::string()));
+      if (n == "shop_show") out.push_back(n);
+    }
+    return out;
+  }
+};
+
+TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
+  DataManager::Create();
+  RegisterLevel(0, PitWithoutCheckpoints());
+  LoadLevel(0);
+  SkipPan();
+  WaitGrounded();
+  auto* ui = GameObject::Create("GameUi")->AddComponent<GameUiController>();
+  ASSERT_TRUE(ShopManager::getInstance().hasConfig()) << "the built-in configuration applies without a server";
+  ASSERT_EQ(UserDefault::getOrbCount(), 0);
+
+  // First touch: the explanation only.
+  ui->OnButtonCheckpointTouched();
+  ASSERT_NE(Top<ConfirmDialog>(), nullptr);
+  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Used for enable checkpoint system. Player will respawn from nearest place.");
+  Tap(Top<ConfirmDialog>()->_buttonOK);
+  EXPECT_TRUE(UserDefault::isCheckpointItemInfoShowed());
+
+  // Not enough orbs: the buy dialog sends the player to the shop.
+  ui->OnButtonCheckpointTouched();
+  auto* buy = Top<BuyItemDialogController>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->price(), 1);
+  Tap(buy->_buttonBuy);
+  EXPECT_EQ(UserDefault::getOrbCount(), 0);
+  auto* shop = Top<ShopDialog>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->sceneName(), "dialog_pause");
+  EXPECT_FALSE(CheckpointManager::GetInstance().Enabled);
+
+  // The free-orb button plays the video; it runs its length and closes by itself.
+  Tap(shop->_buttonFree->gameObject());
+  ASSERT_TRUE(RewardedVideoNetwork::Instance().IsShowing());
+  ASSERT_TRUE(FramesUntil([] { return !RewardedVideoNetwork::Instance().IsShowing(); }, 240));
+  EXPECT_EQ(UserDefault::getOrbCount(), 1);
+  Frames(20);
+  ASSERT_NE(Top<ConfirmDialog>(), nullptr);
+  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Purchase completed!");
+  Tap(Top<ConfirmDialog>()->_buttonOK);
+  Tap(shop->_backBtn->gameObject());
+  Frames(40);
+  EXPECT_EQ(DialogManager::Instance()->DialogCount(), 0);
+
+  // Now the orb buys the checkpoint system.
+  ui->OnButtonCheckpointTouched();
+  buy = Top<BuyItemDialogController>();
+  ASSERT_NE(buy, nullptr);
+  Tap(buy->_buttonBuy);
+  EXPECT_EQ(UserDefault::getOrbCount(), 0);
+  EXPECT_TRUE(CheckpointManager::GetInstance().Enabled);
+  ASSERT_NE(Top<ConfirmDialog>(), nullptr);
+  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Checkpoint activated!");
+  Tap(Top<ConfirmDialog>()->_buttonOK);
+
+  // Run, set a checkpoint on the way, fall onto the spikes: back at the bought checkpoint.
+  FingerDown();
+  ASSERT_TRUE(FramesUntil([&] { return PlayerPos().x > 3.0f; }, 300));
+  ui->OnButtonAddCheckpointTouched();
+  PlayerData bought = CheckpointManager::GetInstance().GetLastCheckpoint();
+  ASSERT_GT(bought.position.x, 3.0f);
+  ASSERT_TRUE(FramesUntil([&] { return PlayerPos().x > 7.0f; }, 300));
+  FingerUp();
+  ASSERT_TRUE(FramesUntil([&] { return Player()->isDead; }, 240)) << "x=" << PlayerPos().x;
+  ASSERT_TRUE(FramesUntil([&] { return !Player()->isDead; }, 120));
+  EXPECT_NEAR(PlayerPos().x, bought.position.x, 0.01f);
+  EXPECT_GT(PlayerPos().x, 3.0f) << "not the level start";
+
+  std::vector<std::string> expected{
+      "checkpoint:start_checkpoint", "item:error",       "checkpoint:checkpoint_not_enough",
+      "shop_show",                   "button:btn_shop_free", "watch:start",
+      "watch:done",                  "item:done",        "checkpoint:start_checkpoint",
+      "item:done",                   "item:done",        "checkpoint:checkpoint_activated",
+      "checkpoint:add_checkpoint"};
+  EXPECT_EQ(EconomyEvents(), expected);
+  // The orbs' way in and out: one source of 1 orb from the video, one sink of 1 orb for the checkpoint.
+  int sources = 0, orbSinks = 0;
+  for (auto& [n, p] : sink->events) {
+    if (n != "item") continue;
+    if (p.contains("source_type")) {
+      ++sources;
+      EXPECT_EQ(p["value"], 1);
+      EXPECT_EQ(p["scene"], "dialog_pause");
+    }
+    if (p.value("sink_type", "") == "item_orbs" && p["result"] == "done") {
+      ++orbSinks;
+      EXPECT_EQ(p["name"], "checkpoint_item");
+      EXPECT_EQ(p["value"], 1);
+    }
+  }
+  EXPECT_EQ(sources, 1);
+  EXPECT_EQ(orbSinks, 1);
+}
+
+}  // namespace
+}  // namespace umb::test
