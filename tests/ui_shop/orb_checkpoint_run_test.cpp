@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "play/play_fixture.h"
 #include "play/ui/game_ui_controller.h"
 #include "play/ui/play_purchases.h"
@@ -181,6 +182,49 @@ TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
   }
   EXPECT_EQ(sources, 1);
   EXPECT_EQ(orbSinks, 1);
+}
+
+}  // namespace
+}  // namespace umb::test
+
+namespace umb::test {
+namespace {
+
+TEST_F(OrbCheckpointRun, SkipBuysTheNextLevelAndCostsNothingWhenItIsOpenAlready) {
+  DataManager::Create();
+  RegisterLevel(0, PitWithoutCheckpoints());
+  RegisterLevel(1, PitWithoutCheckpoints());
+  LoadLevel(0);
+  SkipPan();
+  auto* ui = GameObject::Create("GameUi")->AddComponent<GameUiController>();
+  UserDefault::setSkipItemInfoShow(true);
+  UserDefault::setOrbCount(1);
+
+  ui->OnButtonSkipTouched();
+  auto* buy = Top<BuyItemDialogController>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->message->text, "Do you want to unlock level 2?");
+  EXPECT_EQ(buy->price(), 1);
+  EXPECT_EQ(buy->itemName(), "skip_item");
+  Tap(buy->_buttonBuy);
+  EXPECT_EQ(UserDefault::getOrbCount(), 0);
+  EXPECT_TRUE(UserDefault::isLevelUnlocked(1));
+  EXPECT_EQ(UserDefault::getCurrentLevel(), 1);
+  int sinks = 0;
+  for (auto& [n, p] : sink->events)
+    sinks += n == "item" && p["result"] == "done" && p["name"] == "skip_item";
+  EXPECT_EQ(sinks, 2) << "the dialog's orb spend and the interface's skip spend";
+
+  // Back on level 0 with level 1 open: the skip takes the player there for free, without a dialog.
+  UserDefault::setCurrentLevel(0);
+  UserDefault::setOrbCount(3);
+  sink->events.clear();
+  ui->OnButtonSkipTouched();
+  Frames(2);
+  EXPECT_EQ(Top<BuyItemDialogController>(), nullptr);
+  EXPECT_EQ(UserDefault::getCurrentLevel(), 1);
+  EXPECT_EQ(UserDefault::getOrbCount(), 3);
+  for (auto& [n, p] : sink->events) EXPECT_NE(n, "item");
 }
 
 }  // namespace
