@@ -19,6 +19,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/render_system.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
 #include "play/checkpoint_manager.h"
@@ -40,12 +41,17 @@ const char* OutcomeName(RunResult::Outcome o) {
   return "?";
 }
 
-void LevelRun::Install(bool /*withRenderer*/) {
+void LevelRun::Install(bool withRenderer) {
   static bool installed = false;
   if (installed) return;
   installed = true;
   Engine& e = Engine::Instance();
   e.AddSystem(std::make_unique<InputSystem>(false));
+  if (withRenderer) {
+    RenderOptions render;
+    render.headless = true;
+    e.AddSystem(std::make_unique<RenderSystem>(render));
+  }
   e.AddSystem(std::make_unique<PhysicsSystem>());
   e.AddSystem(std::make_unique<TweenSystem>());
   e.AddSystem(std::make_unique<AudioSystem>());
@@ -56,6 +62,13 @@ void LevelRun::Install(bool /*withRenderer*/) {
   LevelTemplates::Register();
   RegisterLevelScene();
   RegisterBuiltInLevels();
+}
+
+bool LevelRun::RequestScreenshot(std::int64_t frame, const std::string& path) {
+  auto* r = Engine::Instance().GetSystem<RenderSystem>();
+  if (!r) return false;
+  r->RequestScreenshot(frame, path);
+  return true;
 }
 
 std::int64_t LevelRun::FrameLimit(int number) {

@@ -33,8 +33,11 @@ class LevelRun {
     std::function<bool(std::int64_t frame, PlayerController* player)> onFrame;
   };
 
-  /// Engine systems and every template; safe to call more than once.
+  /// Engine systems and every template; safe to call more than once. `withRenderer` adds the headless
+  /// renderer (screenshots); it counts only on the first call.
   static void Install(bool withRenderer = false);
+  /// Writes frame `frame` of the next play to a PNG (needs Install(true)); false without a renderer.
+  static bool RequestScreenshot(std::int64_t frame, const std::string& path);
   /// Level number 1..100; Missing when no such level exists.
   static RunResult Play(int number, const InputScript& input, const Options& options);
   static RunResult Play(int number, const InputScript& input) { return Play(number, input, Options{}); }

@@ -22,9 +22,10 @@ std::string DefaultLevelsDir() {
 }
 
 int Usage() {
-  std::cerr << "usage: umb_replay [--levels DIR] [--input FILE] [--through] LEVEL...\n"
+  std::cerr << "usage: umb_replay [--levels DIR] [--input FILE] [--through] [--trace] [--shot F:FILE] LEVEL...\n"
                "  LEVEL is a number 1..100, a range N-M or \"all\" (every compiled level).\n"
                "  --input plays FILE instead of DIR/LevelNNN.input (one level only).\n"
+               "  --shot FRAME:FILE writes that frame as a PNG (one level; repeatable).\n"
                "  --trace prints the player every 15 frames.\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
                "Exit status 0 when every level was won without a death.\n";
@@ -35,6 +36,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
   bool through = false, trace = false;
+  std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -42,6 +44,12 @@ int main(int argc, char** argv) {
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
+    else if (a == "--shot" && i + 1 < argc) {
+      std::string v = argv[++i];
+      std::size_t colon = v.find(':');
+      if (colon == std::string::npos || std::atoll(v.c_str()) <= 0) return Usage();
+      shots.push_back({std::atoll(v.c_str()), v.substr(colon + 1)});
+    }
     else if (a == "all") for (const auto& l : CompiledLevels()) levels.push_back(l.number);
     else if (a.find('-') != std::string::npos && a[0] != '-') {
       int from = std::atoi(a.c_str()), to = std::atoi(a.c_str() + a.find('-') + 1);
@@ -50,6 +58,9 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (levels.empty() || (!inputFile.empty() && levels.size() != 1)) return Usage();
+  if (!shots.empty() && levels.size() != 1) return Usage();
+  LevelRun::Install(!shots.empty());
+  for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
   int failed = 0;
   std::printf("%-6s %-8s %7s %6s\n", "level", "result", "frame", "deaths");

@@ -29,7 +29,7 @@ int Usage() {
   std::cerr << "usage: umb_solver [--levels DIR] [--beam W] [--step S] [--budget N] [--dry] [-v] LEVEL...\n"
                "  LEVEL is a number 1..100 or a range N-M. Writes DIR/LevelNNN.input for each level it wins\n"
                "  (after checking the recording in a fresh process); --dry only reports.\n"
-               "  Prints: level, result, win frame, toggles, timing tolerance (frames), plays, seconds.\n"
+               "  Prints: level, result, win frame, toggles, narrowest timing window (frames), plays, seconds.\n"
                "Exit status 0 when every level was won.\n";
   return 2;
 }
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (verbose) opt.log = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
 
   int failed = 0;
-  std::printf("%-6s %-8s %7s %7s %9s %7s %7s\n", "level", "result", "frame", "toggles", "tolerance", "plays", "seconds");
+  std::printf("%-6s %-8s %7s %7s %9s %7s %7s\n", "level", "result", "frame", "toggles", "window", "plays", "seconds");
   for (int n : levels) {
     std::string text;
     const std::string src = LevelRun::SourcePath(dir, n);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
       const std::string tmp = out + ".tmp";
       {
         std::ofstream f(tmp, std::ios::binary);
-        f << "# umb_solver: wins at frame " << r.frame << ", timing tolerance +-" << r.tolerance << " frames\n"
+        f << "# umb_solver: wins at frame " << r.frame << ", narrowest timing window " << r.window << " frames\n"
           << "# the tap at " << LevelSolver::kSkipDown << " skips the opening pan\n"
           << r.script.ToText();
         if (!f) {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%03d    %-8s %7lld %7zu %9d %7lld %7.1f\n", n, status.c_str(), static_cast<long long>(r.frame),
-                r.toggles.size(), r.tolerance, static_cast<long long>(r.plays), secs);
+                r.toggles.size(), r.window, static_cast<long long>(r.plays), secs);
     std::fflush(stdout);
     if (status != "win") ++failed;
   }

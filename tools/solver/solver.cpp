@@ -34,6 +34,7 @@ bool LevelSolver::Node::Better(const Node& o) const {
   if (win) return end != o.end ? end < o.end : toggles.size() < o.toggles.size();
   if (stage != o.stage) return stage > o.stage;
   if (dist != o.dist) return dist < o.dist;
+  if (air != o.air) return air < o.air;
   if (bestFrame != o.bestFrame) return bestFrame < o.bestFrame;
   return toggles.size() < o.toggles.size();
 }
@@ -45,22 +46,28 @@ LevelSolver::Node LevelSolver::Evaluate(std::vector<std::int64_t> toggles) {
   n.dist = ProgressField::kFar;
   LevelRun::Options o;
   o.stopAtDeath = true;
-  int stage = 0, dist = ProgressField::kFar;
+  int stage = 0, dist = ProgressField::kFar, air = ProgressField::kFar;
   std::int64_t bestFrame = 0;
   const ProgressField& field = *_field;
   const int stall = _opt.stallFrames;
+  // Progress counts where the character stands (on a floor, or a ceiling under reversed gravity): a run that
+  // flies furthest before it dies is no nearer the goal. The furthest point in the air only breaks ties.
   o.onFrame = [&](std::int64_t frame, PlayerController* p) {
     if (!p || !IsAlive(p) || p->isDead || !p->enabled()) return frame - bestFrame < stall + 600;
     Vec3 pos = p->transform()->position();
     int d = field.Distance(stage, {pos.x, pos.y});
     while (d <= 1 && stage + 1 < field.stages()) {
       ++stage;
-      dist = ProgressField::kFar;
+      dist = air = ProgressField::kFar;
       d = field.Distance(stage, {pos.x, pos.y});
     }
-    if (d < dist) {
+    if (p->isGrounded && d < dist) {
       dist = d;
       bestFrame = frame;
+    }
+    if (d < air) {
+      air = d;
+      if (!p->isGrounded && dist == ProgressField::kFar) bestFrame = frame;
     }
     return frame - bestFrame < stall;
   };
@@ -69,6 +76,7 @@ LevelSolver::Node LevelSolver::Evaluate(std::vector<std::int64_t> toggles) {
   n.end = r.frame;
   n.stage = stage;
   n.dist = dist;
+  n.air = air;
   n.bestFrame = bestFrame;
   return n;
 }
@@ -84,7 +92,9 @@ LevelSolver::Result LevelSolver::Solve() {
     std::vector<Node> children;
     for (const Node& n : beam) {
       std::int64_t from = n.toggles.empty() ? _firstFrame : n.toggles.back() + _opt.minGap;
-      for (std::int64_t t = from; t <= n.end && _plays < _opt.budget; t += _opt.step) {
+      // A run that stands still after its best point is worth changing only shortly after it.
+      std::int64_t to = n.outcome == RunResult::Outcome::Death ? n.end : std::min(n.end, n.bestFrame + 150);
+      for (std::int64_t t = from; t <= to && _plays < _opt.budget; t += _opt.step) {
         std::vector<std::int64_t> tg = n.toggles;
         tg.push_back(t);
         children.push_back(Evaluate(std::move(tg)));
@@ -93,15 +103,28 @@ LevelSolver::Result LevelSolver::Solve() {
     }
     if (children.empty()) break;
     std::sort(children.begin(), children.end(), [](const Node& a, const Node& b) { return a.Better(b); });
-    // Candidates that end the same way are one candidate; keep the beam varied.
+    // Candidates that end the same way are one candidate. Half the beam goes to the furthest runs, half to
+    // the furthest that are still alive: a run that flies furthest often dies, and the way on is a stop.
     std::vector<Node> next;
     std::set<std::tuple<int, int, int, std::int64_t>> seen;
-    for (Node& c : children) {
-      auto key = std::make_tuple(static_cast<int>(c.outcome), c.stage, c.dist, c.end);
-      if (!seen.insert(key).second) continue;
-      next.push_back(std::move(c));
-      if (static_cast<int>(next.size()) >= _opt.beam) break;
-    }
+    auto take = [&](bool aliveOnly, int count) {
+      int taken = 0;
+      for (Node& c : children) {
+        if (taken >= count) break;
+        if (c.toggles.empty() || (aliveOnly && c.outcome == RunResult::Outcome::Death)) continue;
+        // Living runs that got as far are alike whenever they got there; deaths differ by when they happen.
+        bool dead = c.outcome == RunResult::Outcome::Death;
+        auto key = std::make_tuple(static_cast<int>(c.outcome), c.stage, c.dist, dead ? c.end / 6 : 0);
+        if (!seen.insert(key).second) continue;
+        next.push_back(c);
+        ++taken;
+      }
+    };
+    take(false, (_opt.beam + 1) / 2);
+    take(true, _opt.beam / 2);
+    take(false, _opt.beam - static_cast<int>(next.size()));
+    if (next.empty()) break;
+    std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.Better(b); });
     beam = std::move(next);
     if (beam[0].Better(best)) best = beam[0];
     char line[160];
@@ -115,39 +138,51 @@ LevelSolver::Result LevelSolver::Solve() {
   if (best.outcome != RunResult::Outcome::Win) return result;
   // A trailing "up" after the win changes nothing; the win frame is the last thing that matters.
   result.won = true;
-  result.frame = best.end;
   result.toggles = best.toggles;
-  result.script = ScriptOf(best.toggles);
-  result.tolerance = Tolerance(best.toggles, 12);
+  result.window = Centre(result.toggles, 20);
+  // Centring moves presses within winning windows; the win frame is that of the final recording.
+  RunResult final = LevelRun::Play(_number, ScriptOf(result.toggles), LevelRun::Options{});
+  ++_plays;
+  if (final.outcome != RunResult::Outcome::Win) {
+    result.toggles = best.toggles;
+    final = LevelRun::Play(_number, ScriptOf(result.toggles), LevelRun::Options{});
+  }
+  result.frame = final.frame;
+  result.script = ScriptOf(result.toggles);
   result.plays = _plays;
   return result;
 }
 
-int LevelSolver::Tolerance(const std::vector<std::int64_t>& toggles, int maxShift) {
-  int worst = maxShift;
+bool LevelSolver::Wins(const std::vector<std::int64_t>& toggles) {
+  for (std::size_t i = 0; i < toggles.size(); ++i)
+    if (toggles[i] < _firstFrame || (i > 0 && toggles[i] <= toggles[i - 1])) return false;
+  ++_plays;
+  RunResult r = LevelRun::Play(_number, ScriptOf(toggles), LevelRun::Options{});
+  return r.outcome == RunResult::Outcome::Win && r.deaths == 0;
+}
+
+int LevelSolver::Centre(std::vector<std::int64_t>& toggles, int maxShift) {
+  int narrowest = 2 * maxShift + 1;
   for (std::size_t i = 0; i < toggles.size(); ++i) {
-    int k = 0;
-    for (int s = 1; s <= worst; ++s) {
-      bool ok = true;
-      for (int sign : {-1, 1}) {
+    auto reach = [&](int sign) {
+      int k = 0;
+      for (int s = 1; s <= maxShift; ++s) {
         std::vector<std::int64_t> t = toggles;
         t[i] += sign * s;
-        // Against a neighbour or the first playable frame the window is as wide as it can be on that side.
-        if ((i > 0 && t[i] <= t[i - 1]) || (i + 1 < t.size() && t[i] >= t[i + 1]) || t[i] < _firstFrame) continue;
-        LevelRun::Options o;
-        RunResult r = LevelRun::Play(_number, ScriptOf(t), o);
-        ++_plays;
-        if (r.outcome != RunResult::Outcome::Win || r.deaths) {
-          ok = false;
-          break;
-        }
+        if (!Wins(t)) break;
+        k = s;
       }
-      if (!ok) break;
-      k = s;
-    }
-    worst = std::min(worst, k);
+      return k;
+    };
+    int before = reach(-1), after = reach(1);
+    // Against a neighbour or the first playable frame the window ends there; that is no timing demand.
+    bool boundBefore = toggles[i] - before - 1 < _firstFrame || (i > 0 && toggles[i] - before - 1 <= toggles[i - 1]);
+    int width = before + after + 1;
+    if (boundBefore) width = 2 * maxShift + 1;  // "press any time before frame N" asks for no timing
+    else toggles[i] += (after - before) / 2;
+    narrowest = std::min(narrowest, width);
   }
-  return worst;
+  return narrowest;
 }
 
 }  // namespace umb

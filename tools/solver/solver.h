@@ -30,8 +30,8 @@ class LevelSolver {
     std::vector<std::int64_t> toggles; // finger down, up, down, ... after the pan tap
     InputScript script;
     std::int64_t plays = 0;
-    /// Smallest shift window (frames) over which every single toggle still wins, the others kept.
-    int tolerance = 0;
+    /// Narrowest timing window (frames) of a single press or release that still wins, the others kept.
+    int window = 0;
   };
 
   LevelSolver(int number, const LevelSource& source, Options options);
@@ -42,15 +42,19 @@ class LevelSolver {
   static InputScript ScriptOf(const std::vector<std::int64_t>& toggles);
   static constexpr std::int64_t kSkipDown = 30, kSkipUp = 31;
 
-  /// The widest window [-k, +k] that each toggle can be moved by alone and still win (k <= maxShift).
-  int Tolerance(const std::vector<std::int64_t>& toggles, int maxShift);
+  /// Moves each toggle in turn to the middle of the frames at which it alone still wins (searching up to
+  /// maxShift each way) and returns the narrowest such window in frames. A window that reaches the previous
+  /// toggle or the first playable frame counts as open on that side.
+  int Centre(std::vector<std::int64_t>& toggles, int maxShift);
+  bool Wins(const std::vector<std::int64_t>& toggles);
 
  private:
   struct Node {
     std::vector<std::int64_t> toggles;
     RunResult::Outcome outcome = RunResult::Outcome::Timeout;
     std::int64_t end = 0;        // frame of the death, win or stall
-    int stage = 0, dist = 0;     // best progress reached
+    int stage = 0, dist = 0;     // best progress reached standing
+    int air = 0;                 // best progress reached at all
     std::int64_t bestFrame = 0;  // frame it was reached
     bool Better(const Node& o) const;
   };
