@@ -12,6 +12,11 @@ namespace umb {
 
 void ExploiseAction::Start() { source = GetComponent<AudioSource>(); }
 
+bool ExploiseAction::IsBroken() const {
+  auto* renderer = GetComponent<SpriteRenderer>();
+  return renderer && !renderer->enabled();
+}
+
 void ExploiseAction::Smash(Collider2D* other) {
   auto* renderer = GetComponent<SpriteRenderer>();
   if (!IsMovingPlatformContact(other) || !renderer || !renderer->enabled()) return;

@@ -12,6 +12,9 @@ class ExploiseAction : public Component {
  public:
   std::string exploisionParticle = "Effects/Explosion";
 
+  /// Smashed: its picture is off.
+  bool IsBroken() const;
+
   void Start() override;
   void OnTriggerEnter2D(Collider2D* other) override;
   void OnCollisionEnter2D(const Collision2D& collision) override;

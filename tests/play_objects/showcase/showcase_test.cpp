@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/game_config.h"
+#include "core/global_data_manager.h"
+#include "persistence/user_default.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween_manager.h"
+#include "play/checkpoint_manager.h"
+#include "play/motion/move_object_action.h"
+#include "play/motion/move_platform.h"
+#include "play/objects/door.h"
+#include "play/objects/enemy_exploise_action.h"
+#include "play/objects/exploise_action.h"
+#include "play/objects/gravity_button_controller.h"
+#include "play/objects/guide_controller.h"
+#include "play/objects/key.h"
+#include "play/play_events.h"
+#include "play/player_controller.h"
+#include "tools/levelc/level_compiler.h"
+#include "tools/levelc/runtime/builtin_levels.h"
+#include "tools/replay/level_run.h"
+
+namespace umb {
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Dir() { return std::string(UMB_SHOWCASE_DIR) + "/"; }
+
+/// The showcase level (every object kind on one run) played through the real play scene by its recorded
+/// finger. With UMB_SHOWCASE_SHOTS=<folder> it writes screenshots of the key moments there; with
+/// UMB_SHOWCASE_TRACE=1 it prints the character's way.
+TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
+  constexpr int kNumber = 100;  // played in the place of the last built-in level, in this process only
+  std::string source = Read(Dir() + "Showcase.lvl");
+  ASSERT_FALSE(source.empty()) << "no showcase level in " << Dir();
+  std::string json = LevelCompiler::Compile(LevelSource::Parse(source), kNumber).dump();
+  InputScript input = InputScript::Parse(Read(Dir() + "Showcase.input"));
+
+  const char* shots = std::getenv("UMB_SHOWCASE_SHOTS");
+  const bool trace = std::getenv("UMB_SHOWCASE_TRACE") != nullptr;
+  LevelRun::Install(true);
+  Templates::Register("Levels/World1/Level100", [json](Transform* parent) { return BuildCompiledLevel(json, parent); });
+
+  Engine& engine = Engine::Instance();
+  engine.ResetWorld();
+  TweenManager::Instance().KillAll();
+  PlayEvents::ClearAll();
+  CheckpointManager::GetInstance().Reset();
+  Physics2D::setGravity({0, -9.81f});
+  Input::Reset();
+  Time::setTimeScale(1);
+  engine.GetSystem<InputSystem>()->SetScript(input);
+  GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;
+  GlobalDataManager::Instance().CurrentMapData.clear();
+  UserDefault::setCurrentLevel(kNumber - 1);
+  Scenes::LoadImmediate(std::string(GameConfig::SCENE_LEVEL));
+  // The play scene's camera object carries no camera of the render system yet; give it one to look through.
+  if (shots)
+    if (GameObject* cam = GameObject::Find("Main Camera"); cam && !cam->GetComponent<Camera>()) {
+      auto* view = cam->AddComponent<Camera>();
+      view->orthographicSize = 2.5f;
+      view->backgroundColor = {0, 0, 0, 1};
+    }
+
+  int deaths = 0;
+  PlayEvents::playerRespawned().AddListener([&deaths] { ++deaths; });
+  // What the run went through, with the frame it first happened on.
+  std::map<std::string, std::int64_t> seen;
+  auto mark = [&](const std::string& what, std::int64_t frame, bool happened) {
+    if (!happened || seen.count(what)) return;
+    seen[what] = frame;
+    if (shots) LevelRun::RequestScreenshot(frame + 8, std::string(shots) + "/" + what + ".png");
+    if (trace) std::printf("%6lld %s\n", static_cast<long long>(frame), what.c_str());
+  };
+  bool won = false;
+  std::int64_t frame = 0;
+  for (frame = 1; frame <= 60 * 60 && !won; ++frame) {
+    engine.Step(1.0f / 60.0f);
+    PlayerController* p = PlayerController::instance;
+    if (!p || !IsAlive(p)) continue;
+    Vec3 pos = p->transform()->position();
+    if (trace && frame % 15 == 0)
+      std::printf("%6lld x %6.2f y %6.2f vx %6.2f g %+.0f %s\n", static_cast<long long>(frame), pos.x / 0.64f,
+                  pos.y / 0.64f, p->physicsBody->velocity().x, p->getGravityScale(), p->IsInGround() ? "ground" : "");
+    for (Key* k : FindObjectsOfType<Key>()) mark("key", frame, k->GetDoor() && k->GetDoor()->IsOpened());
+    for (Door* d : FindObjectsOfType<Door>()) mark("door_open", frame, d->IsEnded());
+    for (GuideController* g : FindObjectsOfType<GuideController>()) mark("guide", frame, g->Alpha() > 0.9f);
+    mark("jumper", frame, p->physicsBody->velocity().y > 5);
+    mark("teleport", frame, p->isPortaling);
+    for (GravityButtonController* b : FindObjectsOfType<GravityButtonController>())
+      mark(b->transform()->position().y > 2 ? "button_ceiling" : "button_floor", frame, b->IsDone());
+    for (MovePlatform* m : FindObjectsOfType<MovePlatform>())
+      mark("platform_ride", frame, p->transform()->parent() == m->transform() && m->GetComponent<MoveObjectAction>()->CurrentSpeed().Length() > 0);
+    for (ExploiseAction* e : FindObjectsOfType<ExploiseAction>()) mark("breakable", frame, e->IsBroken());
+    for (EnemyExploiseAction* e : FindObjectsOfType<EnemyExploiseAction>()) mark("exploder", frame, e->IsBroken());
+    for (MoveObjectAction* m : FindObjectsOfType<MoveObjectAction>())
+      mark("gate", frame, m->moveTrigger == MoveTrigger::Manual && !m->IsDoorMover() && m->CanMove());
+    won = p->_didGoal;
+  }
+  mark("goal", frame, won);
+  for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // the last screenshot
+  engine.ResetWorld();
+  TweenManager::Instance().KillAll();
+
+  EXPECT_TRUE(won) << "the run ended at frame " << frame;
+  EXPECT_EQ(deaths, 0);
+  for (const char* what : {"key", "door_open", "guide", "jumper", "teleport", "button_floor", "button_ceiling",
+                           "platform_ride", "breakable", "exploder", "gate"})
+    EXPECT_TRUE(seen.count(what)) << what << " never happened";
+  // The order of the way through the level.
+  const char* order[] = {"key", "door_open", "jumper", "teleport", "button_floor", "button_ceiling", "platform_ride",
+                         "gate", "goal"};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    if (seen.count(order[i - 1]) && seen.count(order[i])) EXPECT_LT(seen[order[i - 1]], seen[order[i]]) << order[i];
+}
+
+}  // namespace
+}  // namespace umb
