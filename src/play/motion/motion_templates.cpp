@@ -37,8 +37,8 @@ GameObject* MakeMoveTrigger(Transform* parent) {
 GameObject* MakeSpinner(Transform* parent) {
   GameObject* go = GameObject::Create("Spinner", parent);
   go->setLayer(PlayLayers::Item);
-  ObjectLooks::AddSprite(go, Shape::Spike, {1, 0.25f, 0.3f, 1}, kCell);
-  go->AddComponent<BoxCollider2D>()->setSize(kCell * 0.8f);
+  ObjectLooks::AddSprite(go, Shape::Star, {1, 0.25f, 0.3f, 1}, kCell);
+  go->AddComponent<BoxCollider2D>()->setSize(kCell * 0.55f);
   go->AddComponent<RotateAction>()->rotateSpeed = 120;
   return go;
 }

@@ -9,6 +9,7 @@
 #include "platform/tween/tweens.h"
 #include "play/motion/key_door_anim.h"
 #include "play/motion/move_object_action.h"
+#include "play/motion/object_looks.h"
 
 namespace umb {
 
@@ -54,6 +55,9 @@ void MovePlatform::UnregisterEvents() {
 void MovePlatform::UpdateIconScale() {
   Vec3 s = transform()->localScale();
   if (SpriteRenderer* glow = SpriteOf(_activateAnim)) {
+    Vec2 size{(std::fabs(s.x) + 0.25f) * kCellSize, (std::fabs(s.y) + 0.25f) * kCellSize};
+    // Drawn for this size, so that the glow's edge is as soft on the long sides as on the short ones.
+    glow->setSprite(ObjectLooks::HaloFor({std::fabs(s.x) * kCellSize, std::fabs(s.y) * kCellSize}, size));
     glow->setSize({(s.x + 0.25f) * kCellSize, (s.y + 0.25f) * kCellSize});
     glow->transform()->setLocalScale({SafeInverse(s.x), SafeInverse(s.y), 1});
   }

@@ -45,6 +45,20 @@ float Coverage(ObjectLooks::Shape shape, float x, float y) {
       return edge(std::min(std::max(head, y - 0.9f), stem));
     }
     case S::Diamond: return edge(std::fabs(x) + std::fabs(y) - 0.92f);
+    case S::Star: {
+      // Straight-sided spikes: the radius rises linearly from each valley to the next tip.
+      constexpr float kSector = 3.14159265f / 3;
+      float r = std::sqrt(x * x + y * y), a = std::atan2(y, x) + 3.14159265f / 2;
+      float t = std::fmod(a + 4 * 3.14159265f, kSector) / kSector;
+      float tip = 1 - std::fabs(2 * t - 1);
+      return edge(r - (0.38f + 0.57f * tip));
+    }
+    case S::Halo: {
+      // Bright just outside the platform's edge (at 0.8 of the half size), fading to nothing at the border.
+      float m = std::max(std::fabs(x), std::fabs(y));
+      float t = std::clamp((1 - m) / 0.25f, 0.0f, 1.0f);
+      return m < 0.75f ? 0.0f : t * t;
+    }
   }
   return 0;
 }
@@ -70,6 +84,32 @@ const Sprite& ObjectLooks::Get(Shape shape) {
   auto it = cache.find(shape);
   if (it == cache.end()) it = cache.emplace(shape, Build(shape)).first;
   return it->second;
+}
+
+const Sprite& ObjectLooks::HaloFor(Vec2 inner, Vec2 size) {
+  constexpr float kPixelsPerUnit = 100;
+  static std::map<std::pair<int, int>, std::map<std::pair<int, int>, Sprite>> cache;
+  auto px = [](Vec2 v) { return std::pair<int, int>{std::max(1, int(std::lround(v.x * kPixelsPerUnit))),
+                                                    std::max(1, int(std::lround(v.y * kPixelsPerUnit)))}; };
+  auto [iw, ih] = px(inner);
+  auto [w, h] = px(size);
+  Sprite& s = cache[{iw, ih}][{w, h}];
+  if (s.valid()) return s;
+  const float margin = std::max(1.0f, std::min(w - iw, h - ih) * 0.5f);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Distance in pixels outside the inner box (negative inside).
+      float dx = std::fabs(x + 0.5f - w * 0.5f) - iw * 0.5f, dy = std::fabs(y + 0.5f - h * 0.5f) - ih * 0.5f;
+      float outside = std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dy, 0.0f) * std::max(dy, 0.0f));
+      float d = outside > 0 ? outside : std::max(dx, dy);
+      float a = d >= 0 ? std::pow(std::clamp(1 - d / margin, 0.0f, 1.0f), 2.0f)  // fading out beyond the edge
+                       : std::clamp(1 + d / (margin * 0.6f), 0.0f, 1.0f) * 0.8f;  // a rim just inside it
+      rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
+    }
+  s.texture = TextureHandle::Create(w, h, std::move(rgba));
+  s.pixelsPerUnit = kPixelsPerUnit;
+  return s;
 }
 
 SpriteRenderer* ObjectLooks::AddSprite(GameObject* object, Shape shape, Rgba color, Vec2 size, bool additive) {

@@ -119,7 +119,7 @@ GameObject* MakeMovingPlatform(Transform* parent) {
   AddBox(go, kCell, false);
   go->AddComponent<MoveObjectAction>();
   auto* platform = go->AddComponent<MovePlatform>();
-  platform->_activateAnim = AddGlow(go, "Glow", Shape::Frame, {0.5f, 0.8f, 1, 0.25f}, {0.5f, 0.8f, 1, 1}, kCell);
+  platform->_activateAnim = AddGlow(go, "Glow", Shape::Halo, {0.5f, 0.8f, 1, 0.35f}, {0.5f, 0.8f, 1, 1}, kCell);
   platform->_activateAnim2 = AddGlow(go, "Icon", Shape::Diamond, {1, 1, 1, 0.3f}, {1, 1, 1, 1}, kCell);
   return go;
 }

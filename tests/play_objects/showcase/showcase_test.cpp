@@ -20,8 +20,10 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/tween/tween_manager.h"
 #include "play/checkpoint_manager.h"
+#include "play/motion/motion_templates.h"
 #include "play/motion/move_object_action.h"
 #include "play/motion/move_platform.h"
 #include "play/objects/door.h"
@@ -30,6 +32,7 @@
 #include "play/objects/gravity_button_controller.h"
 #include "play/objects/guide_controller.h"
 #include "play/objects/key.h"
+#include "play/objects/object_templates.h"
 #include "play/play_events.h"
 #include "play/player_controller.h"
 #include "tools/levelc/level_compiler.h"
@@ -134,6 +137,53 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
                          "gate", "goal"};
   for (std::size_t i = 1; i < std::size(order); ++i)
     if (seen.count(order[i - 1]) && seen.count(order[i])) EXPECT_LT(seen[order[i - 1]], seen[order[i]]) << order[i];
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+/// Every object template side by side in view: each draws something (a guide only while near, a sensor and
+/// a trigger zone's behaviour aside). With UMB_SHOWCASE_SHOTS it writes the line-up as lineup.png.
+TEST(Showcase, EveryObjectTemplateDrawsInView) {
+  LevelRun::Install(true);
+  Engine& engine = Engine::Instance();
+  engine.ResetWorld();
+  PlayEvents::ClearAll();
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({4.5f, 0.6f, -10});
+  auto* view = cam->AddComponent<Camera>();
+  view->orthographicSize = 3.0f;
+  view->backgroundColor = {0, 0, 0, 1};
+  namespace P = ObjectTemplatePaths;
+  namespace M = MotionTemplatePaths;
+  const char* paths[] = {P::Spike, P::RectEnemy, P::SpikeTrap, P::GravityButton, P::Jumper, P::GravityChanger,
+                         P::MovingPlatform, P::Key, P::Door, P::Breakable, P::ExplodingEnemy, M::Spinner,
+                         M::Orbiter, M::WaypointBlock, M::MoveTrigger};
+  std::vector<GameObject*> made;
+  float x = 0;
+  for (const char* path : paths) {
+    GameObject* o = Templates::Instantiate(path);
+    ASSERT_NE(o, nullptr) << path;
+    bool bottom = made.size() >= 8;
+    o->transform()->setPosition({bottom ? (x - 8) * 1.28f : x * 1.28f, bottom ? -0.8f : 1.2f, 0});
+    if (std::string(path) == M::Orbiter) o->transform()->setLocalScale({0.5f, 0.5f, 1});
+    made.push_back(o);
+    x += 1;
+  }
+  const char* shots = std::getenv("UMB_SHOWCASE_SHOTS");
+  if (shots) LevelRun::RequestScreenshot(Time::frameCount() + 3, std::string(shots) + "/lineup.png");
+  for (int i = 0; i < 5; ++i) engine.Step(1.0f / 60.0f);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    bool drawn = false;
+    for (Renderer* r : made[i]->GetComponentsInChildren<Renderer>())
+      drawn = drawn || (r->enabled() && r->isVisible());
+    EXPECT_TRUE(drawn) << paths[i] << " draws nothing in view";
+  }
+  engine.ResetWorld();
 }
 
 }  // namespace
