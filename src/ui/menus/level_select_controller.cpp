@@ -61,7 +61,21 @@ void LevelSelectController::Start() {
   // The first page is in view without a change: its title, dot and overlay are set here.
   OnPageChanged(start);
   UpdateLockContainer(start, false);
+  FocusStartButton(start);
   AH::Instance().SetScene(AH::Scene::LevelSelect);
+}
+
+void LevelSelectController::FocusStartButton(int page) {
+  EventSystem* es = EventSystem::current();
+  if (!es || page < 0 || page >= static_cast<int>(_pages.size())) return;
+  // The current level when it is on this page and open, else the page's first open level.
+  int current = UserDefault::getCurrentLevel();
+  LevelButton* pick = nullptr;
+  for (LevelButton* b : _pages[static_cast<std::size_t>(page)]->buttons()) {
+    if (!IsAlive(b) || b->IsShownLocked() || !b->gameObject()->activeSelf()) continue;
+    if (!pick || b->levelNumber == current) pick = b;
+  }
+  if (pick) es->SetSelected(pick->gameObject(), false);
 }
 
 void LevelSelectController::OnDestroy() {

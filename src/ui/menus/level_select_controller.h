@@ -54,6 +54,7 @@ class LevelSelectController : public Component {
 
  private:
   void TurnPage(int step);
+  void FocusStartButton(int page);
   void SelectOnPage(int page, bool fromRight, float rowY);
   TweenPtr _fade;
   bool _overlayWanted = false;

@@ -21,12 +21,14 @@
 #include "ui/dialogs/ui_builder.h"
 #include "ui/dialogs/ui_icons.h"
 #include "ui/menus/info_menu_controller.h"
+#include "ui/menus/initial_selection.h"
 #include "ui/menus/level_button.h"
 #include "ui/menus/level_button_group.h"
 #include "ui/menus/level_select_controller.h"
 #include "ui/menus/menu_controller.h"
 #include "ui/menus/menu_icons.h"
 #include "ui/menus/menu_look.h"
+#include "ui/menus/menu_runner.h"
 #include "ui/menus/page_toggle.h"
 #include "ui/menus/page_view_controller.h"
 #include "ui/menus/stats_menu_controller.h"
@@ -37,6 +39,10 @@ namespace {
 
 constexpr Rgba kTitleCore{0.92f, 0.98f, 1.0f, 1};
 constexpr Rgba kDimAccent{0.45f, 0.52f, 0.64f, 1};
+
+void FocusOn(GameObject* controller, Component* target) {
+  controller->AddComponent<InitialSelection>()->target = target->gameObject();
+}
 
 template <typename F>
 void OnClick(Button* b, F f) {
@@ -58,13 +64,22 @@ void BuildMainMenu() {
   Transform* root = canvas->transform();
   auto* menu = GameObject::Create("MenuController")->AddComponent<MenuController>();
 
-  MenuLook::GlowText(root, "Title", "UMBRAFEN", 136, {0, 178}, {1100, 180}, kTitleCore, MenuLook::kCyan);
+  GameObject* runner = UiBuilder::Stretched("Runner", canvas->transform()->GetChild(0));
+  runner->AddComponent<MenuRunner>();
+  Text* title = MenuLook::GlowText(root, "Title", "UMBRAFEN", 136, {0, 178}, {1100, 180}, kTitleCore, MenuLook::kCyan);
+  // The title keeps clear of the corner buttons on narrow screens.
+  if (auto* rt = title->transform()->parent()->gameObject()->GetComponent<RectTransform>()) {
+    rt->anchorMin.x = 0;
+    rt->anchorMax.x = 1;
+    rt->sizeDelta.x = -240;
+  }
   Label(root, "Tagline", "hold to run  \xC2\xB7  let go to fall  \xC2\xB7  find the light", 22, {0, 82}, {800, 34},
         UiStyle::kTextDim);
 
   Button* play = MenuLook::GlassButton(root, "PlayButton", "PLAY", {0, -22}, {340, 88}, MenuLook::kCyan,
                                        &UiIcons::Play(), 40);
   OnClick(play, [menu] { menu->startNewGame(); });
+  FocusOn(menu->gameObject(), play);
   Button* stats = MenuLook::GlassButton(root, "StatsButton", "STATS", {-132, -130}, {248, 66}, MenuLook::kViolet,
                                         &MenuIcons::Chart(), 28);
   OnClick(stats, [menu] { menu->showStatsScene(); });
@@ -190,6 +205,7 @@ void BuildStats() {
   }
   Button* back = MenuLook::BackButton(root);
   OnClick(back, [stats] { stats->home(); });
+  FocusOn(stats->gameObject(), back);
 }
 
 // --- About -----------------------------------------------------------------------------------------------
@@ -222,6 +238,7 @@ void BuildInfo() {
         UiStyle::kTextDim);
   Button* back = MenuLook::BackButton(root);
   OnClick(back, [info] { info->home(); });
+  FocusOn(info->gameObject(), back);
 }
 
 // --- Ending ----------------------------------------------------------------------------------------------
@@ -240,6 +257,7 @@ void BuildEnding() {
   Button* menu = MenuLook::GlassButton(root, "MenuButton", "MENU", {0, -170}, {300, 80}, MenuLook::kGold,
                                        &UiIcons::Home(), 34);
   OnClick(menu, [ending] { ending->backToMenu(); });
+  FocusOn(ending->gameObject(), menu);
 }
 
 // --- Area select -----------------------------------------------------------------------------------------
@@ -290,6 +308,7 @@ void BuildAreaSelect() {
   }
   Button* back = MenuLook::BackButton(root);
   OnClick(back, [areas] { areas->OnBackButtonTouched(); });
+  FocusOn(areas->gameObject(), back);
 }
 
 }  // namespace
