@@ -4,6 +4,7 @@
 #include "core/global_data_manager.h"
 #include "menu_fixture.h"
 #include "ui/menus/menu_controller.h"
+#include "ui/menus/page_view_controller.h"
 #include "ui/menus/stats_menu_controller.h"
 
 namespace umb::test {
@@ -145,6 +146,35 @@ TEST_F(ScreensTest, AboutAndEndingGoBackWithTheKeyUnlessADialogHasIt) {
   Open(kSceneAreaSelect);
   Tap(Find("BackButton"));
   EXPECT_EQ(FadingTo(), GameConfig::SCENE_MAIN_MENU);
+}
+
+TEST_F(ScreensTest, AreaRowSnapsToTheCardNearestTheCentreAndEnlargesIt) {
+  UserDefault::unlockArea(1);
+  Open(kSceneAreaSelect);
+  auto* row = FindObjectOfType<PageViewController>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->buttonCount, 6);
+  EXPECT_EQ(row->currentPageIndex, 0);
+
+  // A drag of 1.2 cards to the left, let go: the second card is nearest and the row glides to it.
+  EventSystem::LayoutAll();
+  auto r = Find("AreaView")->GetComponent<RectTransform>()->ScreenBounds();
+  Vec2 from{r.x + r.w / 2, r.y + r.h / 2};
+  EventSystem* es = EventSystem::current();
+  es->PointerDown(3, from);
+  for (int i = 1; i <= 10; ++i) {
+    es->PointerMove(3, {from.x - 41.0f * i, from.y});
+    Frames(1);
+  }
+  EXPECT_TRUE(row->isDragging);
+  es->PointerUp(3, {from.x - 410, from.y});
+  Seconds(2);
+  EXPECT_FALSE(row->isDragging);
+  EXPECT_EQ(row->currentPageIndex, 1);
+  EXPECT_NEAR(row->panel->anchoredPosition.x, -340, 2);
+  EXPECT_GT(row->buttons[1]->transform()->localScale().x, row->buttons[0]->transform()->localScale().x);
+  EXPECT_NEAR(row->buttons[1]->transform()->localScale().x, row->centerScale, 0.01f);
+  EXPECT_NEAR(row->buttons[3]->transform()->localScale().x, row->minScale, 0.01f);
 }
 
 }  // namespace

@@ -13,22 +13,4 @@ class InfoMenuController : public Component {
   void OnApplicationFocus(bool focused) override;
 };
 
-/// The ending ("Level_ThankYou"), shown once every level is done.
-class EndingMenuController : public Component {
- public:
-  void backToMenu();
-  void Update() override;
-};
-
-/// The bare area-select screen.
-class AreaSelectController : public Component {
- public:
-  /// The main menu, without a click.
-  void OnBackButtonTouched();
-  void Update() override;
-};
-
-/// True when the back key went down this frame and no dialog or loading window takes it.
-bool MenuBackKeyFree();
-
 }  // namespace umb

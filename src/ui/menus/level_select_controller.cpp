@@ -23,7 +23,7 @@
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/menus/delayed_notice.h"
-#include "ui/menus/info_menu_controller.h"
+#include "ui/menus/menu_back_key.h"
 #include "ui/menus/level_button.h"
 #include "ui/menus/level_button_group.h"
 #include "ui/menus/menu_look.h"

@@ -20,6 +20,8 @@
 #include "services/game_center/game_center_helper.h"
 #include "ui/dialogs/ui_builder.h"
 #include "ui/dialogs/ui_icons.h"
+#include "ui/menus/area_select_controller.h"
+#include "ui/menus/ending_menu_controller.h"
 #include "ui/menus/info_menu_controller.h"
 #include "ui/menus/initial_selection.h"
 #include "ui/menus/level_button.h"

@@ -12,7 +12,7 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
-#include "ui/menus/info_menu_controller.h"
+#include "ui/menus/menu_back_key.h"
 
 namespace umb {
 
