@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "server/api_error.h"
 
@@ -90,6 +91,10 @@ int UmbServer::Start() {
   // Many clients connecting at once would overflow a backlog of 5 and wait for SYN retries.
   if (_listenSocket >= 0) ::listen(_listenSocket, 1024);
   _thread = std::thread([this] { _http->listen_after_bind(); });
+  // httplib's stop() does nothing until the accept loop runs, so a Stop() right after Start() would never end.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!_http->is_running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   return _port;
 }
 

@@ -1,0 +1,278 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services/game_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/segmented_control.h"
+#include "platform/ui/text_field.h"
+#include "services/game_center/achievements_dialog.h"
+#include "services/game_center/game_center_helper.h"
+#include "services/game_center/leaderboard_dialog.h"
+#include "services/game_center/sign_in_dialog.h"
+#include "services/analytics/play_services.h"
+#include "services_fixture.h"
+#include "ui/dialogs/confirm_dialog.h"
+
+namespace umb {
+namespace {
+
+using GC = GameCenterHelper;
+
+class GameCenterTest : public test::ServicesFixture {
+ protected:
+  /// A signed-in player as the game's services.
+  test::Profile SignedInGame(const std::string& name) {
+    test::Profile p = NewProfile();
+    EXPECT_TRUE(CreatePlayer(p, name));
+    UseInGame(p);
+    return p;
+  }
+};
+
+struct CounterFamily {
+  const char* label;
+  std::function<void(int)> setCount;
+  std::function<void(bool)> report;
+  std::vector<const std::string*> ids;
+  // Stored count before each report, and the announcement expected after it ("" for none).
+  std::vector<std::pair<int, std::string>> steps;
+};
+
+TEST_F(GameCenterTest, CounterFamiliesAnnounceEachThresholdOnceAndDeathsEveryTime) {
+  test::Profile p = SignedInGame("counter1");
+  std::vector<CounterFamily> families = {
+      {"jumps", UserDefault::setJumpCount, GC::reportJumpAchievements,
+       {&GC::ACHIEVE_JUMP100, &GC::ACHIEVE_JUMP200, &GC::ACHIEVE_JUMP400},
+       {{99, ""}, {100, "JUMP100"}, {101, ""}, {200, "JUMP200"}, {250, ""}, {400, "JUMP400"}, {401, ""}}},
+      {"wall hits", UserDefault::setHitWallCount, GC::reportHitWallAchievements,
+       {&GC::ACHIEVE_WALL100, &GC::ACHIEVE_WALL200, &GC::ACHIEVE_WALL400},
+       {{5, ""}, {100, "WALL100"}, {150, ""}, {400, "WALL400"}, {401, ""}}},
+      {"deaths", UserDefault::setDeadCount, GC::reportDeadCountAchievement,
+       {&GC::ACHIEVE_DEAD50, &GC::ACHIEVE_DEAD100, &GC::ACHIEVE_DEAD200, &GC::ACHIEVE_DEAD500, &GC::ACHIEVE_DEAD1000},
+       {{49, ""}, {50, "DEAD50"}, {51, "DEAD50"}, {100, "DEAD100"}, {1200, "DEAD1000"}}},
+  };
+  for (const auto& f : families) {
+    SCOPED_TRACE(f.label);
+    for (const auto& [count, expected] : f.steps) {
+      sink->events.clear();
+      f.setCount(count);
+      f.report(false);
+      std::vector<std::string> want;
+      if (!expected.empty()) want.push_back(expected);
+      EXPECT_EQ(sink->Achievements(), want) << "count " << count;
+    }
+    // Each report without force is one step on every achievement of the family.
+    auto states = LoadAchievements(*p.services);
+    for (const std::string* id : f.ids) EXPECT_EQ(StateOf(states, *id).second, static_cast<std::int64_t>(f.steps.size())) << *id;
+  }
+  EXPECT_TRUE(UserDefault::getAchievementUnlock(GC::ACHIEVE_JUMP400));
+  EXPECT_FALSE(UserDefault::getAchievementUnlock(GC::ACHIEVE_WALL200));  // 400 was reached in one go
+}
+
+TEST_F(GameCenterTest, ForcedCounterReportsSendPercentOfEachThreshold) {
+  test::Profile p = SignedInGame("counter2");
+  UserDefault::setJumpCount(150);
+  UserDefault::setDeadCount(20);
+  GC::reportJumpAchievements(true);
+  GC::reportDeadCountAchievement(true);
+  auto states = LoadAchievements(*p.services);
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_JUMP100).first, 100);  // 150 % capped by the platform
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_JUMP200).first, 75);
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_JUMP400).first, 37.5);
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_DEAD50).first, 40);
+  EXPECT_EQ(StateOf(states, GC::ACHIEVE_JUMP100).second, 0);
+  EXPECT_EQ(sink->Achievements(), std::vector<std::string>{"JUMP100"});  // no death threshold reached
+}
+
+TEST_F(GameCenterTest, LevelAchievementFollowsTheStoredCurrentLevel) {
+  struct Case {
+    int level;
+    const char* name;  // nullptr: nothing reported
+  };
+  const Case cases[] = {{0, nullptr},  {1, "LEVEL01"},  {2, "LEVEL02"},  {3, "LEVEL02"},  {4, "LEVEL02"},
+                        {5, "LEVEL05"}, {14, "LEVEL10"}, {53, "LEVEL50"}, {54, "LEVEL54"}, {59, "LEVEL54"},
+                        {60, "LEVEL60"}, {99, "LEVEL60"}, {-100, nullptr}};
+  test::Profile p = SignedInGame("levels1");
+  for (const Case& c : cases) {
+    sink->events.clear();
+    UserDefault::setCurrentLevel(c.level);
+    GC::reportLevelAchievement(false);
+    std::vector<std::string> want;
+    if (c.name) want.push_back(c.name);
+    EXPECT_EQ(sink->Achievements(), want) << "level " << c.level;
+  }
+  // A player who has only ever had level 3 current holds LEVEL02 alone.
+  test::Profile q = SignedInGame("levels2");
+  UserDefault::setCurrentLevel(3);
+  GC::reportLevelAchievement(false);
+  auto states = LoadAchievements(*q.services);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0].id, GC::ACHIEVE_LEVEL2);
+  EXPECT_DOUBLE_EQ(states[0].percent, 100);
+}
+
+TEST_F(GameCenterTest, ForcedLevelReportCoversEveryReachedThresholdWithoutAnnouncing) {
+  test::Profile p = SignedInGame("levels3");
+  UserDefault::setCurrentLevel(12);
+  GC::reportLevelAchievement(true);
+  auto states = LoadAchievements(*p.services);
+  std::vector<std::string> ids;
+  for (auto& s : states)
+    if (s.percent >= 100) ids.push_back(s.id);
+  std::vector<std::string> want = {GC::ACHIEVE_LEVEL1, GC::ACHIEVE_LEVEL10, GC::ACHIEVE_LEVEL2, GC::ACHIEVE_LEVEL5};
+  EXPECT_EQ(ids, want);  // the server lists them by id
+  EXPECT_TRUE(sink->Achievements().empty());
+}
+
+TEST_F(GameCenterTest, TrackerCallsReachBothLeaderboardsOnlyWhenSignedIn) {
+  test::Profile p = NewProfile();
+  UseInGame(p);
+  EXPECT_TRUE(PlayServices::ReportScore(777));  // signed out: dropped, not queued
+  ASSERT_TRUE(CreatePlayer(p, "boards1"));
+  EXPECT_TRUE(PlayServices::ReportScore(1234));
+  EXPECT_TRUE(PlayServices::ReportLevel(9));
+  EXPECT_TRUE(PlayServices::reportJumpAchievements(false));
+  Settle(*p.services);
+  auto own = [&](const std::string& board) {
+    LeaderboardEntry e;
+    bool done = false;
+    p.services->LoadOwnEntry(board, [&](const LeaderboardEntry& r) { done = true, e = r; });
+    EXPECT_TRUE(RunUntil([&] { return done; }));
+    return e;
+  };
+  LeaderboardEntry score = own(GC::LEADERBOARD_BEST_SCORE);
+  EXPECT_EQ(score.rank, 1);
+  EXPECT_EQ(score.value, 1234);
+  EXPECT_EQ(own(GC::LEADERBOARD_BEST_LEVEL).value, 9);
+  EXPECT_EQ(StateOf(LoadAchievements(*p.services), GC::ACHIEVE_JUMP100).second, 1);
+  EXPECT_EQ(CountLines("Reported score 1234 successfullly"), 1);
+  EXPECT_EQ(CountLines("Reported level 9 successfullly"), 1);
+}
+
+// --- Sign-in screen ---
+
+class SignInTest : public GameCenterTest {
+ protected:
+  /// Starts the game's Login and returns its sign-in window (the result lands in `result`).
+  SignInDialog* StartLogin() {
+    GC::Login([this](bool ok) { result = ok; });
+    Frames(20);
+    return Top<SignInDialog>();
+  }
+  void Submit(SignInDialog* d, SignInDialog::Mode mode, const std::string& name, const std::string& password) {
+    d->SetMode(mode);
+    d->_nameField->SetText(name);
+    d->_passwordField->SetText(password);
+    Tap(d->_submitButton->gameObject());
+    RunUntil([d] { return !d->isBusy(); });
+    Frames(2);
+  }
+  std::optional<bool> result;
+};
+
+TEST_F(SignInTest, FailedSignInsSayWhyAndStoreNothing) {
+  test::Profile other = NewProfile();
+  ASSERT_TRUE(CreatePlayer(other, "taken1"));
+  test::Profile game = NewProfile();
+  UseInGame(game);
+  SignInDialog* d = StartLogin();
+  ASSERT_NE(d, nullptr);
+  struct Case {
+    SignInDialog::Mode mode;
+    const char* name;
+    const char* password;
+    const char* message;
+  };
+  const Case cases[] = {
+      {SignInDialog::Mode::Create, "taken1", "secret12", "That name is already taken.\nChoose another one, or sign in if it is yours."},
+      {SignInDialog::Mode::SignIn, "taken1", "wrongpass", "Wrong player name or password."},
+      {SignInDialog::Mode::SignIn, "nobody9", "secret12", "Wrong player name or password."},
+      {SignInDialog::Mode::Create, "ab", "secret12", "A player name has 3 to 32 letters, digits, '_', '-' or '.'."},
+      {SignInDialog::Mode::Create, "fresh1", "short", "A password has 6 to 128 characters."},
+  };
+  for (const Case& c : cases) {
+    Submit(d, c.mode, c.name, c.password);
+    EXPECT_EQ(d->Message(), c.message) << c.name;
+    EXPECT_EQ(Top<SignInDialog>(), d) << "the window stays for another try";
+  }
+  EXPECT_FALSE(result.has_value());
+  Tap(d->_cancelButton->gameObject());
+  RunUntil([this] { return result.has_value(); });
+  EXPECT_EQ(result, false);
+  EXPECT_FALSE(GC::IsLoggedIn());
+  EXPECT_EQ(UserDefault::GetUserId(), "");
+  EXPECT_EQ(UserDefault::GetUserName(), "");
+}
+
+TEST_F(SignInTest, WithoutAServerTheWindowSaysSo) {
+  test::Profile offline = NewProfile("http://127.0.0.1:1");
+  UseInGame(offline);
+  SignInDialog* d = StartLogin();
+  ASSERT_NE(d, nullptr);
+  Submit(d, SignInDialog::Mode::SignIn, "player1", "secret12");
+  EXPECT_EQ(d->Message(), "No connection to the game server.\nCheck your connection and try again.");
+  EXPECT_EQ(UserDefault::GetUserId(), "");
+}
+
+TEST_F(SignInTest, SignInStoresThePlayerAndRefreshesTheUserId) {
+  test::Profile first = NewProfile();
+  ASSERT_TRUE(CreatePlayer(first, "hero77"));
+  test::Profile game = NewProfile();  // the same player on a second install
+  UseInGame(game);
+  std::string refreshed;
+  GC::ConnectUserIdRefresh([&](const std::string& id) { refreshed = id; });
+  SignInDialog* d = StartLogin();
+  ASSERT_NE(d, nullptr);
+  Submit(d, SignInDialog::Mode::SignIn, "hero77", "secret12");
+  ASSERT_TRUE(RunUntil([this] { return result.has_value(); }));
+  EXPECT_EQ(result, true);
+  std::string id = "g" + first.services->PlayerId();
+  EXPECT_EQ(UserDefault::GetUserId(), id);
+  EXPECT_EQ(UserDefault::GetUserName(), "hero77");
+  EXPECT_EQ(refreshed, id);
+  // Signed in already: no window, an immediate yes.
+  result.reset();
+  GC::Login([this](bool ok) { result = ok; });
+  EXPECT_EQ(result, true);
+  GC::ConnectUserIdRefresh(nullptr);
+}
+
+TEST_F(SignInTest, OpeningALeaderboardSignedOutSignsInAndReportsCachedProgressFirst) {
+  test::Profile first = NewProfile();
+  ASSERT_TRUE(CreatePlayer(first, "cache1"));
+  test::Profile game = NewProfile();
+  UseInGame(game);
+  UserDefault::setCurrentLevel(6);
+  UserDefault::setJumpCount(50);
+  GC::showLeaderboard();
+  Frames(20);
+  SignInDialog* d = Top<SignInDialog>();
+  ASSERT_NE(d, nullptr);
+  Submit(d, SignInDialog::Mode::SignIn, "cache1", "secret12");
+  ASSERT_TRUE(RunUntil([] { return Top<LeaderboardDialog>() != nullptr; }));
+  EXPECT_EQ(CountLines("showLeaderboard:(ShowUI)"), 1);
+  auto states = LoadAchievements(*game.services);  // after this install's reports
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_LEVEL5).first, 100);
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_LEVEL10).first, 0);
+  EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_JUMP100).first, 50);
+  EXPECT_FALSE(DialogManager::Instance()->IsShowLoading());
+}
+
+TEST_F(SignInTest, ACancelledSignInBeforeAScreenShowsLoginFailed) {
+  test::Profile game = NewProfile();
+  UseInGame(game);
+  GC::showAchievements();
+  Frames(20);
+  EXPECT_EQ(CountLines("showAchievements:(Logging in)"), 1);
+  SignInDialog* d = Top<SignInDialog>();
+  ASSERT_NE(d, nullptr);
+  Tap(d->_cancelButton->gameObject());
+  ASSERT_TRUE(RunUntil([] { return Top<ConfirmDialog>() != nullptr; }));
+  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Login Failed!");
+  EXPECT_EQ(Top<AchievementsDialog>(), nullptr);
+  EXPECT_FALSE(DialogManager::Instance()->IsShowLoading());
+}
+
+}  // namespace
+}  // namespace umb
