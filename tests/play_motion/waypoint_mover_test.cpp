@@ -1,6 +1,12 @@
 #include <vector>
 
 #include "motion_fixture.h"
+#include "platform/engine/scenes.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "play/motion/motion_templates.h"
+#include "play/motion/move_by_resetter.h"
+#include "play/motion/move_disabler.h"
 #include "play/motion/move_by_action.h"
 #include "play/motion/move_by_action_ad.h"
 #include "play/motion/move_by_reset_action.h"
@@ -132,6 +138,36 @@ TEST_F(MotionTest, SensorMoverWaitsForItsSensorAndStopsAtACircleWrapWhenDisarmed
   Vec3 at = m->transform()->position();
   Step(30);
   EXPECT_TRUE(Near(m->transform()->position(), at));
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+TEST_F(MotionTest, WaypointBlockWaitsForThePanAndARespawnPutsItBackShownAtItsStart) {
+  RegisterMotionTemplates();
+  GameObject* block = Templates::Instantiate(MotionTemplatePaths::WaypointBlock);
+  block->transform()->setPosition({2, 1, 0});
+  auto* mover = block->GetComponent<MoveByAction>();
+  mover->waitingBeforRun = 0;
+  Step(20);
+  EXPECT_FALSE(mover->enabled()) << "held until the start pan ends";
+  EXPECT_TRUE(Near(block->transform()->position(), {2, 1, 0}));
+  PlayEvents::cameraDone().Invoke();
+  Step(2);
+  EXPECT_TRUE(mover->enabled());
+  EXPECT_EQ(block->GetComponent<MoveDisabler>(), nullptr) << "the disabler removes itself";
+  Step(40);
+  EXPECT_GT(block->transform()->position().x, 2.3f);
+  block->GetComponent<SpriteRenderer>()->setEnabled(false);  // as a platform smash leaves it
+  block->GetComponent<Collider2D>()->setEnabled(false);
+  block->GetComponent<MoveByResetter>()->DoReset();
+  EXPECT_TRUE(Near(block->transform()->position(), {2, 1, 0}));
+  EXPECT_TRUE(block->GetComponent<SpriteRenderer>()->enabled());
+  EXPECT_TRUE(block->GetComponent<Collider2D>()->enabled());
+  EXPECT_EQ(mover->currentPointIndex, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider2d.h"
+#include "platform/render/sprite_renderer.h"
 #include "play/motion/move_by_action.h"
 
 namespace umb {
@@ -12,6 +13,7 @@ void MoveByResetter::Start() {
 }
 
 void MoveByResetter::DoReset() {
+  if (auto* r = GetComponent<SpriteRenderer>()) r->setEnabled(true);
   if (auto* c = GetComponent<Collider2D>()) c->setEnabled(true);
   if (IsAlive(moveByAct)) moveByAct->reset();
   transform()->setPosition(startPosition);

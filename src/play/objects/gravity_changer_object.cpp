@@ -14,6 +14,10 @@ void GravityChangerObject::SetGravity(GravityChanger* changer, PlayerController*
   OnGravityChanged(player && IsAlive(player) ? player->getGravityScale() : 1.0f);
 }
 
+void GravityChangerObject::SetGravity(IGravityTimer* timer, PlayerController* player) {
+  SetGravity(dynamic_cast<GravityChanger*>(timer), player);
+}
+
 void GravityChangerObject::OnGravityChanged(float value) {
   if (_glowBlue && IsAlive(_glowBlue)) _glowBlue->gameObject()->SetActive(value > 0);
   if (_glowRed && IsAlive(_glowRed)) _glowRed->gameObject()->SetActive(value < 0);

@@ -20,6 +20,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween_manager.h"
 #include "play/checkpoint_manager.h"
@@ -30,6 +31,7 @@
 #include "play/objects/enemy_exploise_action.h"
 #include "play/objects/exploise_action.h"
 #include "play/objects/gravity_button_controller.h"
+#include "play/objects/gravity_changer_object.h"
 #include "play/objects/guide_controller.h"
 #include "play/objects/key.h"
 #include "play/objects/object_templates.h"
@@ -51,21 +53,13 @@ std::string Read(const std::string& path) {
 
 std::string Dir() { return std::string(UMB_SHOWCASE_DIR) + "/"; }
 
-/// The showcase level (every object kind on one run) played through the real play scene by its recorded
-/// finger. With UMB_SHOWCASE_SHOTS=<folder> it writes screenshots of the key moments there; with
-/// UMB_SHOWCASE_TRACE=1 it prints the character's way.
-TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
-  constexpr int kNumber = 100;  // played in the place of the last built-in level, in this process only
-  std::string source = Read(Dir() + "Showcase.lvl");
-  ASSERT_FALSE(source.empty()) << "no showcase level in " << Dir();
+/// Plays a level source through the real play scene, in the place of the last built-in level (in this process
+/// only), fed by `input`; `camera` gives the scene's camera object a camera of the render system to draw with.
+void StartLevel(const std::string& source, const InputScript& input, bool camera) {
+  constexpr int kNumber = 100;
   std::string json = LevelCompiler::Compile(LevelSource::Parse(source), kNumber).dump();
-  InputScript input = InputScript::Parse(Read(Dir() + "Showcase.input"));
-
-  const char* shots = std::getenv("UMB_SHOWCASE_SHOTS");
-  const bool trace = std::getenv("UMB_SHOWCASE_TRACE") != nullptr;
   LevelRun::Install(true);
   Templates::Register("Levels/World1/Level100", [json](Transform* parent) { return BuildCompiledLevel(json, parent); });
-
   Engine& engine = Engine::Instance();
   engine.ResetWorld();
   TweenManager::Instance().KillAll();
@@ -80,12 +74,24 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
   UserDefault::setCurrentLevel(kNumber - 1);
   Scenes::LoadImmediate(std::string(GameConfig::SCENE_LEVEL));
   // The play scene's camera object carries no camera of the render system yet; give it one to look through.
-  if (shots)
+  if (camera)
     if (GameObject* cam = GameObject::Find("Main Camera"); cam && !cam->GetComponent<Camera>()) {
       auto* view = cam->AddComponent<Camera>();
       view->orthographicSize = 2.5f;
       view->backgroundColor = {0, 0, 0, 1};
     }
+}
+
+/// The showcase level (every object kind on one run) played through the real play scene by its recorded
+/// finger. With UMB_SHOWCASE_SHOTS=<folder> it writes screenshots of the key moments there; with
+/// UMB_SHOWCASE_TRACE=1 it prints the character's way.
+TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
+  std::string source = Read(Dir() + "Showcase.lvl");
+  ASSERT_FALSE(source.empty()) << "no showcase level in " << Dir();
+  const char* shots = std::getenv("UMB_SHOWCASE_SHOTS");
+  const bool trace = std::getenv("UMB_SHOWCASE_TRACE") != nullptr;
+  StartLevel(source, InputScript::Parse(Read(Dir() + "Showcase.input")), shots != nullptr);
+  Engine& engine = Engine::Instance();
 
   int deaths = 0;
   PlayEvents::playerRespawned().AddListener([&deaths] { ++deaths; });
@@ -144,6 +150,36 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
 
 namespace umb {
 namespace {
+
+/// A level that only places the gravity marker gets the two-second gravity timer, and the marker's glow shows
+/// the gravity of the moment.
+TEST(Showcase, GravityMarkerGivesTheLevelATwoSecondTimer) {
+  StartLevel("intent: marker\ngrid:\n##########\n#........#\n#S...O..G#\n##########\nend\n",
+             InputScript::Parse("30 down\n31 up\n"), false);
+  int flips = 0;
+  float last = 1;
+  bool glowFollows = true;
+  std::int64_t firstFlip = 0;
+  for (std::int64_t frame = 1; frame <= 60 * 5; ++frame) {
+    Engine::Instance().Step(1.0f / 60.0f);
+    PlayerController* p = PlayerController::instance;
+    auto* marker = FindObjectOfType<GravityChangerObject>();
+    ASSERT_TRUE(p && marker);
+    float g = p->getGravityScale();
+    if (g != 0 && g != last) {
+      ++flips;
+      if (!firstFlip) firstFlip = frame;
+      last = g;
+    }
+    if (g != 0) glowFollows = glowFollows && marker->_glowRed->gameObject()->activeSelf() == (g < 0) &&
+                                marker->_glowBlue->gameObject()->activeSelf() == (g > 0);
+  }
+  Engine::Instance().ResetWorld();
+  EXPECT_GE(flips, 2) << "a flip every two seconds after the pan";
+  EXPECT_LE(flips, 3);
+  EXPECT_GT(firstFlip, 30 + 2 * 60 - 10) << "not before the pan has ended";
+  EXPECT_TRUE(glowFollows);
+}
 
 /// Every object template side by side in view: each draws something (a guide only while near, a sensor and
 /// a trigger zone's behaviour aside). With UMB_SHOWCASE_SHOTS it writes the line-up as lineup.png.
