@@ -8,6 +8,7 @@
 #include "play/motion/motion_templates.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
+#include "play/ui/level_interface.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
@@ -35,6 +36,7 @@ void RegisterGameContent() {
   LevelTemplates::Register();
   RegisterBuiltInLevels();
   RegisterLevelScene();
+  RegisterLevelInterface();
 
   RegisterMenuScenes();
 

@@ -61,9 +61,12 @@ void GameUiController::UpdateTime() {
   if (timeLabel) timeLabel->SetText(TimeHelper::formatTime(IsAlive(_player) ? _player->gameTime : 0));
 }
 
-void GameUiController::Update() {
-  UpdateTime();
-  _gravity.Tick();
+void GameUiController::Update() { UpdateTime(); }
+
+// Tweens hold raw pointers into this interface; a scene change mid-fade must not let them write on.
+void GameUiController::OnDestroy() {
+  if (_fade) _fade->Kill();
+  _gravity.Detach();
 }
 
 void GameUiController::SetBoosterItemInfoShow(GameObject* obj, bool showed) {
@@ -137,9 +140,9 @@ void GameUiController::DoAnimFadeIn() {
   if (_isFading || transform()->childCount() == 0) return;
   if (IsAlive(_controller)) _controller->UpdateMenu();
   SetAlpha(0);
-  _isFading = true;
   CanvasGroup* g = Group();
   if (!g) return;
+  _isFading = true;
   _fade = Tweens::FromTo<float>([g](const float& a) { g->alpha = a; }, 0.0f, 1.0f, fadeDuration)
               ->SetEase(Ease::Linear)
               ->SetUnscaled()

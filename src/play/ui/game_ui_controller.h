@@ -57,6 +57,7 @@ class GameUiController : public Component {
   float alpha() const;
 
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void UpdateTime();

@@ -4,36 +4,49 @@
 #include "platform/log/debug.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
-#include "play/level_object_hooks.h"
+#include "play/objects/gravity_changer.h"
 #include "play/player_controller.h"
-#include "play/ui/gravity_progress.h"
 
 namespace umb {
 
+GravityIndicator::~GravityIndicator() { Detach(); }
+
+void GravityIndicator::Detach() {
+  *_alive = false;
+  if (_turn) _turn->Kill();
+  _timer = nullptr;
+}
+
 void GravityIndicator::Attach(IGravityTimer* timer, PlayerController* player) {
   _timer = timer;
+  *_alive = false;  // a callback given to an earlier timer stays silent
+  _alive = std::make_shared<bool>(true);
   if (player) _player = player;
-  _warned = false;
   if (_turn) _turn->Kill();
-  _target = GravityAngle();
+  float gravity = 1;
+  if (auto* changer = dynamic_cast<GravityChanger*>(timer)) {
+    gravity = changer->GetCurrentGravityScale();
+    std::weak_ptr<bool> alive = _alive;
+    changer->SetOnGravityUpdateCallback([this, alive](float left, float g) {
+      if (auto a = alive.lock(); a && *a) OnProgress(left, g);
+    });
+  } else if (timer) {
+    Debug::Log("Gravity indicator: the timer reports no progress");
+  }
+  _target = AngleFor(gravity);
   if (arrow) arrow->setLocalEulerAngles({0, 0, _target});
   if (progress) progress->SetFillAmount(1);
 }
 
-float GravityIndicator::GravityAngle() const {
-  if (!IsAlive(_player)) return 0;
-  return _player->effectiveGravityScale() >= 0 ? 0.0f : 180.0f;
+float GravityIndicator::AngleFor(float gravity) const {
+  // Held at 0 (door, portal, respawn wait) the body reports no gravity; the arrow keeps the one it returns to.
+  if (IsAlive(_player)) gravity = _player->effectiveGravityScale();
+  return gravity >= 0 ? 0.0f : 180.0f;
 }
 
-void GravityIndicator::Tick() {
-  if (!_timer) return;
-  if (auto* p = dynamic_cast<IGravityProgress*>(_timer)) {
-    if (progress) progress->SetFillAmount(p->GravityFractionLeft());
-  } else if (!_warned) {
-    _warned = true;
-    Debug::Log("Gravity timer: no progress callback");
-  }
-  float want = GravityAngle();
+void GravityIndicator::OnProgress(float fractionLeft, float gravity) {
+  if (progress) progress->SetFillAmount(fractionLeft);
+  float want = AngleFor(gravity);
   if (want == _target || !arrow) return;
   _target = want;
   Transform* t = arrow;

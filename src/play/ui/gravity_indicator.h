@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/tween/tween.h"
 
 namespace umb {
@@ -13,25 +15,33 @@ class Transform;
 /// interface and the separate indicator.
 class GravityIndicator {
  public:
+  GravityIndicator() = default;
+  GravityIndicator(const GravityIndicator&) = delete;
+  GravityIndicator& operator=(const GravityIndicator&) = delete;
+  ~GravityIndicator();
+
   Image* progress = nullptr;
   Transform* arrow = nullptr;
 
-  /// Takes over the timer (null: none). The arrow jumps to the current gravity.
+  /// Takes over the timer's progress callback (null: none). The arrow jumps to the current gravity.
   void Attach(IGravityTimer* timer, PlayerController* player);
   void SetPlayer(PlayerController* player) { _player = player; }
   bool hasTimer() const { return _timer != nullptr; }
-  /// Once a frame: the ring from the timer, the arrow from the player's gravity.
-  void Tick();
   /// The angle the arrow is turning to.
   float targetAngle() const { return _target; }
+  /// Stops listening to the timer and turning the arrow (its owner is going).
+  void Detach();
+  /// One report of the timer: fraction of the period left and the gravity it reports.
+  void OnProgress(float fractionLeft, float gravity);
 
  private:
-  float GravityAngle() const;
+  float AngleFor(float gravity) const;
   IGravityTimer* _timer = nullptr;
   PlayerController* _player = nullptr;
   float _target = 0;
   TweenPtr _turn;
-  bool _warned = false;
+  // The timer may outlive this indicator within a frame of a scene change: its callback checks this first.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace umb

@@ -30,7 +30,8 @@ void UIFadeTo::fade(float time, float from, float to, Ease easeType, float delay
                ->OnComplete([this] {
                  if (_callback) _callback(true);
                  // The short grace lets a callback that starts a new fade on the same element see this one done.
-                 Tweens::DelayedCall(0.1f, [this] { Destroy(this); }, true)->SetTarget(static_cast<const Component*>(this));
+                 _tween = Tweens::DelayedCall(0.1f, [this] { Destroy(this); }, true)
+                              ->SetTarget(static_cast<const Component*>(this));
                });
 }
 

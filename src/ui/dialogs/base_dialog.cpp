@@ -42,7 +42,8 @@ void BaseDialog::DoHide() {
                  Time::setTimeScale(savedTimeScale);
                  // Real time: the restored scale may be 0.
                  GameObject* self = gameObject();
-                 Tweens::DelayedCall(0.1f, [self] { Destroy(self); }, true)->SetTarget(self);
+                 // Kept in _tween so that a dialog destroyed sooner (a scene change) cancels it.
+                 _tween = Tweens::DelayedCall(0.1f, [self] { Destroy(self); }, true)->SetTarget(self);
                });
 }
 

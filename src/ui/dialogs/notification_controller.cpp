@@ -54,6 +54,12 @@ void NotificationController::DoHide() {
               ->SetTarget(root);
 }
 
+// The slides write through raw pointers into this toast's objects: they must not outlive it.
+void NotificationController::OnDestroy() {
+  if (_slide) _slide->Kill();
+  if (_fade) _fade->Kill();
+}
+
 GameObject* NotificationController::BuildTemplate(Transform* parent) {
   GameObject* root = UiBuilder::CanvasRoot("NotificationDialog", kSortOrder, parent);
   auto* toast = root->AddComponent<NotificationController>();

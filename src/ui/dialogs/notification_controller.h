@@ -23,6 +23,7 @@ class NotificationController : public Component {
   GameObject* messageText = nullptr; ///< the text object
 
   static GameObject* BuildTemplate(Transform* parent);
+  void OnDestroy() override;
 
  private:
   void DoHide();

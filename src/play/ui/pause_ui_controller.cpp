@@ -1,0 +1,29 @@
+#include "play/ui/pause_ui_controller.h"
+
+#include "core/game_config.h"
+#include "core/global_data_manager.h"
+#include "persistence/user_default.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
+
+namespace umb {
+
+void PauseUiController::Initialize() {
+  auto& g = GlobalDataManager::Instance();
+  bool online = g.IsOnlineLevel();
+  if (_levelIdText) {
+    _levelIdText->gameObject()->SetActive(online);
+    if (online) _levelIdText->SetText("ID: " + g.CurrentLevelId);
+  }
+  if (levelCountText) {
+    levelCountText->gameObject()->SetActive(!online);
+    if (!online)
+      levelCountText->SetText("LEVEL " + std::to_string(UserDefault::getCurrentLevel() + 1) + " OF " +
+                              std::to_string(GameConfig::MAX_LEVELS));
+  }
+  if (IsAlive(_btnBack)) _btnBack->SetActive(online);
+  if (IsAlive(_btnHome)) _btnHome->SetActive(!online);
+  if (IsAlive(_btnLevels)) _btnLevels->SetActive(!online);
+}
+
+}  // namespace umb

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/engine/component.h"
+
+namespace umb {
+
+class Text;
+
+/// The pause panel: which level (or which shared level) is paused and the ways out of it.
+class PauseUiController : public Component {
+ public:
+  Text* levelCountText = nullptr;
+  Text* _levelIdText = nullptr;
+  GameObject* _btnHome = nullptr;
+  GameObject* _btnBack = nullptr;
+  GameObject* _btnLevels = nullptr;
+
+  void Initialize();
+};
+
+}  // namespace umb
