@@ -2,7 +2,15 @@
 
 namespace umb {
 
-/// Template paths of the motion objects (found by searching for the string).
+/// Template paths of the motion objects (found by searching for the string); stable, as levels place them.
+/// - MoveTrigger: the zone of a `Manual` mover (MoveObjectTrigger; link it with SetMoveObject, size with
+///   SetScale in cells).
+/// - Spinner: a six-spiked star turning by RotateAction (rotateSpeed 120); not deadly until a level adds an
+///   EnemyController.
+/// - Orbiter: an empty centre with the child "Orb" circling it (CircularPathAction, two cells out, -65 degrees
+///   a second); the level sets the orb's local position and degreesPerSecond.
+/// - WaypointBlock: a block moved by MoveByAction (set points, moveSpeed, delays, loopType), held until the
+///   start pan ends (MoveDisabler) and put back on respawn (MoveByResetter).
 namespace MotionTemplatePaths {
 constexpr const char* MoveTrigger = "LevelObjects/MoveTrigger";
 constexpr const char* Spinner = "LevelObjects/Spinner";
