@@ -67,6 +67,7 @@ GameObject* BuildPlayer(Transform* parent) {
   hit->setLayer(PlayLayers::Player);
   auto* trigger = hit->AddComponent<BoxCollider2D>();
   trigger->setSize({PlayerTuning::WallTriggerWidth, PlayerTuning::WallTriggerHeight});
+  trigger->setOffset({PlayerTuning::WallTriggerWidth / 2, 0});
   trigger->setIsTrigger(true);
   auto* detect = hit->AddComponent<WallHitDetection>();
   detect->_player = pc;

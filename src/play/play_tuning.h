@@ -38,9 +38,13 @@ constexpr float CheckRadius = 0.06f;
 constexpr float WallCheckX = 0.26f;
 /// Ground probe under the body (flipped with gravity through the scale): reaches 0.1 past the feet.
 constexpr float GroundCheckY = -0.26f;
-/// Wall-hit trigger (PlayerController2): wider than the wall probe, so it records the approach speed one step
-/// before the probe turns the character, and lower than the body, so floors never enter it.
-constexpr float WallTriggerWidth = 0.72f;
+/// Wall-hit trigger (PlayerController2): reaches from the body's centre to 0.44 past its front, so a wall enters it
+/// at least two physics steps of top speed (2 x 0.2) before the body touches: Box2D reports a sensor contact one
+/// step late, and the approach speed must be recorded before the wall probe turns the character and before the
+/// solver stops the body. It sits in front only (mirrored with the facing), so a narrow shaft still gives a fresh
+/// contact after each turn; it is lower than the body, so floors never enter it.
+constexpr float WallTriggerReach = 0.44f;
+constexpr float WallTriggerWidth = BodySize / 2 + WallTriggerReach;
 constexpr float WallTriggerHeight = 0.3f;
 /// Death to respawn: long enough to see the burst and the flash, short enough to keep retries flowing.
 constexpr float RespawnDelay = 0.5f;

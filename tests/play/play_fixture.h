@@ -69,6 +69,16 @@ class TestSpike : public Component, public IEnemyIndexed {
   }
 };
 
+/// Samples the player's velocity after the frame update has set it (LateUpdate), one entry per frame.
+class VelocityProbe : public Component {
+ public:
+  PlayerController* player = nullptr;
+  std::vector<Vec2> samples;
+  void LateUpdate() override {
+    if (player && IsAlive(player) && player->physicsBody) samples.push_back(player->physicsBody->velocity());
+  }
+};
+
 /// A small level made in code and registered as a template.
 struct LevelSpec {
   struct Box {
@@ -203,6 +213,33 @@ class PlayFixture : public ::testing::Test {
     Frames(1);
   }
   PlayerController* Player() const { return PlayerController::instance; }
+  VelocityProbe* AddProbe() {
+    auto* probe = GameObject::Create("Probe")->AddComponent<VelocityProbe>();
+    probe->player = Player();
+    return probe;
+  }
+  /// A flat floor from x = -2 to 58 (top at y = 0) with walls at both ends, start at (0, 0.4).
+  static LevelSpec FlatLevel() {
+    LevelSpec s;
+    s.start = {0, 0.4f, 0};
+    s.walls = {{{28, -0.32f}, {60, 0.64f}}, {{-2.32f, 2}, {0.64f, 5}}, {{58.32f, 2}, {0.64f, 5}}};
+    s.bounds = {{28, 1, 0}, {31, 4, 0}};
+    return s;
+  }
+  /// Loads `spec` as level 0, skips the pan and waits until the player stands.
+  void StartOn(LevelSpec spec) {
+    RegisterLevel(0, std::move(spec));
+    LoadLevel(0);
+    ASSERT_NE(Player(), nullptr);
+    SkipPan();
+    ASSERT_TRUE(Player()->enabled());
+  }
+  void WaitGrounded() { ASSERT_TRUE(FramesUntil([&] { return Player()->IsInGround(); }, 120)); }
+  int EventCount(const std::string& name) const {
+    int n = 0;
+    for (auto& e : sink->Names()) n += e == name;
+    return n;
+  }
   Vec2 PlayerVelocity() const { return Player()->physicsBody->velocity(); }
   Vec3 PlayerPos() const { return Player()->transform()->position(); }
   int CountLines(std::string_view prefix) const {
