@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_field.h"
@@ -11,6 +12,21 @@
 #include "ui/dialogs/ui_icons.h"
 
 namespace umb {
+
+namespace {
+// A one-line box: once the text is wider than the box, it aligns right so the end being typed stays in view.
+class KeepEndVisible : public Component {
+ public:
+  TextField* field = nullptr;
+  void LateUpdate() override {
+    Text* t = field ? field->textComponent : nullptr;
+    auto* rt = t ? t->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    float width = t->PrefixWidth(t->text, t->text.size());
+    t->alignH = width > rt->rect().w ? TextAlignH::Right : TextAlignH::Left;
+  }
+};
+}  // namespace
 
 FeedbackForm FeedbackForm::Build(const std::string& name, Transform* parent, const std::string& title,
                                  const std::string& note, const std::string& placeholder) {
@@ -31,6 +47,8 @@ FeedbackForm FeedbackForm::Build(const std::string& name, Transform* parent, con
   f.field->characterLimit = 300;
   if (f.field->textComponent) f.field->textComponent->fontSize = 24;
   if (f.field->placeholder) f.field->placeholder->fontSize = 24;
+  f.field->gameObject()->AddComponent<RectMask>();
+  f.field->gameObject()->AddComponent<KeepEndVisible>()->field = f.field;
 
   f.submit = UiBuilder::TextButton("ButtonSubmit", t, {0, -130}, {260, 72}, "SEND", UiStyle::kAccent, 28);
   f.close = UiBuilder::IconButton("ButtonClose", t, {1, 1}, {-14, -14}, 52, UiIcons::Close(), UiStyle::kText);

@@ -131,7 +131,7 @@ GameObject* AchievementsDialog::BuildTemplate(Transform* parent) {
   close->onClick.AddListener([d] { d->OnButtonCloseTouched(); });
 
   float gridW = kColumns * kTileW + (kColumns - 1) * kGap;
-  float x0 = -gridW / 2 + kTileW / 2, y0 = 232;
+  float x0 = -gridW / 2 + kTileW / 2, y0 = 206;
   const auto& list = GameCenterHelper::Achievements();
   for (int i = 0; i < kCount; ++i) {
     const auto& info = list[static_cast<size_t>(i)];
@@ -150,23 +150,24 @@ GameObject* AchievementsDialog::BuildTemplate(Transform* parent) {
     tile.title->bestFit = true;
     tile.title->minFontSize = 13;
     tile.title->wrap = false;
-    GameObject* desc = UiBuilder::Rect("Description", tt, {0, 1}, {1, 1}, {0, 1}, {12, -48}, {-24, 22});
+    GameObject* desc = UiBuilder::Rect("Description", tt, {0, 1}, {1, 1}, {0, 1}, {12, -46}, {-24, 22});
     tile.description = UiBuilder::AddText(desc, info.description, 15, UiStyle::kTextDim, TextAlignH::Left,
                                           TextAlignV::Middle);
     tile.description->wrap = false;
 
-    GameObject* track = UiBuilder::Rect("Track", tt, {0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-24, 10});
+    // The bar leaves room on its right for the count, so the description line above stays clear.
+    GameObject* track = UiBuilder::Rect("Track", tt, {0, 0}, {1, 0}, {0, 0}, {12, 16}, {-112, 10});
     UiStyle::MakeRounded(UiBuilder::AddFill(track, UiStyle::kTrackOff), UiStyle::kTrackOff);
     GameObject* bar = UiBuilder::Stretched("Bar", track->transform());
     tile.bar = UiBuilder::AddFill(bar, UiStyle::kAccent);
     tile.bar->type = Image::Type::Filled;
     tile.bar->fillMethod = Image::FillMethod::Horizontal;
     tile.bar->fillAmount = 0;
-    GameObject* count = UiBuilder::Rect("Count", tt, {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-24, 22});
+    GameObject* count = UiBuilder::Rect("Count", tt, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {92, 22});
     tile.count = UiBuilder::AddText(count, "", 15, UiStyle::kTextDim, TextAlignH::Right, TextAlignV::Middle, true);
   }
 
-  GameObject* status = UiBuilder::Centered("Status", t, {0, -318}, {800, 30});
+  GameObject* status = UiBuilder::Centered("Status", t, {0, -328}, {800, 28});
   d->_statusText = UiBuilder::AddText(status, "", 22, UiStyle::kTextDim, TextAlignH::Center, TextAlignV::Middle);
   d->Refresh();
   return root;

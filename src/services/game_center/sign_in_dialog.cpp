@@ -160,14 +160,14 @@ GameObject* SignInDialog::BuildTemplate(Transform* parent) {
   });
 
   auto label = [t](const std::string& name, const std::string& text, float y) {
-    GameObject* o = UiBuilder::Centered(name, t, {-120, y}, {400, 30});
+    GameObject* o = UiBuilder::Centered(name, t, {-56, y}, {400, 30});  // left edge on the fields' text
     UiBuilder::AddText(o, text, 22, UiStyle::kTextDim, TextAlignH::Left, TextAlignV::Middle);
   };
-  label("NameLabel", "Player name", 82);
+  label("NameLabel", "Player name", 86);
   d->_nameField = UiFactory::CreateTextField(t, "3 to 32 letters or digits", {520, 56}, "NameField");
   UiBuilder::RT(d->_nameField->gameObject())->anchoredPosition = {0, 46};
   d->_nameField->characterLimit = 32;
-  label("PasswordLabel", "Password", -6);
+  label("PasswordLabel", "Password", -2);
   d->_passwordField = UiFactory::CreateTextField(t, "at least 6 characters", {520, 56}, "PasswordField");
   UiBuilder::RT(d->_passwordField->gameObject())->anchoredPosition = {0, -42};
   d->_passwordField->contentType = TextField::ContentType::Password;
