@@ -143,7 +143,7 @@ GameObject* MakeDoor(Transform* parent) {
   door->openDistance = {0, kCellSize};
   door->openTime = 1.5f;
   door->glowEffect = AddGlow(go, "Glow", Shape::Frame, {1, 1, 1, 1}, {0, 0, 1, 1}, kCell);
-  door->glowEffect->loop = true;
+  door->glowEffect->loop = false;  // blue while it slides, white again after: one run each way
   return go;
 }
 
