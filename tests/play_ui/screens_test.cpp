@@ -102,6 +102,7 @@ TEST_P(Screens, PauseMenuAndInterfaceOverALevel) {
   SkipPan();
   Seconds(1.2f);
   Shot("level_interface");
+  EXPECT_FALSE(Shown(Menu()->_blackBg));
   ExpectLit(Ui()->levelNameText);
   ExpectLit(Ui()->timeLabel->gameObject());
   ExpectLit(Ui()->_btnPause);

@@ -4,6 +4,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_style.h"
@@ -63,8 +64,10 @@ void NotificationController::OnDestroy() {
 GameObject* NotificationController::BuildTemplate(Transform* parent) {
   GameObject* root = UiBuilder::CanvasRoot("NotificationDialog", kSortOrder, parent);
   auto* toast = root->AddComponent<NotificationController>();
-  GameObject* panel = UiBuilder::Rect("Dialog", root->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 50}, {600, 68});
-  UiBuilder::DressPanel(panel, {1.0f, 0.85f, 0.35f, 0.6f})->raycastTarget = false;  // a toast never blocks play
+  GameObject* panel = UiBuilder::Rect("Dialog", root->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 50}, {600, 88});
+  Image* fill = UiBuilder::DressPanel(panel, {1.0f, 0.85f, 0.35f, 0.6f});
+  fill->raycastTarget = false;  // a toast never blocks play
+  fill->color.a = 1;            // it slides over the level's top bar: nothing may show through its text
   panel->AddComponent<CanvasGroup>()->alpha = 0;
   GameObject* msg = UiBuilder::Rect("Message", panel->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -12});
   UiBuilder::AddText(msg, "", 28, {1.0f, 0.93f, 0.62f, 1}, TextAlignH::Center, TextAlignV::Middle, true);
