@@ -139,6 +139,8 @@ LevelSolver::Result LevelSolver::Solve() {
   // A trailing "up" after the win changes nothing; the win frame is the last thing that matters.
   result.won = true;
   result.toggles = best.toggles;
+  // Centring one press can widen its neighbours' windows: a second pass settles them.
+  Centre(result.toggles, 20);
   result.window = Centre(result.toggles, 20);
   // Centring moves presses within winning windows; the win frame is that of the final recording.
   RunResult final = LevelRun::Play(_number, ScriptOf(result.toggles), LevelRun::Options{});
