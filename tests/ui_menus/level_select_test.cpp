@@ -160,6 +160,14 @@ TEST_F(LevelSelectTest, LockOverlayFadesInOntoALockedAreaAndOutOntoAnOpenOne) {
   Seconds(0.4f);
   EXPECT_TRUE(overlay->activeSelf());
   EXPECT_FLOAT_EQ(OverlayAlpha(), 1);
+
+  // Turning back onto a locked area while the overlay is still fading away brings it back.
+  Select()->_pageView->GoToPage(2);
+  Frames(5);
+  Select()->_pageView->GoToPage(1);
+  Seconds(0.5f);
+  EXPECT_TRUE(overlay->activeSelf());
+  EXPECT_FLOAT_EQ(OverlayAlpha(), 1);
 }
 
 TEST_F(LevelSelectTest, PageDotsShowLocksAndTheNewMarkUntilTheAreaIsSeen) {

@@ -75,7 +75,7 @@ void LevelSelectController::FocusStartButton(int page) {
     if (!IsAlive(b) || b->IsShownLocked() || !b->gameObject()->activeSelf()) continue;
     if (!pick || b->levelNumber == current) pick = b;
   }
-  if (pick) es->SetSelected(pick->gameObject(), false);
+  es->SetSelected(pick ? pick->gameObject() : nullptr, false);
 }
 
 void LevelSelectController::OnDestroy() {
@@ -126,6 +126,11 @@ void LevelSelectController::OnPageChanged(int index) {
     if (Toggle* t = dot->toggle()) t->SetIsOnWithoutNotify(dot->GetAreaIndex() == index);
   }
   UpdateTitle(index);
+  // A focused level of a page now out of view would still start on Enter: the focus comes along.
+  if (EventSystem* es = EventSystem::current(); es && es->selected()) {
+    LevelButton* b = es->selected()->GetComponent<LevelButton>();
+    if (b && SceneManager::GetAreaIndexByLevel(b->levelNumber) != index) FocusStartButton(index);
+  }
 }
 
 void LevelSelectController::UpdateTitle(int index) {
