@@ -10,7 +10,9 @@
 #include "services/game_center/game_center_helper.h"
 #include "services/game_center/leaderboard_dialog.h"
 #include "services/game_center/sign_in_dialog.h"
+#include "services/analytics/game_stat_tracker.h"
 #include "services/analytics/play_services.h"
+#include "services/review/review_dialog.h"
 #include "services_fixture.h"
 #include "ui/dialogs/confirm_dialog.h"
 
@@ -148,6 +150,24 @@ TEST_F(GameCenterTest, TrackerCallsReachBothLeaderboardsOnlyWhenSignedIn) {
   EXPECT_EQ(StateOf(LoadAchievements(*p.services), GC::ACHIEVE_JUMP100).second, 1);
   EXPECT_EQ(CountLines("Reported score 1234 successfullly"), 1);
   EXPECT_EQ(CountLines("Reported level 9 successfullly"), 1);
+}
+
+TEST_F(GameCenterTest, AWinThatMakesLevelSevenCurrentReportsEverythingAndPrompts) {
+  test::Profile p = SignedInGame("winner1");
+  UserDefault::setCurrentLevel(6);
+  GameObject* go = GameObject::Create("Tracker");
+  auto* tracker = go->AddComponent<GameStatTracker>();
+  tracker->TrackLevelCompleted(6, 21.5f, 40.0f);
+  ASSERT_EQ(UserDefault::getCurrentLevel(), 7);
+  Frames(25);
+  EXPECT_NE(Top<ReviewDialog>(), nullptr);
+  EXPECT_EQ(sink->Achievements(), std::vector<std::string>{"LEVEL05"});
+  Settle(*p.services);
+  EXPECT_DOUBLE_EQ(StateOf(LoadAchievements(*p.services), GC::ACHIEVE_LEVEL5).first, 100);
+  EXPECT_EQ(CountLines("Reported level 7 successfullly"), 1);
+  int scoreLines = 0;
+  for (auto& l : _lines) scoreLines += l.rfind("Reported score ", 0) == 0;
+  EXPECT_EQ(scoreLines, 1);
 }
 
 // --- Sign-in screen ---
