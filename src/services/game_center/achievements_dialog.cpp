@@ -31,6 +31,8 @@ AchievementsDialog* AchievementsDialog::ShowDialog() {
   auto* d = DialogManager::GetOrCreate().CreateDialog<AchievementsDialog>(kTemplatePath);
   if (!d) return nullptr;
   d->Load();
+  // Progress reported just before opening (after a sign-in) may still be on its way: read again once open.
+  d->OnDialogDidShow([d] { d->Load(); });
   d->Show();
   return d;
 }
@@ -49,8 +51,10 @@ float AchievementsDialog::ProgressOf(int index, const std::vector<AchievementSta
 }
 
 void AchievementsDialog::Load() {
-  _loaded = _failed = false;
-  _progress.fill(0);
+  bool reload = _loaded && !_failed;
+  _loaded = reload;  // a reload keeps showing the earlier values until the new ones arrive
+  _failed = false;
+  if (!reload) _progress.fill(0);
   Refresh();
   GameServices* gs = GameCenterHelper::Services();
   if (!gs) {
