@@ -7,6 +7,7 @@
 #include "platform/tween/tweens.h"
 #include "play/background_move_controller.h"
 #include "play/map_loader.h"
+#include "play/level_view.h"
 #include "play/play_events.h"
 #include "play/play_interfaces.h"
 #include "play/level_object_hooks.h"
@@ -57,6 +58,7 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
     map->Interface()->SetVisible(false);
     map->Interface()->SetAlpha(0);
   }
+  if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) LevelView::SetTextAlpha(map->attemptText, 0);
 }
 
 void CameraMoveStart::Update() {
@@ -89,6 +91,10 @@ void CameraMoveStart::OnFinish() {
   if (map && map->Interface()) {
     map->Interface()->SetVisible(true);
     map->Interface()->DoAnimFadeIn();
+  }
+  if (map && map->attemptText) {
+    GameObject* text = map->attemptText;
+    Tweens::FromTo<float>([text](const float& a) { if (IsAlive(text)) LevelView::SetTextAlpha(text, a); }, 0.0f, 1.0f, 1.0f);
   }
   // Action disablers, culling and the movers waiting for the pan listen to this.
   PlayEvents::cameraDone().Invoke();

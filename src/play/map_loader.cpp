@@ -20,6 +20,7 @@
 #include "play/level_manager.h"
 #include "play/level_object_hooks.h"
 #include "play/level_setting.h"
+#include "play/level_view.h"
 #include "play/play_events.h"
 #include "play/play_interfaces.h"
 #include "play/player_controller.h"
@@ -136,6 +137,7 @@ void MapLoader::OnLoadFailed() {
 }
 
 void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
+  LevelView::Dress(levelObj);
   _setting = levelObj->GetComponentInChildren<LevelSetting>(true);
   if (!_setting) {
     Debug::Log("Level setting is not found; using the defaults");
@@ -255,7 +257,10 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
       }
 }
 
-void MapLoader::UpdateAttemptCount(int count) { _attemptString = "ATTEMPT " + std::to_string(count); }
+void MapLoader::UpdateAttemptCount(int count) {
+  _attemptString = "ATTEMPT " + std::to_string(count);
+  if (attemptText && IsAlive(attemptText)) LevelView::SetAttemptText(attemptText, _attemptString);
+}
 
 void MapLoader::UpdateAttempPosition(Vec3 position, bool /*useOffset*/, float /*gravityScale*/) {
   if (attemptText && IsAlive(attemptText)) attemptText->transform()->setPosition(position);

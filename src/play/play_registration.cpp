@@ -8,10 +8,14 @@
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/procedural_textures.h"
+#include "platform/render/sprite_renderer.h"
 #include "play/camera_shake.h"
 #include "play/effect_manager.h"
 #include "play/goal.h"
 #include "play/level_manager.h"
+#include "play/level_view.h"
 #include "play/map_loader.h"
 #include "play/new_check_point.h"
 #include "play/particles_activator.h"
@@ -81,11 +85,14 @@ GameObject* BuildPlayer(Transform* parent) {
   GameObject* landing = GameObject::Create("LandingEffect", p->transform());
   landing->transform()->setLocalPosition({0, PlayerTuning::GroundCheckY, 0});
   pc->_landingEffect = landing->AddComponent<ParticlesActivator>();
+  LevelView::DressPlayer(p, glow, dust, landing);
+  pc->spriteRenderer = p->GetComponent<SpriteRenderer>();
   return p;
 }
 
-GameObject* BuildEffect(const char* name, Transform* parent) {
+GameObject* BuildEffect(const char* name, Transform* parent, Rgba color, int count, float speed, unsigned seed) {
   GameObject* o = GameObject::Create(name, parent);
+  LevelView::AddBurst(o, color, count, speed, 0.12f, seed);
   o->AddComponent<ParticlesActivator>();
   Destroy(o, 2.0f);
   return o;
@@ -105,17 +112,50 @@ GameObject* BuildTrigger(const char* name, Transform* parent, Vec2 size) {
 void RegisterPlayTemplates() {
   Templates::Register("Play/Player", BuildPlayer);
   Templates::Register("Play/PlayerEditor", BuildPlayer);
-  Templates::Register("Play/DeathEffect", [](Transform* parent) { return BuildEffect("DeathEffect", parent); });
-  Templates::Register("Play/RespawnEffect", [](Transform* parent) { return BuildEffect("RespawnEffect", parent); });
-  Templates::Register("Play/WindUp", [](Transform* parent) { return BuildEffect("WindUp", parent); });
-  Templates::Register("Play/WindDown", [](Transform* parent) { return BuildEffect("WindDown", parent); });
+  Templates::Register("Play/DeathEffect", [](Transform* parent) {
+    return BuildEffect("DeathEffect", parent, {1, 0.45f, 0.5f, 1}, 36, 3.2f, 31);
+  });
+  Templates::Register("Play/RespawnEffect", [](Transform* parent) {
+    return BuildEffect("RespawnEffect", parent, {0.4f, 0.9f, 1, 1}, 18, 1.6f, 32);
+  });
+  Templates::Register("Play/WindUp", [](Transform* parent) {
+    GameObject* o = BuildEffect("WindUp", parent, {0.6f, 0.8f, 1, 0.8f}, 12, 2.5f, 33);
+    if (auto* p = o->GetComponent<ParticleSystem>()) {
+      p->shapeAngle = 90;
+      p->shapeSpread = 30;
+    }
+    return o;
+  });
+  Templates::Register("Play/WindDown", [](Transform* parent) {
+    GameObject* o = BuildEffect("WindDown", parent, {0.6f, 0.8f, 1, 0.8f}, 12, 2.5f, 34);
+    if (auto* p = o->GetComponent<ParticleSystem>()) {
+      p->shapeAngle = -90;
+      p->shapeSpread = 30;
+    }
+    return o;
+  });
   Templates::Register("Play/HitWallEffect", [](Transform* parent) {
     GameObject* o = GameObject::Create("HitWallEffect", parent);
+    LevelView::AddBurst(o, {0.7f, 0.9f, 1, 0.9f}, 8, 1.8f, 0.08f, 35);
+    if (auto* p = o->GetComponent<ParticleSystem>()) p->playOnAwake = false;
     o->AddComponent<ParticlesActivator>();
     return o;
   });
-  Templates::Register("Play/CheckpointMarker", [](Transform* parent) { return GameObject::Create("CheckpointMarker", parent); });
-  Templates::Register("Play/AttemptText", [](Transform* parent) { return GameObject::Create("AttemptText", parent); });
+  Templates::Register("Play/CheckpointMarker", [](Transform* parent) {
+    GameObject* o = GameObject::Create("CheckpointMarker", parent);
+    // The manager shows markers at a tenth of their scale.
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->setSprite(ProceduralTextures::GetSprite("checkpoint"));
+    r->setColor({0.5f, 1, 0.7f, 0.8f});
+    r->setSize({2.6f, 2.6f});
+    r->setLit(false);
+    return o;
+  });
+  Templates::Register("Play/AttemptText", [](Transform* parent) {
+    GameObject* o = GameObject::Create("AttemptText", parent);
+    LevelView::DressAttemptText(o);
+    return o;
+  });
   Templates::Register("Items/Start", [](Transform* parent) {
     GameObject* o = GameObject::Create("Start", parent);
     o->AddComponent<StartPoint>();
@@ -149,6 +189,7 @@ void RegisterLevelScene() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->setTag("MainCamera");
     cam->transform()->setPosition({0, 0, -10});
+    LevelView::SetupScene(cam);
     auto* follow = cam->AddComponent<SmoothFollowCamera2D>();
     follow->smoothTime = PlayerTuning::CameraSmoothTime;
     follow->viewSize = PlayerTuning::CameraSize;

@@ -14,6 +14,7 @@
 #include "play/checkpoint_manager.h"
 #include "play/effect_manager.h"
 #include "play/level_manager.h"
+#include "play/level_view.h"
 #include "play/level_object_hooks.h"
 #include "play/map_loader.h"
 #include "play/particles_activator.h"
@@ -423,6 +424,8 @@ void PlayerController::ShowGlow(bool show) {
   Vec3 p = glowParticle->transform()->localPosition();
   p.z = show ? 1.0f : -100.0f;
   glowParticle->transform()->setLocalPosition(p);
+  // Depth hides the picture; the character's light goes with it.
+  LevelView::SetLightsEnabled(glowParticle, show);
 }
 
 }  // namespace umb

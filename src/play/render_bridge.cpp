@@ -1,18 +1,48 @@
 #include "play/render_bridge.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 
 namespace umb {
 
-// Until the render system's particle systems and camera exist, level play runs without them: no particle
-// systems are found, and the camera's view is the caller's fallback.
-std::vector<Component*> RenderBridge::ParticleSystems(GameObject* /*object*/) { return {}; }
-void RenderBridge::PlayParticles(Component* /*particleSystem*/) {}
-bool RenderBridge::IsParticlePlaying(Component* /*particleSystem*/) { return false; }
-void RenderBridge::SetEmission(GameObject* /*object*/, bool /*on*/) {}
-float RenderBridge::OrthographicSize(GameObject* /*camera*/, float fallback) { return fallback; }
-void RenderBridge::SetOrthographicSize(GameObject* /*camera*/, float /*size*/) {}
-float RenderBridge::Aspect(GameObject* /*camera*/, float fallback) { return fallback; }
+std::vector<Component*> RenderBridge::ParticleSystems(GameObject* object) {
+  std::vector<Component*> out;
+  if (!object) return out;
+  for (ParticleSystem* p : object->GetComponentsInChildren<ParticleSystem>(true)) out.push_back(p);
+  return out;
+}
+
+void RenderBridge::PlayParticles(Component* particleSystem) {
+  if (auto* p = dynamic_cast<ParticleSystem*>(particleSystem)) p->Play();
+}
+
+bool RenderBridge::IsParticlePlaying(Component* particleSystem) {
+  auto* p = dynamic_cast<ParticleSystem*>(particleSystem);
+  return p && p->IsAlive();
+}
+
+void RenderBridge::SetEmission(GameObject* object, bool on) {
+  if (!object) return;
+  for (ParticleSystem* p : object->GetComponentsInChildren<ParticleSystem>(true)) {
+    if (on && !p->isEmitting()) p->Play();
+    else if (!on && p->isEmitting()) p->Stop();
+  }
+}
+
+float RenderBridge::OrthographicSize(GameObject* camera, float fallback) {
+  Camera* c = camera ? camera->GetComponent<Camera>() : nullptr;
+  return c ? c->orthographicSize : fallback;
+}
+
+void RenderBridge::SetOrthographicSize(GameObject* camera, float size) {
+  if (Camera* c = camera ? camera->GetComponent<Camera>() : nullptr) c->orthographicSize = size;
+}
+
+float RenderBridge::Aspect(GameObject* camera, float fallback) {
+  Camera* c = camera ? camera->GetComponent<Camera>() : nullptr;
+  return c ? c->aspect() : fallback;
+}
 
 GameObject* RenderBridge::MainCamera() {
   for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))

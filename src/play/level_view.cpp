@@ -1,0 +1,241 @@
+#include "play/level_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/level_item_look.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/light2d.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/procedural_textures.h"
+#include "platform/render/render_context.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/tilemap/tilemap.h"
+#include "play/play_tuning.h"
+
+namespace umb {
+
+namespace {
+
+// Wall colours by tile id: cold blue, violet, teal; the darkness keeps only what a light reaches.
+const Rgba kWallColors[] = {{0.55f, 0.65f, 1.0f, 1}, {0.75f, 0.55f, 1.0f, 1}, {0.45f, 0.9f, 0.8f, 1}};
+// Background tints by index: almost black, each with its own hue.
+const Rgba kBackgroundColors[] = {{0.05f, 0.07f, 0.16f, 1}, {0.1f, 0.04f, 0.13f, 1}, {0.03f, 0.1f, 0.1f, 1},
+                                  {0.13f, 0.08f, 0.04f, 1}, {0.05f, 0.05f, 0.06f, 1}, {0.06f, 0.11f, 0.05f, 1}};
+
+int TrailingIndex(const std::string& s) {
+  int n = s.empty() ? 0 : s.back() - '0';
+  return n >= 0 && n <= 9 ? n : 0;
+}
+
+Sprite Plain() {
+  static Sprite s = [] {
+    Sprite p;
+    p.texture = TextureHandle::Create(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255));
+    p.pixelsPerUnit = 4;
+    return p;
+  }();
+  return s;
+}
+
+SpriteRenderer* AddPicture(GameObject* o, const std::string& name, Rgba color, Vec2 size, bool glow) {
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->setSprite(ProceduralTextures::GetSprite(name));
+  r->setColor(color);
+  r->setSize(size);
+  r->setAdditive(glow);
+  // Glows are light themselves: drawn over the darkness.
+  r->setLit(!glow);
+  return r;
+}
+
+void DressLook(LevelItemLook* look) {
+  GameObject* o = look->gameObject();
+  const std::string& s = look->sprite;
+  if (s == "Items/Light") {
+    if (o->GetComponent<Light2D>()) return;
+    auto* light = o->AddComponent<Light2D>();
+    light->color = {look->color.r, look->color.g, look->color.b, 1};
+    light->radius = std::max(look->size.x, look->size.y) * 0.5f;
+    light->intensity = 0.6f + look->color.a;
+    return;
+  }
+  if (o->GetComponent<SpriteRenderer>()) return;
+  if (s.rfind("Backgrounds/", 0) == 0) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->setSprite(Plain());
+    r->setColor(kBackgroundColors[TrailingIndex(s) % 6]);
+    r->setSize(look->size);
+    r->setSortingLayerName("Background");
+    r->setSortingOrder(-100);
+    return;
+  }
+  if (s.rfind("Decorations/", 0) == 0) {
+    Rgba c = look->color;
+    SpriteRenderer* r = AddPicture(o, "star", {c.r, c.g, c.b, c.a * 0.35f}, look->size * 0.5f, true);
+    r->setSortingLayerName("Background");
+    return;
+  }
+}
+
+}  // namespace
+
+BoundsBox TilemapView::bounds() const {
+  if (!map || map->tileCount() == 0) return {transform()->position(), {0, 0, 0}};
+  Affine2D m = map->transform()->WorldMatrix();
+  Vec2 cell = map->cellSize();
+  Vec2 lo = map->CellToLocal(map->boundsMin());
+  Vec2 hi = map->CellToLocal(map->boundsMax()) + cell;
+  Vec2 corners[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+  Vec2 mn = corners[0], mx = corners[0];
+  for (Vec2 c : corners) {
+    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
+    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
+  }
+  float z = map->transform()->position().z;
+  return {{(mn.x + mx.x) / 2, (mn.y + mx.y) / 2, z}, {(mx.x - mn.x) / 2, (mx.y - mn.y) / 2, 0}};
+}
+
+void TilemapView::Draw(RenderContext& context) {
+  if (!map || !IsAlive(map)) return;
+  static const TextureHandle wall = ProceduralTextures::Get("wall_edged");
+  Affine2D base = map->transform()->WorldMatrix();
+  Vec2 cell = map->cellSize();
+  BoundsBox view = context.camera().viewBounds();
+  Vec3 vmin = view.min() - Vec3{cell.x, cell.y, 0}, vmax = view.max() + Vec3{cell.x, cell.y, 0};
+  ScreenRect src{0, 0, static_cast<float>(wall.width()), static_cast<float>(wall.height())};
+  map->ForEachTile([&](Vec2i c, std::uint32_t word) {
+    Vec2 centre = base.Apply(map->CellToLocal(c) + cell * 0.5f);
+    if (centre.x < vmin.x || centre.x > vmax.x || centre.y < vmin.y || centre.y > vmax.y) return;
+    float m[4];
+    Tilemap::CellMatrix(word, m);
+    Affine2D local{m[0], m[1], m[2], m[3], map->CellToLocal(c).x + cell.x * 0.5f, map->CellToLocal(c).y + cell.y * 0.5f};
+    Affine2D world = base * local;
+    const Vec2 quad[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = context.ToScreen(world.Apply({quad[i].x * cell.x, quad[i].y * cell.y}));
+    int id = static_cast<int>(word & 0xFFFFu);
+    context.DrawMappedQuad(wall, src, corners, kWallColors[id % 3], BlendMode::Normal);
+  });
+}
+
+void LevelView::SetupScene(GameObject* camera) {
+  if (camera && !camera->GetComponent<Camera>()) {
+    auto* cam = camera->AddComponent<Camera>();
+    cam->orthographicSize = PlayerTuning::CameraSize;
+    cam->backgroundColor = {0.0f, 0.0f, 0.01f, 1};
+  }
+  // Darkness everywhere but near lights; a faint cold light keeps the walls' shapes readable.
+  Lighting::setDarknessEnabled(true);
+  Lighting::setGlobalLight({0.55f, 0.65f, 1, 1}, 0.16f);
+}
+
+void LevelView::Dress(GameObject* level) {
+  if (!level) return;
+  for (Tilemap* map : level->GetComponentsInChildren<Tilemap>(true)) {
+    if (map->GetComponent<TilemapView>()) continue;
+    map->gameObject()->AddComponent<TilemapView>()->map = map;
+  }
+  for (LevelItemLook* look : level->GetComponentsInChildren<LevelItemLook>(true)) DressLook(look);
+}
+
+void LevelView::DressPlayer(GameObject* player, GameObject* glow, GameObject* dust, GameObject* landing) {
+  const Rgba body{0.85f, 0.97f, 1, 1};
+  const float size = PlayerTuning::BodySize;
+  AddPicture(player, "disc", body, {size * 1.15f, size * 1.15f}, false)->setLit(false);
+  // The eye on the running side: the picture turns with the facing (the scale's sign).
+  GameObject* eye = GameObject::Create("Eye", player->transform());
+  eye->transform()->setLocalPosition({size * 0.2f, size * 0.12f, -0.01f});
+  AddPicture(eye, "disc", {0.05f, 0.1f, 0.2f, 1}, {size * 0.28f, size * 0.28f}, false)->setLit(false);
+  if (glow) {
+    AddPicture(glow, "glow", {0.35f, 0.85f, 1, 0.9f}, {size * 4.5f, size * 4.5f}, true);
+    auto* light = glow->AddComponent<Light2D>();
+    light->color = {0.7f, 0.9f, 1, 1};
+    light->radius = 3.6f;
+    light->intensity = 1.3f;
+  }
+  if (dust) {
+    auto* p = dust->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->looping = true;
+    p->rateOverTime = 28;
+    p->startLifetime = {0.25f, 0.45f};
+    p->startSpeed = {0.3f, 0.8f};
+    p->startSize = {0.05f, 0.11f};
+    p->shapeAngle = 90;
+    p->shapeSpread = 120;
+    p->gravity = {0, -1.5f};
+    p->startColor = {0.5f, 0.8f, 1, 0.7f};
+    p->startColorAlt = {0.9f, 0.95f, 1, 0.5f};
+    p->sizeOverLifetimeEnd = 0.3f;
+    p->randomSeed = 21;
+  }
+  if (landing) {
+    auto* p = landing->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->looping = false;
+    p->duration = 0.4f;
+    p->rateOverTime = 0;
+    p->bursts = {{0, 10}};
+    p->startLifetime = {0.2f, 0.35f};
+    p->startSpeed = {0.6f, 1.4f};
+    p->startSize = {0.05f, 0.1f};
+    p->shapeAngle = 90;
+    p->shapeSpread = 160;
+    p->drag = 3;
+    p->startColor = {0.6f, 0.9f, 1, 0.8f};
+    p->randomSeed = 22;
+  }
+}
+
+void LevelView::AddBurst(GameObject* effect, Rgba color, int count, float speed, float size, unsigned seed) {
+  auto* p = effect->AddComponent<ParticleSystem>();
+  p->looping = false;
+  p->duration = 0.8f;
+  p->rateOverTime = 0;
+  p->bursts = {{0, count}};
+  p->startLifetime = {0.35f, 0.7f};
+  p->startSpeed = {speed * 0.5f, speed};
+  p->startSize = {size * 0.6f, size};
+  p->drag = 2;
+  p->startColor = color;
+  p->startColorAlt = {1, 1, 1, color.a};
+  p->sizeOverLifetimeEnd = 0.2f;
+  p->randomSeed = seed;
+}
+
+void LevelView::SetLightsEnabled(GameObject* object, bool on) {
+  if (!object) return;
+  for (Light2D* l : object->GetComponentsInChildren<Light2D>(true)) l->setEnabled(on);
+}
+
+void LevelView::DressAttemptText(GameObject* text) {
+  if (!text || text->GetComponent<TextMesh>()) return;
+  auto* t = text->AddComponent<TextMesh>();
+  t->setCharacterSize(0.26f);
+  t->setBold(true);
+  t->setColor({0.85f, 0.95f, 1, 0.85f});
+  t->setLit(false);
+}
+
+void LevelView::SetAttemptText(GameObject* text, const std::string& value) {
+  if (auto* t = text ? text->GetComponent<TextMesh>() : nullptr) t->setText(value);
+}
+
+void LevelView::SetTextAlpha(GameObject* text, float alpha) {
+  if (auto* t = text ? text->GetComponent<TextMesh>() : nullptr) {
+    Rgba c = t->color();
+    c.a = alpha;
+    t->setColor(c);
+  }
+}
+
+float LevelView::TextAlpha(GameObject* text) {
+  auto* t = text ? text->GetComponent<TextMesh>() : nullptr;
+  return t ? t->color().a : 0;
+}
+
+}  // namespace umb

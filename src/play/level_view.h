@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/render/renderer.h"
+
+namespace umb {
+
+class GameObject;
+class Tilemap;
+
+/// Draws the wall cells of one tilemap (the level's walls), lit, so the darkness hides what no light reaches.
+class TilemapView : public Renderer {
+ public:
+  Tilemap* map = nullptr;
+  BoundsBox bounds() const override;
+  void Draw(RenderContext& context) override;
+};
+
+/// The pictures of level play: what the level builder leaves undrawn (tilemaps, lights, decorations, the
+/// background's colour), the darkness of the play scene, and the character's own look and effects.
+class LevelView {
+ public:
+  /// Darkness over the level with a faint blue global light, and the camera that draws it.
+  static void SetupScene(GameObject* camera);
+  /// Gives every tilemap, light, decoration and background look below `level` its picture (once).
+  static void Dress(GameObject* level);
+  /// The glowing character: body with an eye on the running side, glow with its light, dust and landing puffs.
+  static void DressPlayer(GameObject* player, GameObject* glow, GameObject* dust, GameObject* landing);
+  /// A one-shot burst of additive sparks, destroyed by its template's own timer.
+  static void AddBurst(GameObject* effect, Rgba color, int count, float speed, float size, unsigned seed);
+  /// Switches the lights under `object` (the character's glow is hidden while dead and between portals).
+  static void SetLightsEnabled(GameObject* object, bool on);
+  /// A world text for the attempt counter.
+  static void DressAttemptText(GameObject* text);
+  static void SetAttemptText(GameObject* text, const std::string& value);
+  static void SetTextAlpha(GameObject* text, float alpha);
+  static float TextAlpha(GameObject* text);
+};
+
+}  // namespace umb
