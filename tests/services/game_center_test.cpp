@@ -244,9 +244,14 @@ TEST_F(SignInTest, SignInStoresThePlayerAndRefreshesTheUserId) {
   GC::ConnectUserIdRefresh([&](const std::string& id) { refreshed = id; });
   SignInDialog* d = StartLogin();
   ASSERT_NE(d, nullptr);
+  std::optional<bool> second;  // a second request (a double touch) shares the open window
+  GC::Login([&](bool ok) { second = ok; });
+  Frames(20);
+  EXPECT_EQ(DialogManager::Instance()->DialogCount(), 1);
   Submit(d, SignInDialog::Mode::SignIn, "hero77", "secret12");
-  ASSERT_TRUE(RunUntil([this] { return result.has_value(); }));
+  ASSERT_TRUE(RunUntil([&] { return result.has_value() && second.has_value(); }));
   EXPECT_EQ(result, true);
+  EXPECT_EQ(second, true);
   std::string id = "g" + first.services->PlayerId();
   EXPECT_EQ(UserDefault::GetUserId(), id);
   EXPECT_EQ(UserDefault::GetUserName(), "hero77");
@@ -256,6 +261,11 @@ TEST_F(SignInTest, SignInStoresThePlayerAndRefreshesTheUserId) {
   GC::Login([this](bool ok) { result = ok; });
   EXPECT_EQ(result, true);
   GC::ConnectUserIdRefresh(nullptr);
+  // Signed out later, the window offers the stored name again.
+  game.services->SignOut();
+  SignInDialog* again = StartLogin();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->_nameField->text(), "hero77");
 }
 
 TEST_F(SignInTest, OpeningALeaderboardSignedOutSignsInAndReportsCachedProgressFirst) {

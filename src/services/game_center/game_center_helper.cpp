@@ -39,7 +39,8 @@ const GameCenterHelper::AchievementInfo* ReportCounterFamily(Kind kind, int coun
   for (const auto* a : family) {
     if (force) {
       GameCenterHelper::reportAchievement(*a->id, static_cast<double>(count) * 100.0 / a->threshold);
-    } else if (gs) {
+    } else if (gs && gs->IsSignedIn()) {
+      // Signed out the platform would refuse each step; the forced report after the next sign-in catches up.
       gs->IncrementAchievement(*a->id, 1, nullptr);
     }
   }
@@ -138,6 +139,13 @@ void GameCenterHelper::Login(BoolCallback callback) {
   if (!Services()) {
     Debug::Log("GameCenter: login without game services");
     if (callback) callback(false);
+    return;
+  }
+  if (SignInDialog::Current()) {
+    // One sign-in window at a time: a second request (a double touch) waits for the open one.
+    SignInDialog::Current()->AddResultListener([callback](bool ok) {
+      if (callback) callback(ok && IsLoggedIn());
+    });
     return;
   }
   SignInDialog* dialog = SignInDialog::ShowDialog([callback](bool ok) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/debug.h"
 #include "platform/services/game_services.h"
@@ -52,11 +53,27 @@ SignInDialog* SignInDialog::ShowDialog(ResultCallback callback) {
   if (!d) return nullptr;
   d->_callback = std::move(callback);
   d->OnDialogDidHide([d] {
-    if (d->_callback) std::exchange(d->_callback, nullptr)(d->_signedIn);
+    bool ok = d->_signedIn;
+    auto listeners = std::move(d->_listeners);
+    if (d->_callback) std::exchange(d->_callback, nullptr)(ok);
+    for (auto& l : listeners)
+      if (l) l(ok);
   });
+  // The name of the last signed-in player, to sign in again with the password alone.
+  if (d->_nameField) d->_nameField->SetText(UserDefault::GetUserName());
   d->Show();
   return d;
 }
+
+SignInDialog* SignInDialog::Current() {
+  DialogManager* m = DialogManager::Instance();
+  if (!m) return nullptr;
+  for (Dialog* dialog : m->dialogs())
+    if (auto* s = dynamic_cast<SignInDialog*>(dialog); s && !s->isHiding()) return s;
+  return nullptr;
+}
+
+void SignInDialog::AddResultListener(ResultCallback listener) { _listeners.push_back(std::move(listener)); }
 
 const std::string& SignInDialog::Message() const {
   static const std::string kEmpty;

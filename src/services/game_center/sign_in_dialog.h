@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/dialogs/dialog.h"
 
@@ -22,6 +23,10 @@ class SignInDialog : public Dialog {
   using ResultCallback = std::function<void(bool signedIn)>;
   /// Created, shown; null when the template is missing.
   static SignInDialog* ShowDialog(ResultCallback callback);
+  /// The open sign-in window, or null.
+  static SignInDialog* Current();
+  /// Another caller waiting for the same result (runs after the first callback).
+  void AddResultListener(ResultCallback listener);
 
   void SetMode(Mode mode);
   Mode mode() const { return _mode; }
@@ -49,6 +54,7 @@ class SignInDialog : public Dialog {
 
   Mode _mode = Mode::SignIn;
   ResultCallback _callback;
+  std::vector<ResultCallback> _listeners;
   bool _busy = false;
   bool _signedIn = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
