@@ -4,6 +4,7 @@
 #include "platform/render/procedural_textures.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_install.h"
 #include "play/ui/win_level_dialog.h"
 #include "play_ui_fixture.h"
@@ -112,6 +113,20 @@ TEST_P(Screens, PauseMenuAndInterfaceOverALevel) {
   Shot("pause_menu");
   ExpectLit(Panel()->levelCountText->gameObject());
   for (const char* b : {"BtnResume", "BtnRestart", "BtnLevels", "BtnHome"}) ExpectLit(FindAll(b).front());
+}
+
+TEST_P(Screens, DeathFlash) {
+  LevelSpec spec = LitLevel();
+  spec.spikes = {{{2, 0.3f}, {0.3f, 0.3f}}};
+  RegisterLevel(0, spec);
+  LoadLevel(0);
+  SkipPan();
+  FingerDown();
+  Image* flash = Menu()->_blinkImage;
+  ASSERT_TRUE(FramesUntil([&] { return flash->color.a > 0.5f; }, 240));
+  Shot("death_flash");
+  Rgba mid = _render->renderer().ReadPixel(GetParam().x / 2, GetParam().y / 2);
+  EXPECT_GT(mid.r + mid.g + mid.b, 1.5f);
 }
 
 TEST_P(Screens, DialogsOverALevel) {
