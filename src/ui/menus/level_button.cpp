@@ -68,6 +68,7 @@ void LevelButton::UpdateLevelStatus() {
     timeLbl->gameObject()->SetActive(!locked);
   }
   if (doneMark) doneMark->SetActive(done);
+  if (nextGlow) nextGlow->SetActive(!locked && !done);
   if (background) background->color = locked ? Rgba{0.04f, 0.05f, 0.08f, 0.75f} : UiStyle::kPanelRaised;
   if (rim) {
     Rgba c = locked ? Rgba{0.35f, 0.4f, 0.5f, 0.35f} : done ? MenuLook::kGreen : MenuLook::kCyan;
@@ -92,6 +93,14 @@ GameObject* LevelButton::BuildTemplate(Transform* parent) {
   auto* button = o->AddComponent<Button>();
   button->targetGraphic = bg;
   button->onClick.AddListener([lb] { lb->onButtonTouched(); });
+
+  GameObject* glow = UiBuilder::Rect("NextGlow", o->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {26, 26});
+  Image* glowImage = UiBuilder::AddImage(glow, UiStyle::GlowOutline(), {0.2f, 0.82f, 1.0f, 0.9f});
+  glowImage->type = Image::Type::Sliced;
+  glowImage->preserveAspect = false;
+  glowImage->blend = BlendMode::Additive;
+  lb->nextGlow = glow;
+  glow->SetActive(false);
 
   GameObject* rimObj = UiBuilder::Stretched("Rim", o->transform());
   lb->rim = UiBuilder::AddImage(rimObj, UiStyle::RoundedOutline(), MenuLook::kCyan);

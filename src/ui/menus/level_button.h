@@ -23,6 +23,8 @@ class LevelButton : public Component {
   Image* background = nullptr;
   Image* rim = nullptr;
   GameObject* doneMark = nullptr;
+  /// The soft light around a level that is open and not done yet: the next one to play.
+  GameObject* nextGlow = nullptr;
 
   void SetLevelNumber(int level);
   /// Reads the progress store: locked or open, the time text. The first level of an unlocked area is
