@@ -40,13 +40,21 @@ TEST_F(PauseMenu, PauseButtonSwapsInThePanelAndStopsTimeUntilResume) {
   EXPECT_EQ(PauseEvents("show_pause"), 1);
   EXPECT_EQ(PauseEvents("btn_resume"), 1);
 
-  // The back key toggles the same way.
+  EXPECT_EQ(EventSystem::current()->selected(), nullptr);  // the hidden panel keeps no focus
+
+  // The back key toggles the same way, and the panel's focus is on Resume, so Enter resumes.
   PressBack();
   EXPECT_TRUE(Menu()->isPaused);
   EXPECT_TRUE(Shown(Panel()));
   PressBack();
   EXPECT_FALSE(Menu()->isPaused);
   EXPECT_EQ(Time::timeScale(), 1);
+  PressBack();
+  ASSERT_TRUE(Menu()->isPaused);
+  EXPECT_EQ(EventSystem::current()->selected(), FindAll("BtnResume").front());
+  PressKey(KeyCode::Return);
+  EXPECT_FALSE(Menu()->isPaused);
+  EXPECT_FALSE(Shown(Panel()));
 }
 
 TEST_F(PauseMenu, SharedLevelPanelShowsItsIdAndOnlyTheWayBack) {

@@ -115,6 +115,11 @@ class PlayUiFixture : public PlayFixture {
     Engine::Instance().GetSystem<InputSystem>()->SetScript(_keys);
     Frames(1);
   }
+  void PressKey(KeyCode key) {
+    _keys.AddKey(Time::frameCount() + 1, key);
+    Engine::Instance().GetSystem<InputSystem>()->SetScript(_keys);
+    Frames(2);
+  }
   /// Every object with this name, active or not.
   std::vector<GameObject*> FindAll(const std::string& name) const {
     std::vector<GameObject*> out;

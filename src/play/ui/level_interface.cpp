@@ -163,6 +163,7 @@ PauseUiController* BuildPauseUi(Transform* parent, PauseMenuController* menu) {
   Button* resume = UiBuilder::TextButton("BtnResume", p, {0, 14}, {340, 84}, "RESUME",
                                          ConfirmDialog::ColorOf(ConfirmDialog::ButtonColor::GREEN), 34);
   resume->onClick.AddListener([menu] { menu->OnButtonResumeTouched(); });
+  pu->_btnResume = resume->gameObject();
 
   // A row that closes up around the buttons the play type hides.
   GameObject* row = UiBuilder::Centered("Buttons", p, {0, -120}, {580, 68});

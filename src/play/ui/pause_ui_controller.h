@@ -13,8 +13,12 @@ class PauseUiController : public Component {
   GameObject* _btnHome = nullptr;
   GameObject* _btnBack = nullptr;
   GameObject* _btnLevels = nullptr;
+  /// Takes the keyboard focus while the panel is up, so Enter resumes.
+  GameObject* _btnResume = nullptr;
 
   void Initialize();
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace umb
