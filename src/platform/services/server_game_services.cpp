@@ -124,7 +124,8 @@ void ServerGameServices::LoadOwnRank(const std::string& leaderboard, std::functi
   });
 }
 
-void ServerGameServices::LoadOwnEntry(const std::string& leaderboard, std::function<void(const LeaderboardEntry&)> done) {
+void ServerGameServices::LoadOwnEntry(const std::string& leaderboard,
+                                      std::function<void(const LeaderboardEntry&)> done) {
   ServerConnection* conn = _conn.get();
   std::string path = "/v1/services/leaderboards/" + IdSegment(leaderboard) + "/me";
   conn->Run([conn, path, done] {

@@ -64,7 +64,8 @@ const UiSprite& ServiceIcons::Lock() {
   static UiSprite s = Paint([](float x, float y) {
     float body = Box(x, y, 0.5f, 0.64f, 0.30f, 0.24f, 0.05f);
     float ring = std::fabs(std::hypot(x - 0.5f, y - 0.40f) - 0.17f) - 0.055f;
-    if (y > 0.40f && y < 0.64f) ring = std::min(std::fabs(x - 0.33f), std::fabs(x - 0.67f)) - 0.055f;  // the shackle's legs
+    // The shackle's legs.
+    if (y > 0.40f && y < 0.64f) ring = std::min(std::fabs(x - 0.33f), std::fabs(x - 0.67f)) - 0.055f;
     float keyhole = std::min(std::hypot(x - 0.5f, y - 0.60f) - 0.055f, Box(x, y, 0.5f, 0.70f, 0.025f, 0.08f, 0));
     return std::max(std::min(body, ring), -keyhole);
   });

@@ -41,7 +41,8 @@ void Write(const std::string& rootNode, const std::string& feedback,
 
 }  // namespace
 
-void UserCloudHelper::SubmitFeedback(const std::string& feedback, ResultCallback callback, const std::string& rootNode) {
+void UserCloudHelper::SubmitFeedback(const std::string& feedback, ResultCallback callback,
+                                     const std::string& rootNode) {
   DialogManager::GetOrCreate().ShowLoading("Loading");
   if (!PlatformServices::HasBackend()) {
     Debug::Log("Feedback: no backend");
@@ -49,7 +50,8 @@ void UserCloudHelper::SubmitFeedback(const std::string& feedback, ResultCallback
     return;
   }
   // The backend was made with the configured database address; log it as the record's destination.
-  Debug::Log("Cloud: dburl: " + (GameConfig::DATABASE_URL.empty() ? std::string("(embedded)") : GameConfig::DATABASE_URL));
+  const std::string& url = GameConfig::DATABASE_URL;
+  Debug::Log("Cloud: dburl: " + (url.empty() ? std::string("(embedded)") : url));
   PlatformServices::backend().CheckReachable([feedback, callback, rootNode](bool reachable) {
     Backend* backend = Current();
     if (!reachable || !backend) {

@@ -106,7 +106,8 @@ void AchievementsDialog::Refresh() {
   }
   if (_summaryText)
     _summaryText->SetText(_loaded && !_failed ? std::to_string(UnlockedCount()) + " / 25 unlocked" : "");
-  if (_statusText) _statusText->SetText(!_loaded ? "Loading..." : _failed ? "The game services are not available." : "");
+  if (_statusText)
+    _statusText->SetText(!_loaded ? "Loading..." : _failed ? "The game services are not available." : "");
 }
 
 void AchievementsDialog::OnButtonCloseTouched() {

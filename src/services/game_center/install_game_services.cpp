@@ -22,7 +22,8 @@ void InstallGameServices() {
 
   PlayServices::ConnectReviewCheck([] { ReviewDialog::CheckShowReviewDialog(); });
   PlayServices::ConnectScoreLeaderboard([](long long score) { GameCenterHelper::reportScore(score); });
-  PlayServices::ConnectLevelLeaderboard([](long long level) { GameCenterHelper::reportLevel(static_cast<int>(level)); });
+  PlayServices::ConnectLevelLeaderboard(
+      [](long long level) { GameCenterHelper::reportLevel(static_cast<int>(level)); });
   PlayServices::ConnectLevelAchievement([](bool force) { GameCenterHelper::reportLevelAchievement(force); });
   PlayServices::ConnectDeadCountAchievement([](bool force) { GameCenterHelper::reportDeadCountAchievement(force); });
   PlayServices::ConnectJumpAchievements([](bool force) { GameCenterHelper::reportJumpAchievements(force); });

@@ -114,7 +114,7 @@ void LeaderboardDialog::Refresh() {
     if (!_ownLoaded) own = "";
     else if (_own.rank > 0)
       own = "You: rank #" + std::to_string(_own.rank) + "   " +
-            (_board == Board::BestScore ? "best score " + std::to_string(_own.value) : "best level " + std::to_string(_own.value));
+            (_board == Board::BestScore ? "best score " : "best level ") + std::to_string(_own.value);
     else own = "You have no entry on this board yet.";
     _ownText->SetText(own);
   }
@@ -160,7 +160,8 @@ GameObject* LeaderboardDialog::BuildTemplate(Transform* parent) {
 
   for (int i = 0; i < kTopCount; ++i) {
     Row& row = d->_rows[static_cast<size_t>(i)];
-    row.object = UiBuilder::Centered("Row" + std::to_string(i + 1), t, {0, kListTop - i * kRowHeight}, {700, kRowHeight - 2});
+    row.object =
+        UiBuilder::Centered("Row" + std::to_string(i + 1), t, {0, kListTop - i * kRowHeight}, {700, kRowHeight - 2});
     row.highlight = UiBuilder::AddFill(row.object, {1, 1, 1, 0.04f});
     UiStyle::MakeRounded(row.highlight, {1, 1, 1, 0.04f});
     auto cell = [&](const std::string& name, float x, float w, TextAlignH h, bool bold) {

@@ -131,7 +131,7 @@ GameObject* ReviewDialog::BuildTemplate(Transform* parent) {
   Button* never = UiBuilder::TextButton("ButtonNever", t, {-210, -130}, {190, 66}, "NEVER", UiStyle::kTrackOff, 24);
   if (Text* nt = never->GetComponentInChildren<Text>(true)) nt->color = UiStyle::kText;
   Button* later = UiBuilder::TextButton("ButtonLater", t, {0, -130}, {190, 66}, "LATER", {0.62f, 0.82f, 1.0f, 1}, 24);
-  Button* review = UiBuilder::TextButton("ButtonReview", t, {210, -130}, {190, 66}, "RATE", {241 / 255.0f, 196 / 255.0f, 15 / 255.0f, 1}, 24);
+  Button* review = UiBuilder::TextButton("ButtonReview", t, {210, -130}, {190, 66}, "RATE", d->_selectedColor, 24);
   never->onClick.AddListener([d] { d->OnNeverButtonTouched(); });
   later->onClick.AddListener([d] { d->OnLaterButtonTouched(); });
   review->onClick.AddListener([d] { d->OnReviewButtonTouched(); });
