@@ -15,6 +15,7 @@
 #include "services/game_center/leaderboard_dialog.h"
 #include "services/game_center/sign_in_dialog.h"
 #include "services/review/review_dialog.h"
+#include "services/feedback/editor_feedback_dialog.h"
 #include "services/feedback/feedback_dialog.h"
 #include "services_fixture.h"
 
@@ -172,6 +173,44 @@ TEST_F(ServiceScreensTest, ReviewPromptAndFeedbackForm) {
   auto box = feedback->_textField->GetComponent<RectTransform>()->ScreenBounds();
   Rgba outside = renderer->ReadPixel(static_cast<int>(box.x) - 6, static_cast<int>(box.y + box.h / 2));
   EXPECT_LT(outside.r + outside.g + outside.b, 0.5f);
+}
+
+TEST_F(ServiceScreensTest, WithoutAServerTheScreensSaySoInsteadOfShowingEmptyBoards) {
+  test::Profile offline = NewProfile("http://127.0.0.1:1");
+  UseInGame(offline);
+  LeaderboardDialog* board = LeaderboardDialog::ShowDialog();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(RunUntil([board] { return board->isLoaded(); }));
+  Frames(25);
+  EXPECT_EQ(board->StatusText(), "Cannot reach the game server.\nCheck your connection and try again.");
+  EXPECT_EQ(board->OwnText(), "");
+  Shot("services_leaderboard_offline.png");
+  board->OnButtonCloseTouched();
+  Frames(25);
+
+  AchievementsDialog* ach = AchievementsDialog::ShowDialog();
+  ASSERT_NE(ach, nullptr);
+  Frames(25);
+  ASSERT_TRUE(RunUntil([ach] { return ach->isLoaded(); }));
+  EXPECT_EQ(ach->StatusText(), "Cannot reach the game server. Check your connection.");
+  ach->OnButtonCloseTouched();
+  Frames(25);
+
+  // An empty board on a reachable server is just empty.
+  test::Profile online = NewProfile();
+  UseInGame(online);
+  board = LeaderboardDialog::ShowDialog();
+  ASSERT_TRUE(RunUntil([board] { return board->isLoaded(); }));
+  EXPECT_EQ(board->StatusText(), "No scores on this board yet.\nWin a level to be the first!");
+  board->OnButtonCloseTouched();
+  Frames(25);
+
+  EditorFeedbackDialog* e = EditorFeedbackDialog::Show(DialogManager::GetOrCreate());
+  ASSERT_NE(e, nullptr);
+  Frames(25);
+  e->_inputFeedback->SetText("A copy tool for whole rooms");
+  Frames(2);
+  Shot("services_editor_feedback.png");
 }
 
 }  // namespace

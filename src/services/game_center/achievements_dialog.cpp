@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "persistence/user_default.h"
+#include "platform/backend/backend.h"
+#include "platform/locator/platform_services.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -67,8 +69,18 @@ void AchievementsDialog::Load() {
     if (alive.expired()) return;
     _currentLevel = UserDefault::getCurrentLevel();
     for (int i = 0; i < kCount; ++i) _progress[static_cast<size_t>(i)] = ProgressOf(i, states);
-    _loaded = true;
-    Refresh();
+    if (!states.empty() || !PlatformServices::HasBackend()) {
+      _loaded = true;
+      Refresh();
+      return;
+    }
+    // An empty answer is also what a failed request gives: say so when the server cannot be reached.
+    PlatformServices::backend().CheckReachable([this, alive](bool reachable) {
+      if (alive.expired()) return;
+      _loaded = true;
+      _failed = !reachable;
+      Refresh();
+    });
   });
 }
 
@@ -107,7 +119,7 @@ void AchievementsDialog::Refresh() {
   if (_summaryText)
     _summaryText->SetText(_loaded && !_failed ? std::to_string(UnlockedCount()) + " / 25 unlocked" : "");
   if (_statusText)
-    _statusText->SetText(!_loaded ? "Loading..." : _failed ? "The game services are not available." : "");
+    _statusText->SetText(!_loaded ? "Loading..." : _failed ? "Cannot reach the game server. Check your connection." : "");
 }
 
 void AchievementsDialog::OnButtonCloseTouched() {

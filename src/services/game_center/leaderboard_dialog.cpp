@@ -1,6 +1,8 @@
 #include "services/game_center/leaderboard_dialog.h"
 
+#include "platform/backend/backend.h"
 #include "platform/engine/game_object.h"
+#include "platform/locator/platform_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -54,7 +56,7 @@ void LeaderboardDialog::SetBoard(Board board) {
   if (_valueHeader) _valueHeader->SetText(board == Board::BestScore ? "SCORE" : "LEVEL");
   _entries.clear();
   _own = {-1, "", "", 0};
-  _topLoaded = _ownLoaded = _failed = false;
+  _topLoaded = _ownLoaded = _failed = _unreachable = false;
   int generation = ++_generation;
   Refresh();
 
@@ -70,8 +72,18 @@ void LeaderboardDialog::SetBoard(Board board) {
   gs->LoadTopScores(BoardId(board), kTopCount, [this, current](const std::vector<LeaderboardEntry>& list) {
     if (!current()) return;
     _entries = list;
-    _topLoaded = true;
-    Refresh();
+    if (!list.empty() || !PlatformServices::HasBackend()) {
+      _topLoaded = true;
+      Refresh();
+      return;
+    }
+    // An empty answer is also what a failed request gives: tell an empty board from an unreachable server.
+    PlatformServices::backend().CheckReachable([this, current](bool reachable) {
+      if (!current()) return;
+      _topLoaded = true;
+      _unreachable = !reachable;
+      Refresh();
+    });
   });
   gs->LoadOwnEntry(BoardId(board), [this, current](const LeaderboardEntry& own) {
     if (!current()) return;
@@ -106,12 +118,13 @@ void LeaderboardDialog::Refresh() {
     std::string status;
     if (!_topLoaded) status = "Loading...";
     else if (_failed) status = "The game services are not available.";
+    else if (_unreachable) status = "Cannot reach the game server.\nCheck your connection and try again.";
     else if (_entries.empty()) status = "No scores on this board yet.\nWin a level to be the first!";
     _statusText->SetText(status);
   }
   if (_ownText) {
     std::string own;
-    if (!_ownLoaded) own = "";
+    if (!_ownLoaded || _unreachable || _failed) own = "";
     else if (_own.rank > 0)
       own = "You: rank #" + std::to_string(_own.rank) + "   " +
             (_board == Board::BestScore ? "best score " : "best level ") + std::to_string(_own.value);

@@ -60,7 +60,7 @@ class LeaderboardDialog : public Dialog {
   Board _board = Board::BestScore;
   std::vector<LeaderboardEntry> _entries;
   LeaderboardEntry _own{-1, "", "", 0};
-  bool _topLoaded = false, _ownLoaded = false, _failed = false;
+  bool _topLoaded = false, _ownLoaded = false, _failed = false, _unreachable = false;
   int _generation = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
