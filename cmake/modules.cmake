@@ -19,11 +19,11 @@ function(umb_test name)
   if(NOT _src)
     return()
   endif()
-  add_executable(${name} ${_src})
+  add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/cmake/test_env.cpp)
+  target_compile_definitions(${name} PRIVATE UMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;UMB_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # umb_bench(NAME [DEPS targets...]): one Google Benchmark binary of every .cpp in the calling folder.
