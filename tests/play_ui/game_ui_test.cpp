@@ -2,6 +2,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "play/objects/gravity_changer.h"
+#include "play/objects/object_templates.h"
 #include "play/ui/continue_dialog.h"
 #include "play/ui/gravity_game_ui.h"
 #include "play/ui/level_time_ui.h"
@@ -174,27 +175,36 @@ TEST_F(GameUi, GravityTimerFillsTheRingAndTurnsTheArrowWithTheFlip) {
   Start(LevelPlayType::Normal);
   EXPECT_FALSE(Shown(Ui()->gravityIconContainer));  // a level without a timer
 
-  auto* changer = GameObject::Create("GravityTimer")->AddComponent<GravityChanger>();
-  changer->changeTime = 1;
-  changer->SetPlayer(Player());
-  auto* own = GameObject::Create("OwnIndicator")->AddComponent<GravityGameUi>();
-  Menu()->SetGravityChanger(changer);
+  // A level that places the gravity marker gets the two-second timer from the level loader.
+  RegisterObjectTemplates();
+  LevelSpec spec = FlatLevel();
+  spec.extra = [](GameObject* level, LevelSetting*) {
+    Templates::Instantiate("LevelObjects/GravityChanger", level->transform())->transform()->setPosition(Vec2{4, 2});
+  };
+  RegisterLevel(1, spec);
+  LoadLevel(1);
+  SkipPan();
+  ASSERT_NE(MapLoader::instance->GravityTimer(), nullptr);
   EXPECT_TRUE(Shown(Ui()->gravityIconContainer));
   Image* ring = Ui()->gravityTimeProgress;
   Transform* arrow = Ui()->gravityDirectionArrow;
   EXPECT_EQ(arrow->localEulerAngles().z, 0);
-  Seconds(0.5f);
+  Seconds(1.0f);
   EXPECT_NEAR(ring->fillAmount, 0.5f, 0.05f);
-  ASSERT_TRUE(FramesUntil([&] { return Player()->effectiveGravityScale() < 0; }, 60));
+  ASSERT_TRUE(FramesUntil([&] { return Player()->effectiveGravityScale() < 0; }, 90));
   Seconds(0.15f);
   EXPECT_NEAR(std::fmod(arrow->localEulerAngles().z + 360, 360), 180, 1);
-  EXPECT_GT(ring->fillAmount, 0.7f);
+  EXPECT_GT(ring->fillAmount, 0.8f);
 
-  // The separate indicator shows exactly when a timer exists.
+  // The separate indicator shows exactly when a timer exists, and takes the timer's reports over.
+  auto* own = GameObject::Create("OwnIndicator")->AddComponent<GravityGameUi>();
+  own->gravityTimeProgress = GameObject::Create("Ring")->AddComponent<Image>();
   own->SetGravityChanger(nullptr, Player());
   EXPECT_FALSE(own->gameObject()->activeSelf());
-  own->SetGravityChanger(changer, Player());
+  own->SetGravityChanger(MapLoader::instance->GravityTimer(), Player());
   EXPECT_TRUE(own->gameObject()->activeSelf());
+  Seconds(0.5f);
+  EXPECT_LT(own->gravityTimeProgress->fillAmount, 0.9f);
 }
 
 TEST_F(GameUi, FadeInFinishesWhileTheGameIsPaused) {
