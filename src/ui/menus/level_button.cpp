@@ -49,6 +49,7 @@ void LevelButton::UpdateLevelStatus() {
     } else if (levelNumber == area.FromLevel) {
       // An area opened by its condition or a video: its first level is always playable.
       UserDefault::unlockLevel(levelNumber);
+      UserDefault::Flush();
       locked = false;
     }
   }

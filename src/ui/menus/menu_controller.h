@@ -19,7 +19,6 @@ class MenuController : public Component {
   GameObject* _btnLevelEditorNew = nullptr;
   GameObject* _badgeLevelEditor = nullptr;
   GameObject* _levelEditorLocked = nullptr;
-  bool _isSave = false;
 
   void updateSoundButtonMenu();
   void UpdateEditorButton();
