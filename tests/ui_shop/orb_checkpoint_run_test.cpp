@@ -11,7 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "play/play_fixture.h"
+#include "play_ui/play_ui_fixture.h"
 #include "play/ui/game_ui_controller.h"
 #include "play/ui/play_purchases.h"
 #include "ui/dialogs/confirm_dialog.h"
@@ -36,16 +36,15 @@ LevelSpec PitWithoutCheckpoints() {
   return s;
 }
 
-/// The play scene with the economy as the game installs it: no server (built-in remote configuration),
-/// our rewarded-video network with its full-screen video, the shop and buy-item dialogs.
-class OrbCheckpointRun : public PlayFixture {
+/// The play scene with its real interface and the economy as the game installs it: no server (built-in remote
+/// configuration), our rewarded-video network with its full-screen video, the shop and buy-item dialogs.
+class OrbCheckpointRun : public PlayUiFixture {
  protected:
   void SetUp() override {
     // Only the play systems and the ones added here (other fixtures leave a scripted input of their own).
     Engine::Instance().RemoveAllSystems();
-    PlayFixture::SetUp();
+    PlayUiFixture::SetUp();
     Engine& e = Engine::Instance();
-    if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
     PlatformServices::Uninstall();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
@@ -53,12 +52,10 @@ class OrbCheckpointRun : public PlayFixture {
     RewardedVideoNetwork::Instance().Reset();
     RewardedVideoNetwork::Instance().Configure({0.2f, 1.0f});
     e.AddSystem(std::make_unique<AdsSystem>(nullptr));
-    RegisterDialogTemplates();
     InstallEconomy();
   }
   void TearDown() override {
-    PlayFixture::TearDown();
-    PlayPurchases::DisconnectAll();
+    PlayUiFixture::TearDown();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
     // The video system belongs to this test; later fixtures add the systems they need again.
@@ -68,17 +65,12 @@ class OrbCheckpointRun : public PlayFixture {
     DialogManager* m = DialogManager::Instance();
     return m ? dynamic_cast<T*>(m->Top()) : nullptr;
   }
-  /// A real touch on the element's centre, once it has finished appearing.
-  void Tap(GameObject* element) {
+  /// A real touch on a dialog's element once it has finished appearing; then its close and answer.
+  void TapSettled(GameObject* element) {
     ASSERT_TRUE(IsAlive(element));
     Frames(40);
-    EventSystem::LayoutAll();
-    auto r = element->GetComponent<RectTransform>()->ScreenBounds();
-    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-    EventSystem* es = Engine::Instance().GetSystem<EventSystem>();
-    es->PointerDown(9, c);
-    es->PointerUp(9, c);
-    Frames(40);  // closed, and its answer delivered
+    Tap(element);
+    Frames(40);
   }
   /// Economy events only, as "name:result" or "name:button".
   std::vector<std::string> EconomyEvents() const {
@@ -98,23 +90,22 @@ TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
   LoadLevel(0);
   SkipPan();
   WaitGrounded();
-  auto* ui = GameObject::Create("GameUi")->AddComponent<GameUiController>();
   ASSERT_TRUE(ShopManager::getInstance().hasConfig()) << "the built-in configuration applies without a server";
   ASSERT_EQ(UserDefault::getOrbCount(), 0);
 
   // First touch: the explanation only.
-  ui->OnButtonCheckpointTouched();
+  Tap(Ui()->checkpointButton);
   ASSERT_NE(Top<ConfirmDialog>(), nullptr);
   EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Used for enable checkpoint system. Player will respawn from nearest place.");
-  Tap(Top<ConfirmDialog>()->_buttonOK);
+  TapSettled(Top<ConfirmDialog>()->_buttonOK);
   EXPECT_TRUE(UserDefault::isCheckpointItemInfoShowed());
 
   // Not enough orbs: the buy dialog sends the player to the shop.
-  ui->OnButtonCheckpointTouched();
+  Tap(Ui()->checkpointButton);
   auto* buy = Top<BuyItemDialogController>();
   ASSERT_NE(buy, nullptr);
   EXPECT_EQ(buy->price(), 1);
-  Tap(buy->_buttonBuy);
+  TapSettled(buy->_buttonBuy);
   EXPECT_EQ(UserDefault::getOrbCount(), 0);
   auto* shop = Top<ShopDialog>();
   ASSERT_NE(shop, nullptr);
@@ -122,33 +113,33 @@ TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
   EXPECT_FALSE(CheckpointManager::GetInstance().Enabled);
 
   // The free-orb button plays the video; it runs its length and closes by itself.
-  Tap(shop->_buttonFree->gameObject());
+  TapSettled(shop->_buttonFree->gameObject());
   ASSERT_TRUE(RewardedVideoNetwork::Instance().IsShowing());
   ASSERT_TRUE(FramesUntil([] { return !RewardedVideoNetwork::Instance().IsShowing(); }, 240));
   EXPECT_EQ(UserDefault::getOrbCount(), 1);
   Frames(20);
   ASSERT_NE(Top<ConfirmDialog>(), nullptr);
   EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Purchase completed!");
-  Tap(Top<ConfirmDialog>()->_buttonOK);
-  Tap(shop->_backBtn->gameObject());
+  TapSettled(Top<ConfirmDialog>()->_buttonOK);
+  TapSettled(shop->_backBtn->gameObject());
   Frames(40);
   EXPECT_EQ(DialogManager::Instance()->DialogCount(), 0);
 
   // Now the orb buys the checkpoint system.
-  ui->OnButtonCheckpointTouched();
+  Tap(Ui()->checkpointButton);
   buy = Top<BuyItemDialogController>();
   ASSERT_NE(buy, nullptr);
-  Tap(buy->_buttonBuy);
+  TapSettled(buy->_buttonBuy);
   EXPECT_EQ(UserDefault::getOrbCount(), 0);
   EXPECT_TRUE(CheckpointManager::GetInstance().Enabled);
   ASSERT_NE(Top<ConfirmDialog>(), nullptr);
   EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Checkpoint activated!");
-  Tap(Top<ConfirmDialog>()->_buttonOK);
+  TapSettled(Top<ConfirmDialog>()->_buttonOK);
 
   // Run, set a checkpoint on the way, fall onto the spikes: back at the bought checkpoint.
   FingerDown();
   ASSERT_TRUE(FramesUntil([&] { return PlayerPos().x > 3.0f; }, 300));
-  ui->OnButtonAddCheckpointTouched();
+  Tap(Ui()->addCheckpointButton);
   PlayerData bought = CheckpointManager::GetInstance().GetLastCheckpoint();
   ASSERT_GT(bought.position.x, 3.0f);
   ASSERT_TRUE(FramesUntil([&] { return PlayerPos().x > 7.0f; }, 300));
@@ -195,18 +186,18 @@ TEST_F(OrbCheckpointRun, SkipBuysTheNextLevelAndCostsNothingWhenItIsOpenAlready)
   RegisterLevel(0, PitWithoutCheckpoints());
   RegisterLevel(1, PitWithoutCheckpoints());
   LoadLevel(0);
-  SkipPan();
-  auto* ui = GameObject::Create("GameUi")->AddComponent<GameUiController>();
   UserDefault::setSkipItemInfoShow(true);
   UserDefault::setOrbCount(1);
+  SkipPan();
+  Frames(1);
 
-  ui->OnButtonSkipTouched();
+  Tap(Ui()->skipButton);
   auto* buy = Top<BuyItemDialogController>();
   ASSERT_NE(buy, nullptr);
   EXPECT_EQ(buy->message->text, "Do you want to unlock level 2?");
   EXPECT_EQ(buy->price(), 1);
   EXPECT_EQ(buy->itemName(), "skip_item");
-  Tap(buy->_buttonBuy);
+  TapSettled(buy->_buttonBuy);
   EXPECT_EQ(UserDefault::getOrbCount(), 0);
   EXPECT_TRUE(UserDefault::isLevelUnlocked(1));
   EXPECT_EQ(UserDefault::getCurrentLevel(), 1);
@@ -219,7 +210,7 @@ TEST_F(OrbCheckpointRun, SkipBuysTheNextLevelAndCostsNothingWhenItIsOpenAlready)
   UserDefault::setCurrentLevel(0);
   UserDefault::setOrbCount(3);
   sink->events.clear();
-  ui->OnButtonSkipTouched();
+  Tap(Ui()->skipButton);
   Frames(2);
   EXPECT_EQ(Top<BuyItemDialogController>(), nullptr);
   EXPECT_EQ(UserDefault::getCurrentLevel(), 1);
