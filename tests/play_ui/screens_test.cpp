@@ -5,6 +5,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
+#include "play/objects/object_templates.h"
 #include "platform/ui/ui_install.h"
 #include "play/ui/win_level_dialog.h"
 #include "play_ui_fixture.h"
@@ -98,7 +99,13 @@ class Screens : public PlayUiFixture, public ::testing::WithParamInterface<Vec2i
 TEST_P(Screens, PauseMenuAndInterfaceOverALevel) {
   UserDefault::setOrbCount(120);
   UserDefault::setSkipItemInfoShow(true);
-  RegisterLevel(11, LitLevel());
+  RegisterObjectTemplates();
+  LevelSpec spec = LitLevel();
+  spec.extra = [lit = spec.extra](GameObject* level, LevelSetting* setting) {
+    lit(level, setting);
+    Templates::Instantiate("LevelObjects/GravityChanger", level->transform())->transform()->setPosition(Vec2{4, 2});
+  };
+  RegisterLevel(11, spec);
   LoadLevel(11);
   SkipPan();
   Seconds(1.2f);
@@ -108,6 +115,7 @@ TEST_P(Screens, PauseMenuAndInterfaceOverALevel) {
   ExpectLit(Ui()->timeLabel->gameObject());
   ExpectLit(Ui()->_btnPause);
   ExpectLit(Ui()->skipButton);
+  ExpectLit(Ui()->gravityIconContainer);
 
   Tap(Ui()->_btnPause);
   Shot("pause_menu");
