@@ -11,7 +11,6 @@
 #include "services/game_center/leaderboard_dialog.h"
 #include "services/game_center/sign_in_dialog.h"
 #include "ui/dialogs/confirm_dialog.h"
-#include "ui/dialogs/dialog_manager.h"
 
 namespace umb {
 
@@ -66,9 +65,9 @@ void OpenAfterSignIn(const char* loggedInLog, const char* signInLog, const char*
     return;
   }
   if (signInLog) Debug::Log(signInLog);
-  DialogManager::GetOrCreate().ShowLoading("Logging In");
+  // Our platform's sign-in is a window that shows its own progress ("Signing in..."); a loading window under
+  // its translucent panel would only shine through, so none is shown here.
   GameCenterHelper::Login([afterLog, open = std::move(open)](bool ok) {
-    if (DialogManager* m = DialogManager::Instance()) m->HideLoading();
     if (!ok) {
       ConfirmDialog::ShowNotice("Login Failed!");
       return;
