@@ -250,6 +250,13 @@ TEST_F(LevelSelectTest, ArrowsAtTheEdgeOfTheGridTurnThePageAndBackLeaves) {
   EXPECT_EQ(Select()->CurrentPage(), 1);
   EXPECT_EQ(es->selected(), Button(21)->gameObject());
 
+  es->SetSelected(Button(25)->gameObject(), true);  // left end of the second row
+  Frames(1);
+  PressKey(KeyCode::LeftArrow);
+  Seconds(0.5f);
+  EXPECT_EQ(Select()->CurrentPage(), 0) << "back to the first area, not onto the back button";
+  EXPECT_EQ(es->selected(), Button(9)->gameObject());
+
   PressBack();
   EXPECT_EQ(FadingTo(), GameConfig::SCENE_MAIN_MENU);
 }

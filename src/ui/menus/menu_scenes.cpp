@@ -168,6 +168,7 @@ void BuildLevelSelect() {
 
   Button* back = MenuLook::BackButton(root);
   OnClick(back, [select] { select->OnButtonBackTouched(); });
+  back->navigable = false;  // arrows stay on the grid and turn the pages; Escape goes back
 }
 
 // --- Statistics ------------------------------------------------------------------------------------------
