@@ -7,6 +7,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/debug.h"
 #include "play/checkpoint_manager.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "play/level_object_hooks.h"
 #include "play/map_loader.h"
 #include "play/play_events.h"
@@ -19,6 +20,33 @@
 namespace umb {
 
 void LevelManager::Awake() { instance = this; }
+
+void LevelManager::OnEnable() {
+  if (_listening) return;
+  DialogManager& dialogs = DialogManager::GetOrCreate();
+  _dialogListeners[0] = dialogs.OnEventDialogShow().AddListener([] {
+    if (LevelManager* lm = LevelManager::instance) lm->OnDialogShown();
+  });
+  _dialogListeners[1] = dialogs.OnEventDialogHide().AddListener([] {
+    if (LevelManager* lm = LevelManager::instance; lm && DialogManager::Instance())
+      lm->OnDialogHidden(DialogManager::Instance()->DialogCount());
+  });
+  _dialogListeners[2] = dialogs.OnEventDialogBeginHide().AddListener([] {
+    if (LevelManager* lm = LevelManager::instance; lm && DialogManager::Instance())
+      lm->OnDialogBeginHide(DialogManager::Instance()->DialogCount());
+  });
+  _listening = true;
+}
+
+void LevelManager::OnDisable() {
+  if (!_listening) return;
+  _listening = false;
+  DialogManager* dialogs = DialogManager::Instance();
+  if (!dialogs || !IsAlive(dialogs)) return;
+  dialogs->OnEventDialogShow().RemoveListener(_dialogListeners[0]);
+  dialogs->OnEventDialogHide().RemoveListener(_dialogListeners[1]);
+  dialogs->OnEventDialogBeginHide().RemoveListener(_dialogListeners[2]);
+}
 
 void LevelManager::OnDestroy() {
   if (instance == this) instance = nullptr;

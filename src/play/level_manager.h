@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -38,6 +39,8 @@ class LevelManager : public Component {
   void OnDialogBeginHide(int remaining);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -45,6 +48,9 @@ class LevelManager : public Component {
   Routine RespawnRoutine(int enemyIndex);
   StatTracker* _tracker = nullptr;
   bool _respawning = false;
+  // Listener ids on the dialog manager's events (show, hide, begin hide).
+  std::uint64_t _dialogListeners[3] = {0, 0, 0};
+  bool _listening = false;
 };
 
 }  // namespace umb

@@ -14,6 +14,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "play/camera_move_start.h"
 #include "play/goal.h"
@@ -59,9 +60,14 @@ T* FindInterface(GameObject* root) {
 
 void MapLoader::SetGravityTimerFactory(GravityTimerFactory factory) { TimerFactory() = std::move(factory); }
 
-void MapLoader::Awake() { instance = this; }
+void MapLoader::Awake() {
+  instance = this;
+  // On a desktop the space bar (or Return) is the finger while a level plays.
+  Input::setKeysActAsFinger(true);
+}
 
 void MapLoader::OnDestroy() {
+  Input::setKeysActAsFinger(false);
   if (instance == this) instance = nullptr;
   PlayEvents::ClearAll();
 }
