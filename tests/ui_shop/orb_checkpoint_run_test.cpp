@@ -220,3 +220,28 @@ TEST_F(OrbCheckpointRun, SkipBuysTheNextLevelAndCostsNothingWhenItIsOpenAlready)
 
 }  // namespace
 }  // namespace umb::test
+
+namespace umb::test {
+namespace {
+
+TEST_F(OrbCheckpointRun, ClosingTheBuyDialogLeavesTheCheckpointSystemOffAndSpendsNothing) {
+  DataManager::Create();
+  RegisterLevel(0, PitWithoutCheckpoints());
+  UserDefault::setCheckpointItemInfoShow(true);
+  UserDefault::setOrbCount(4);
+  LoadLevel(0);
+  SkipPan();
+  Frames(1);
+  Tap(Ui()->checkpointButton);
+  auto* buy = Top<BuyItemDialogController>();
+  ASSERT_NE(buy, nullptr);
+  TapSettled(buy->_buttonClose);
+  EXPECT_EQ(DialogManager::Instance()->DialogCount(), 0) << "no notice, no shop";
+  EXPECT_FALSE(CheckpointManager::GetInstance().Enabled);
+  EXPECT_EQ(UserDefault::getOrbCount(), 4);
+  EXPECT_TRUE(Shown(Ui()->checkpointButton));
+  EXPECT_EQ(EconomyEvents(), std::vector<std::string>{"checkpoint:start_checkpoint"});
+}
+
+}  // namespace
+}  // namespace umb::test
