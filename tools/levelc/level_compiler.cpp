@@ -39,7 +39,8 @@ const std::map<std::string, ObjectType>& MapKinds() {
   return k;
 }
 
-const std::set<std::string> kExtraKinds = {"guide", "sensor", "waypoint", "spinner", "orbiter", "breakable", "exploder"};
+const std::set<std::string> kExtraKinds = {"guide",     "sensor",   "waypoint", "spinner", "orbiter",
+                                           "breakable", "exploder", "group",    "pulse"};
 const std::set<std::string> kMovable = {"platform", "spiketrap", "spike", "enemy", "jumper",
                                         "button",   "key",       "door",  "teleport"};
 const std::set<std::string> kCommonProps = {"rot", "flip", "scale"};
@@ -49,9 +50,12 @@ std::set<std::string> AllowedProps(const std::string& kind) {
   std::set<std::string> p = kCommonProps;
   if (kMovable.count(kind)) p.insert(kMoveProps.begin(), kMoveProps.end());
   if (kind == "spike" || kind == "enemy" || kind == "platform") p.insert("spin");
+  if (kind == "platform") p.insert("activator");
   if (kind == "guide") p.insert({"area", "lift"});
   if (kind == "sensor") p.insert({"area", "arms"});
-  if (kind == "waypoint") p.insert({"points", "speed", "wait", "delay", "loopmode", "sensor", "deadly"});
+  if (kind == "waypoint") p.insert({"points", "speed", "wait", "delay", "loopmode", "sensor", "deadly", "mode"});
+  if (kind == "group") p.insert({"blades", "speed"});
+  if (kind == "pulse") p.insert({"size", "time"});
   if (kind == "spinner") p.insert("speed");
   if (kind == "orbiter") p.insert({"radius", "speed"});
   return p;
@@ -293,6 +297,7 @@ OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
 
   MapDocument doc;
   OrderedJson extras = OrderedJson::array();
+  std::vector<int> activators;  // map objects that start moving when the player runs into them
   for (const auto& p : placed) {
     Vec2 scale = ScaleOf(p);
     if (auto kind = MapKinds().find(p.kind); kind != MapKinds().end()) {
@@ -305,6 +310,7 @@ OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
       o.tid = static_cast<std::int64_t>(p.x) * 10000 + p.y;
       o.size = {1, 1};
       o.autoRot = Flag(p.props, "spin", p.line);
+      if (Flag(p.props, "activator", p.line)) activators.push_back(static_cast<int>(doc.objects.size()));
       o.move = MoveOf(p);
       o.canMove = o.move.has_value();
       doc.objects.push_back(o);
@@ -332,7 +338,17 @@ OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
       for (Vec2 v : Points(pr.at("points"), p.line, "points")) pts.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
       e["points"] = pts;
       e["speed"] = Get(pr, "speed", 2, p.line) * kCellSize;
-      e["wait"] = Get(pr, "wait", 0, p.line);
+      std::vector<float> waits = pr.count("wait") ? Numbers(pr.at("wait"), p.line, "wait") : std::vector<float>{0};
+      static const std::set<std::string> kMovers = {"plain", "ad", "reset"};
+      std::string mover = pr.count("mode") ? pr.at("mode") : "plain";
+      if (!kMovers.count(mover)) throw LevelSourceError(p.line, "mode: plain, ad or reset");
+      if (mover != "plain" && Flag(pr, "sensor", p.line)) throw LevelSourceError(p.line, "mode: not with sensor=1");
+      // Only the "ad" mover waits differently at each point; the others take one wait for all.
+      if (waits.size() != 1 && (mover != "ad" || waits.size() != pts.size()))
+        throw LevelSourceError(p.line, "wait: one value, or (mode=ad) one per point including the start");
+      e["mode"] = mover;
+      e["wait"] = waits[0];
+      e["waits"] = waits;
       e["delay"] = Get(pr, "delay", 0, p.line);
       static const std::map<std::string, int> kModes = {{"none", 0}, {"circle", 1}, {"reverse", 2}};
       std::string mode = pr.count("loopmode") ? pr.at("loopmode") : "reverse";
@@ -340,6 +356,17 @@ OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
       e["loopmode"] = kModes.at(mode);
       e["sensor"] = Flag(pr, "sensor", p.line);
       e["deadly"] = Flag(pr, "deadly", p.line);
+    } else if (p.kind == "group") {
+      if (!pr.count("blades")) throw LevelSourceError(p.line, "group: needs blades=X,Y;...");
+      OrderedJson blades = OrderedJson::array();
+      for (Vec2 v : Points(pr.at("blades"), p.line, "blades")) blades.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
+      e["blades"] = blades;
+      e["speed"] = Get(pr, "speed", 90, p.line);
+    } else if (p.kind == "pulse") {
+      float size = Get(pr, "size", 2, p.line), time = Get(pr, "time", 1, p.line);
+      if (size <= 0 || time <= 0) throw LevelSourceError(p.line, "pulse: size and time must be positive");
+      e["size"] = size;
+      e["time"] = time;
     } else if (p.kind == "spinner") {
       e["speed"] = Get(pr, "speed", 120, p.line);
     } else if (p.kind == "orbiter") {
@@ -425,6 +452,7 @@ OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
   out["setting"] = s;
   out["map"] = MapDocumentToJson(doc);
   out["extras"] = extras;
+  out["activators"] = activators;
   out["size"] = OrderedJson::array({cols, rows});
   return out;
 }

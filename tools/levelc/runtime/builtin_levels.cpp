@@ -15,7 +15,13 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "play/level_setting.h"
+#include "play/motion/auto_rotate_data_action.h"
 #include "play/motion/circular_path_action.h"
+#include "play/motion/group_rotate_action.h"
+#include "play/motion/move_by_action_ad.h"
+#include "play/motion/move_by_reset_action.h"
+#include "play/motion/move_object_activator.h"
+#include "play/motion/scale_action.h"
 #include "play/motion/move_by_action.h"
 #include "play/motion/move_object_action.h"
 #include "play/motion/move_object_trigger.h"
@@ -97,21 +103,21 @@ LevelMoveData MoveDataOf(const MoveEntry& m) {
   return d;
 }
 
-void PlaceObject(const ObjectEntry& o, Transform* parent, std::vector<GameObject*>& keys,
-                 std::vector<GameObject*>& doors, std::vector<GameObject*>& teleports) {
+GameObject* PlaceObject(const ObjectEntry& o, Transform* parent, std::vector<GameObject*>& keys,
+                        std::vector<GameObject*>& doors, std::vector<GameObject*>& teleports) {
   auto type = static_cast<ObjectType>(o.type);
   const char* path = TemplateFor(type);
-  if (!path) return;
+  if (!path) return nullptr;
   GameObject* go = Templates::Instantiate(path, parent);
   if (!go) {
     Debug::Log(std::string("Built-in level: template is missing: ") + path);
-    return;
+    return nullptr;
   }
   go->transform()->setPosition({(o.tile.x + 0.5f) * kCellSize, (o.tile.y + 0.5f) * kCellSize, 0});
   go->transform()->setLocalEulerAngles({0, 0, static_cast<float>(o.rot)});
   go->transform()->setLocalScale({o.scale.x, o.scale.y, 1});
   AddLookIfBare(go, type);
-  if (o.autoRot) go->AddComponent<RotateAction>();
+  if (o.autoRot) go->AddComponent<AutoRotateLink>()->SetAutoRotation(true, o.rot);
   if (o.canMove && o.move) {
     auto* mover = go->GetComponent<MoveObjectAction>();
     if (!mover) mover = go->AddComponent<MoveObjectAction>();
@@ -131,12 +137,36 @@ void PlaceObject(const ObjectEntry& o, Transform* parent, std::vector<GameObject
   if (type == ObjectType::Key) keys.push_back(go);
   if (type == ObjectType::Door) doors.push_back(go);
   if (type == ObjectType::Teleport) teleports.push_back(go);
+  return go;
 }
 
+/// Kills on contact: enemies act on trigger contacts, so a solid block or star becomes a trigger.
 void MakeDeadly(GameObject* go) {
   go->setLayer(PlayLayers::Item);
+  for (auto* c : go->GetComponents<Collider2D>()) c->setIsTrigger(true);
   go->AddComponent<EnemyController>();
 }
+
+/// Grows to `size` and back in `time` seconds each way, for ever (drives the object's ScaleAction).
+class ScalePulse : public Component {
+ public:
+  float size = 2, time = 1;
+  void Start() override {
+    _action = GetComponent<ScaleAction>();
+    _base = transform()->localScale();
+  }
+  void Update() override {
+    if (!_action || !_action->IsDone()) return;
+    _grown = !_grown;
+    float k = _grown ? size : 1.0f;
+    _action->scaleTo(time, _base.x * k, _base.y * k);
+  }
+
+ private:
+  ScaleAction* _action = nullptr;
+  Vec3 _base{1, 1, 1};
+  bool _grown = false;
+};
 
 void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*>& made) {
   const std::string kind = e["kind"].get<std::string>();
@@ -159,9 +189,30 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
       if (auto* box = go->GetComponent<BoxCollider2D>()) box->setSize({e["area"][0].get<float>(), e["area"][1].get<float>()});
   } else if (kind == "waypoint") {
     bool sensor = e["sensor"].get<bool>();
+    std::string mode = e.value("mode", std::string("plain"));
     std::vector<Vec3> pts;
     for (const auto& p : e["points"]) pts.push_back(V3(p));
-    if (!sensor) {
+    if (mode == "ad" || mode == "reset") {
+      go = GameObject::Create(mode == "ad" ? "WaypointBlockAd" : "WaypointBlockLoop", parent);
+      go->setLayer(PlayLayers::WallObject);
+      ObjectLooks::AddSprite(go, Shape::Box, {0.55f, 0.6f, 0.8f, 1}, kCell);
+      go->AddComponent<BoxCollider2D>()->setSize(kCell);
+      if (mode == "ad") {
+        auto* m = go->AddComponent<MoveByActionAd>();
+        m->points = pts;
+        m->moveSpeed = e["speed"].get<float>();
+        for (const auto& w : e["waits"]) m->delayBetweenPoints.push_back(w.get<float>());
+        if (m->delayBetweenPoints.size() == 1) m->delayBetweenPoints.assign(pts.size(), m->delayBetweenPoints[0]);
+        m->waitingBeforRun = e["delay"].get<float>();
+        m->loopType = static_cast<MoveLoopType>(e["loopmode"].get<int>());
+      } else {
+        auto* m = go->AddComponent<MoveByResetAction>();
+        m->points = pts;
+        m->moveSpeed = e["speed"].get<float>();
+        m->delayBetweenPoints = e["wait"].get<float>();
+        m->waitingBeforRun = e["delay"].get<float>();
+      }
+    } else if (!sensor) {
       go = Templates::Instantiate("LevelObjects/WaypointBlock", parent);
       if (go)
         if (auto* m = go->GetComponent<MoveByAction>()) {
@@ -189,6 +240,25 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
       if (auto* s = go->GetComponent<SpriteRenderer>()) s->setColor({1, 0.3f, 0.35f, 1});
       MakeDeadly(go);
     }
+  } else if (kind == "group") {
+    go = GameObject::Create("BladeGroup", parent);
+    for (const auto& b : e["blades"]) {
+      GameObject* blade = GameObject::Create("Blade", go->transform());
+      blade->transform()->setLocalPosition(V3(b));
+      ObjectLooks::AddSprite(blade, Shape::Star, {1, 0.25f, 0.3f, 1}, kCell);
+      blade->AddComponent<BoxCollider2D>()->setSize(kCell * 0.55f);
+      MakeDeadly(blade);
+    }
+    go->AddComponent<GroupRotateAction>()->rotateSpeed = e["speed"].get<float>();
+  } else if (kind == "pulse") {
+    go = GameObject::Create("PulseBlock", parent);
+    ObjectLooks::AddSprite(go, Shape::Disc, {1, 0.3f, 0.45f, 1}, kCell * 0.8f);
+    go->AddComponent<CircleCollider2D>()->setRadius(kCellSize * 0.35f);
+    MakeDeadly(go);
+    go->AddComponent<ScaleAction>();
+    auto* pulse = go->AddComponent<ScalePulse>();
+    pulse->size = e["size"].get<float>();
+    pulse->time = e["time"].get<float>();
   } else if (kind == "spinner") {
     go = Templates::Instantiate("LevelObjects/Spinner", parent);
     if (go) {
@@ -256,8 +326,10 @@ GameObject* BuildCompiledLevel(const std::string& json, Transform* parent) {
   }
 
   Transform* objects = loader->_objectTransform ? loader->_objectTransform : root->transform();
-  std::vector<GameObject*> keys, doors, teleports;
-  for (const auto& o : doc.objects) PlaceObject(o, objects, keys, doors, teleports);
+  std::vector<GameObject*> keys, doors, teleports, placed;
+  for (const auto& o : doc.objects) placed.push_back(PlaceObject(o, objects, keys, doors, teleports));
+  for (const auto& a : level.value("activators", OrderedJson::array()))
+    if (GameObject* go = placed.at(a.get<std::size_t>())) go->AddComponent<MoveObjectActivator>();
   for (std::size_t i = 0; i < keys.size() && i < doors.size(); ++i)
     if (auto* key = keys[i]->GetComponent<Key>()) key->LinkDoor(doors[i]);
   for (std::size_t i = 0; i + 1 < teleports.size(); i += 2) {
