@@ -127,6 +127,15 @@ TEST_F(ScreensTest, AnOldSaveThatHadOpenedTheEditorKeepsItOpen) {
   EXPECT_TRUE(Find("EditorLocked"));
 }
 
+TEST_F(ScreensTest, OpeningTheMainMenuConvertsAnOldSave) {
+  UserDefault::setCurrentLevel(25);  // an old save: progress by the current level alone
+  ASSERT_FALSE(UserDefault::isLevelUnlocked(25));
+  Open(GameConfig::SCENE_MAIN_MENU);
+  EXPECT_TRUE(UserDefault::isLevelUnlocked(25));
+  EXPECT_TRUE(UserDefault::isAreaUnlocked(1));
+  EXPECT_TRUE(UserDefault::getVersionCheckFlag(GameConfig::VERSION_CHECK_NEW_LEVEL_SYSTEM));
+}
+
 TEST_F(ScreensTest, AboutAndEndingGoBackWithTheKeyUnlessADialogHasIt) {
   Open(GameConfig::SCENE_INFO);
   EXPECT_EQ(sink->screens.back(), "about_scene");
