@@ -16,6 +16,12 @@ namespace {
 
 class LevelSelectTest : public MenuFixture {
  protected:
+  // A test that moved the ad manager's clock must not leave it pointing at its own stack.
+  void TearDown() override {
+    AdManager::SetClock(nullptr);
+    AdManager::ResetForTests();
+    MenuFixture::TearDown();
+  }
   LevelSelectController* Select() { return FindObjectOfType<LevelSelectController>(); }
   LevelButton* Button(int level) {
     for (LevelButton* b : FindObjectsOfType<LevelButton>(true))
@@ -230,7 +236,6 @@ TEST_F(LevelSelectTest, VideoUnlockAsksFirstAndOpensTheAreaInView) {
   Seconds(0.2f);
   EXPECT_EQ(TopDialogMessage(), "Area ABADDON is unlocked");
   EXPECT_TRUE(sink->Has("watch", "result", "done"));
-  AdManager::ResetForTests();
 }
 
 TEST_F(LevelSelectTest, ArrowsAtTheEdgeOfTheGridTurnThePageAndBackLeaves) {
