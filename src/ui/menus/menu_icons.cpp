@@ -36,7 +36,9 @@ float Box(float x, float y, float cx, float cy, float hw, float hh, float r = 0)
   float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
   return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
-float Ring(float x, float y, float cx, float cy, float r, float w) { return std::fabs(std::hypot(x - cx, y - cy) - r) - w; }
+float Ring(float x, float y, float cx, float cy, float r, float w) {
+  return std::fabs(std::hypot(x - cx, y - cy) - r) - w;
+}
 // Angle in degrees, counter-clockwise from +x, of a point about (cx, cy) (y down in the texture).
 float Angle(float x, float y, float cx, float cy) {
   float a = std::atan2(cy - y, x - cx) * 180 / kPi;

@@ -157,7 +157,8 @@ void BuildLevelSelect() {
   MenuLook::Panel(overlay, {1.0f, 0.78f, 0.32f, 0.5f})->raycastTarget = false;
   GameObject* bigLock = UiBuilder::Centered("Lock", overlay->transform(), {0, 78}, {76, 76});
   UiBuilder::AddImage(bigLock, MenuIcons::Lock(), MenuLook::kGold);
-  Label(overlay->transform(), "Caption", "AREA LOCKED", 34, {0, 8}, {540, 44}, UiStyle::kText, TextAlignH::Center, true);
+  Label(overlay->transform(), "Caption", "AREA LOCKED", 34, {0, 8}, {540, 44}, UiStyle::kText, TextAlignH::Center,
+        true);
   Label(overlay->transform(), "Hint", "Finish the area before it, or open it now.", 20, {0, -34}, {540, 30},
         UiStyle::kTextDim);
   Button* unlock = MenuLook::GlassButton(overlay->transform(), "UnlockButton", "UNLOCK", {0, -88}, {260, 62},
