@@ -103,6 +103,15 @@ TEST_P(JourneyTest, FirstStartToLevelTwoAndTheTimeKeptAcrossARestart) {
     EXPECT_GT(fs::file_size(shots / (std::string(name) + ".png")), 5000u) << name;
 }
 
+// The screens off the journey's road, each drawn on its own start.
+TEST_P(JourneyTest, TheOtherScreensDraw) {
+  for (std::string_view scene : {GameConfig::SCENE_INFO, GameConfig::SCENE_GAME_END, kSceneAreaSelect}) {
+    std::string name(scene);
+    ASSERT_EQ(Run("", 60, "--scene " + name + " " + Shot(50, name)), 0) << Output();
+    EXPECT_GT(fs::file_size(shots / (name + ".png")), 5000u) << name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyTest, ::testing::Values(Size{1280, 720}, Size{960, 720}),
                          [](const auto& info) { return info.param.w == 1280 ? "Wide" : "FourThree"; });
 
