@@ -162,10 +162,12 @@ TEST_F(LevelSelectTest, LockOverlayFadesInOntoALockedAreaAndOutOntoAnOpenOne) {
   Seconds(0.3f);
   EXPECT_FALSE(overlay->activeSelf());
 
+  EXPECT_EQ(Select()->_lockHint->text, "Finish the area before it, or open it now.");
   Select()->_pageView->GoToPage(5);  // area 5 opens early by its condition only when that is met
   Seconds(0.4f);
   EXPECT_TRUE(overlay->activeSelf());
   EXPECT_FLOAT_EQ(OverlayAlpha(), 1);
+  EXPECT_EQ(Select()->_lockHint->text, "Reach level 16, or open it now.");
 
   // Turning back onto a locked area while the overlay is still fading away brings it back.
   Select()->_pageView->GoToPage(2);

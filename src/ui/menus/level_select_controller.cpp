@@ -145,6 +145,7 @@ void LevelSelectController::UpdateLockContainer(int area, bool animated) {
   if (!_lockContainer || !config) return;
   bool locked = !UserDefault::isAreaUnlocked(area) && config->Locked;
   GameObject* overlay = _lockContainer;
+  if (locked && _lockHint) _lockHint->text = LockHint(*config);
   if (!animated) {
     if (_fade) _fade->Kill();
     SetUiAlpha(overlay, locked ? 1.0f : 0.0f);
@@ -174,6 +175,12 @@ void LevelSelectController::UpdateLockContainer(int area, bool animated) {
                 });
     _overlayWanted = false;
   }
+}
+
+std::string LevelSelectController::LockHint(const AreaConfig& config) {
+  if (config.RequireLevel >= 0)
+    return "Reach level " + std::to_string(config.RequireLevel + 1) + ", or open it now.";
+  return "Finish the area before it, or open it now.";
 }
 
 void LevelSelectController::OnLevelTouched(int level, bool isLocked) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/area_config.h"
 #include "platform/engine/component.h"
 #include "platform/tween/tween.h"
 
@@ -26,6 +27,8 @@ class LevelSelectController : public Component {
   Transform* _pagination = nullptr;
   Text* _titleText = nullptr;
   GameObject* _lockContainer = nullptr;
+  /// The overlay's line on how the area opens.
+  Text* _lockHint = nullptr;
   std::vector<PageToggle*> _dotToggles;
   std::vector<LevelButtonGroup*> _pages;
 
@@ -44,6 +47,8 @@ class LevelSelectController : public Component {
 
   /// The page in view (the pager's target while it glides).
   int CurrentPage() const;
+  /// How a closed area opens, for the overlay.
+  static std::string LockHint(const AreaConfig& config);
   /// The overlay is meant to be seen (shown and not fading away).
   bool LockOverlayWanted() const { return _overlayWanted; }
 

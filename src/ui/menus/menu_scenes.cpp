@@ -159,8 +159,7 @@ void BuildLevelSelect() {
   UiBuilder::AddImage(bigLock, MenuIcons::Lock(), MenuLook::kGold);
   Label(overlay->transform(), "Caption", "AREA LOCKED", 34, {0, 8}, {540, 44}, UiStyle::kText, TextAlignH::Center,
         true);
-  Label(overlay->transform(), "Hint", "Finish the area before it, or open it now.", 20, {0, -34}, {540, 30},
-        UiStyle::kTextDim);
+  select->_lockHint = Label(overlay->transform(), "Hint", "", 20, {0, -34}, {540, 30}, UiStyle::kTextDim);
   Button* unlock = MenuLook::GlassButton(overlay->transform(), "UnlockButton", "UNLOCK", {0, -88}, {260, 62},
                                          MenuLook::kGold, &UiIcons::Play(), 28);
   OnClick(unlock, [select] { select->DoUnlockArea(); });
