@@ -20,6 +20,8 @@ float GlowField::Rand() {
 
 void GlowField::Start() {
   _state = seed ? seed : 1;
+  _shownA = colorA;
+  _shownB = colorB;
   for (int i = 0; i < count; ++i) {
     Mote m;
     GameObject* o = GameObject::Create("Mote", transform());
@@ -35,7 +37,8 @@ void GlowField::Start() {
     m.sway = 4 + Rand() * 18;
     m.brightness = 0.25f + Rand() * 0.55f;
     m.pos = {Rand(), Rand()};
-    Rgba c = Rand() < 0.7f ? colorA : colorB;
+    m.second = Rand() >= 0.7f;
+    Rgba c = m.second ? colorB : colorA;
     m.image->color = {c.r, c.g, c.b, 0};
     rt->sizeDelta = {m.size, m.size};
     _motes.push_back(m);
@@ -53,9 +56,22 @@ void GlowField::Place(Mote& m) {
   m.image->color.a = m.brightness * pulse * (m.size > 30 ? 0.35f : 1.0f);
 }
 
+void GlowField::SetTint(Rgba a, Rgba b) {
+  colorA = a;
+  colorB = b;
+}
+
 void GlowField::Update() {
   float dt = Time::unscaledDeltaTime();
   _time += dt;
+  float k = dt * 4 > 1 ? 1 : dt * 4;
+  auto toward = [k](Rgba& c, Rgba target) {
+    c.r += (target.r - c.r) * k;
+    c.g += (target.g - c.g) * k;
+    c.b += (target.b - c.b) * k;
+  };
+  toward(_shownA, colorA);
+  toward(_shownB, colorB);
   Vec2 area = GetComponent<RectTransform>()->rect().size();
   float height = area.y > 1 ? area.y : 720;
   for (Mote& m : _motes) {
@@ -65,6 +81,10 @@ void GlowField::Update() {
       m.pos.y -= 1;
       m.pos.x = Rand();
     }
+    Rgba c = m.second ? _shownB : _shownA;
+    m.image->color.r = c.r;
+    m.image->color.g = c.g;
+    m.image->color.b = c.b;
     Place(m);
   }
 }

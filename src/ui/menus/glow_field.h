@@ -22,6 +22,9 @@ class GlowField : public Component {
   /// Fixed seed: the same motes every run, so screenshots compare.
   std::uint32_t seed = 7;
 
+  /// Moves the motes' colours to a new pair over about half a second.
+  void SetTint(Rgba a, Rgba b);
+
   void Start() override;
   void Update() override;
 
@@ -30,12 +33,14 @@ class GlowField : public Component {
     Image* image = nullptr;
     Vec2 pos;  ///< fractions of the field
     float size = 10, speed = 1, phase = 0, sway = 0, brightness = 1;
+    bool second = false;  ///< tinted by colorB
   };
   float Rand();
   void Place(Mote& m);
   std::vector<Mote> _motes;
   std::uint32_t _state = 0;
   float _time = 0;
+  Rgba _shownA{}, _shownB{};
 };
 
 }  // namespace umb

@@ -23,6 +23,7 @@
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/menus/delayed_notice.h"
+#include "ui/menus/glow_field.h"
 #include "ui/menus/menu_back_key.h"
 #include "ui/menus/level_button.h"
 #include "ui/menus/level_button_group.h"
@@ -138,6 +139,11 @@ void LevelSelectController::UpdateTitle(int index) {
   if (!_titleText || !area) return;
   _titleText->text = std::string(area->Title);
   MenuLook::SyncGlow(_titleText);
+  if (_backdrop) {
+    Rgba a, b;
+    MenuLook::AreaTint(index, a, b);
+    _backdrop->SetTint(a, b);
+  }
 }
 
 void LevelSelectController::UpdateLockContainer(int area, bool animated) {

@@ -9,6 +9,7 @@
 namespace umb {
 
 class GameObject;
+class GlowField;
 class LevelButtonGroup;
 class PageToggle;
 class PageView;
@@ -29,6 +30,8 @@ class LevelSelectController : public Component {
   GameObject* _lockContainer = nullptr;
   /// The overlay's line on how the area opens.
   Text* _lockHint = nullptr;
+  /// The backdrop's motes take the colours of the area in view.
+  GlowField* _backdrop = nullptr;
   std::vector<PageToggle*> _dotToggles;
   std::vector<LevelButtonGroup*> _pages;
 

@@ -27,7 +27,21 @@ GameObject* MenuLook::Canvas(const std::string& name, int sortOrder) {
   return root;
 }
 
-void MenuLook::Backdrop(GameObject* canvas, Rgba tint, Rgba second) {
+void MenuLook::AreaTint(int area, Rgba& a, Rgba& b) {
+  static constexpr Rgba kPairs[][2] = {
+      {kCyan, kViolet},                                   // UMBRAFEN
+      {{1.0f, 0.35f, 0.42f, 1}, {0.62f, 0.3f, 1.0f, 1}},  // ABADDON
+      {kGold, {1.0f, 0.45f, 0.2f, 1}},                    // HARDER
+      {kViolet, {0.9f, 0.3f, 0.8f, 1}},                   // DEADZONE
+      {kGreen, kCyan},                                    // GRAVITY
+      {kGold, kGreen},                                    // DOOR
+  };
+  int i = area >= 0 && area < 6 ? area : 0;
+  a = kPairs[i][0];
+  b = kPairs[i][1];
+}
+
+GlowField* MenuLook::Backdrop(GameObject* canvas, Rgba tint, Rgba second) {
   GameObject* back = UiBuilder::Stretched("Backdrop", canvas->transform());
   back->transform()->SetAsFirstSibling();
   UiBuilder::AddFill(back, {0.005f, 0.008f, 0.018f, 1});
@@ -44,6 +58,7 @@ void MenuLook::Backdrop(GameObject* canvas, Rgba tint, Rgba second) {
   auto* motes = field->AddComponent<GlowField>();
   motes->colorA = tint;
   motes->colorB = second;
+  return motes;
 }
 
 Image* MenuLook::Panel(GameObject* object, Rgba glow) {

@@ -6,6 +6,7 @@
 namespace umb {
 
 class Button;
+class GlowField;
 class Image;
 class GameObject;
 class Text;
@@ -24,7 +25,9 @@ class MenuLook {
   /// A full-screen canvas that keeps the reference height.
   static GameObject* Canvas(const std::string& name, int sortOrder = 0);
   /// Black, a soft haze of `tint` and the drifting motes, behind everything else on the canvas.
-  static void Backdrop(GameObject* canvas, Rgba tint, Rgba second);
+  static GlowField* Backdrop(GameObject* canvas, Rgba tint, Rgba second);
+  /// The colour pair of an area's pages.
+  static void AreaTint(int area, Rgba& a, Rgba& b);
   /// The dark glass panel with a rim and a soft glow of `glow` on `object` (its fill takes touches).
   static Image* Panel(GameObject* object, Rgba glow);
   /// Text with a halo: blurred copies in `glow` under a bright core; returns the core.

@@ -129,9 +129,10 @@ void BuildMainMenu() {
 
 void BuildLevelSelect() {
   GameObject* canvas = MenuLook::Canvas("LevelSelectCanvas");
-  MenuLook::Backdrop(canvas, MenuLook::kCyan, MenuLook::kViolet);
+  GlowField* motes = MenuLook::Backdrop(canvas, MenuLook::kCyan, MenuLook::kViolet);
   Transform* root = canvas->transform();
   auto* select = GameObject::Create("LevelSelectController")->AddComponent<LevelSelectController>();
+  select->_backdrop = motes;
 
   PageView* pager = UiFactory::CreatePageView(root, {0, 500});
   auto* prt = pager->GetComponent<RectTransform>();
