@@ -60,6 +60,9 @@ void PlayerController::Start() {
   _starting = true;
   PlayerDisable();
   _starting = false;
+  _startDone = true;
+  // A start pan that ended before this first step (a pan without points) has released the character already.
+  if (_enableAtStart) PlayerEnable();
   gameTime = 0;
   StatTracker* tracker = Tracker();
   levelTime = tracker ? tracker->GetCurrentLevelTime() : 0;
@@ -104,6 +107,10 @@ void PlayerController::SetGravityScale(float g) {
 }
 
 void PlayerController::PlayerEnable() {
+  if (!_startDone) {
+    _enableAtStart = true;
+    return;
+  }
   setEnabled(true);
   if (physicsBody) physicsBody->setGravityScale(savedGravityScale);
 }

@@ -116,6 +116,8 @@ class PlayerController : public Component {
 
   bool _dustOn = false;
   bool _starting = false;
+  bool _startDone = false;
+  bool _enableAtStart = false;
   float _suspendedGravity = 1;
 };
 
