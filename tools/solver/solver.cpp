@@ -135,7 +135,11 @@ LevelSolver::Result LevelSolver::Solve() {
     if (_plays >= _opt.budget) break;
   }
   result.plays = _plays;
-  if (best.outcome != RunResult::Outcome::Win) return result;
+  if (best.outcome != RunResult::Outcome::Win) {
+    // The furthest attempt, as a script to replay with --trace when designing.
+    log("  furthest attempt:\n" + ScriptOf(best.toggles).ToText());
+    return result;
+  }
   // A trailing "up" after the win changes nothing; the win frame is the last thing that matters.
   result.won = true;
   result.toggles = best.toggles;
