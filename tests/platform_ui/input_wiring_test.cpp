@@ -51,6 +51,26 @@ TEST_F(InputWiringTest, TouchesClickAndInputKnowsWhatIsOverTheInterface) {
   EXPECT_FALSE(Input::IsPointerOverUi());
 }
 
+// A full-screen video owns the screen: a press held when it comes up and touches during it click nothing below.
+TEST_F(InputWiringTest, AnOverlayThatCapturesInputKeepsTouchesFromTheInterface) {
+  Vec2 at = Screen({0, 0});
+  InputFrame([&] { Input::PointerDown(PointerSource::TouchScreen, 7, at); });
+  ASSERT_TRUE(button->isPressed());
+  Input::setCapturedByOverlay(true);
+  InputFrame([] {});
+  EXPECT_FALSE(button->isPressed());
+  InputFrame([&] { Input::PointerUp(PointerSource::TouchScreen, 7, at); });
+  InputFrame([&] { Input::PointerDown(PointerSource::TouchScreen, 8, at); });
+  InputFrame([&] { Input::PointerUp(PointerSource::TouchScreen, 8, at); });
+  EXPECT_EQ(clicks, 0);
+
+  Input::setCapturedByOverlay(false);
+  InputFrame([&] { Input::PointerDown(PointerSource::TouchScreen, 9, at); });
+  InputFrame([&] { Input::PointerUp(PointerSource::TouchScreen, 9, at); });
+  InputFrame([] {});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(InputWiringTest, ArrowAndEnterKeysNavigateAndClick) {
   InputFrame([] { Input::KeyDown(KeyCode::DownArrow); });
   InputFrame([] { Input::KeyUp(KeyCode::DownArrow); });

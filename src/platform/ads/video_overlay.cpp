@@ -9,8 +9,13 @@
 
 namespace umb {
 
+VideoOverlay::~VideoOverlay() {
+  if (_active) Input::setCapturedByOverlay(false);
+}
+
 void VideoOverlay::Present(float seconds, std::function<void(bool)> done) {
   _active = true;
+  Input::setCapturedByOverlay(true);
   _length = seconds;
   _elapsed = 0;
   _done = std::move(done);
@@ -42,6 +47,7 @@ void VideoOverlay::Update(float dt) {
 
 void VideoOverlay::Finish(bool watched) {
   _active = false;
+  Input::setCapturedByOverlay(false);
   auto done = std::move(_done);
   _done = nullptr;
   if (done) done(watched);

@@ -15,6 +15,7 @@ class Renderer2D;
 class VideoOverlay : public VideoPresenter {
  public:
   static constexpr float kAutoCloseAfter = 1.5f;
+  ~VideoOverlay() override;
 
   void Present(float seconds, std::function<void(bool)> done) override;
   bool presenting() const override { return _active; }

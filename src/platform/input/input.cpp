@@ -27,6 +27,7 @@ struct State {
   int keyFingers = 0;
   bool back = false;
   bool keysAsFinger = false;
+  bool overlayCapture = false;
   bool textInput = false;
   std::string text, composition;
   Vec2 mouse;
@@ -103,6 +104,8 @@ void Input::setKeysActAsFinger(bool value) {
   }
 }
 bool Input::keysActAsFinger() { return S().keysAsFinger; }
+void Input::setCapturedByOverlay(bool value) { S().overlayCapture = value; }
+bool Input::capturedByOverlay() { return S().overlayCapture; }
 
 void Input::StartTextInput(float x, float y, float w, float h) {
   S().textInput = true;

@@ -42,6 +42,10 @@ class Input {
   static void setKeysActAsFinger(bool value);
   static bool keysActAsFinger();
 
+  /// A full-screen panel (a video) owns every touch while this is on: the interface below gets none.
+  static void setCapturedByOverlay(bool value);
+  static bool capturedByOverlay();
+
   /// Text input for text fields: SDL delivers UTF-8 text while it is on; space and Return then stop acting
   /// as a finger. `area` is where the field is on screen (for the IME window).
   static void StartTextInput(float x = 0, float y = 0, float w = 0, float h = 0);

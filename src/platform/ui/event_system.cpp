@@ -248,6 +248,12 @@ void EventSystem::Submit() {
 
 void EventSystem::PollInput() {
   LayoutAll();
+  if (Input::capturedByOverlay()) {
+    // Whatever was pressed when the panel came up is let go without a click.
+    for (int id : _inputPointers) PointerCancel(id);
+    _inputPointers.clear();
+    return;
+  }
   for (const Touch& t : Input::touches()) {
     if (t.phase == TouchPhase::Began) _inputPointers.insert(t.fingerId);
     switch (t.phase) {
