@@ -233,6 +233,20 @@ void LevelView::SetTextAlpha(GameObject* text, float alpha) {
   }
 }
 
+void LevelView::SetSpriteAlpha(GameObject* object, float alpha) {
+  if (!object) return;
+  for (SpriteRenderer* r : object->GetComponentsInChildren<SpriteRenderer>(true)) {
+    Rgba c = r->color();
+    c.a = alpha;
+    r->setColor(c);
+  }
+}
+
+void LevelView::DressCheckpoint(GameObject* checkpoint, GameObject* glow) {
+  AddPicture(checkpoint, "checkpoint", {0.55f, 1, 0.7f, 1}, {0.64f, 0.64f}, false);
+  if (glow) AddPicture(glow, "glow", {0.4f, 1, 0.6f, 0}, {1.9f, 1.9f}, true);
+}
+
 float LevelView::TextAlpha(GameObject* text) {
   auto* t = text ? text->GetComponent<TextMesh>() : nullptr;
   return t ? t->color().a : 0;

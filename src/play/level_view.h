@@ -33,6 +33,10 @@ class LevelView {
   static void SetAttemptText(GameObject* text, const std::string& value);
   static void SetTextAlpha(GameObject* text, float alpha);
   static float TextAlpha(GameObject* text);
+  /// The opacity of the sprites on `object` (a checkpoint's glow).
+  static void SetSpriteAlpha(GameObject* object, float alpha);
+  /// A level checkpoint: a dim flag that a glow lights while it is the current one.
+  static void DressCheckpoint(GameObject* checkpoint, GameObject* glow);
 };
 
 }  // namespace umb

@@ -8,6 +8,7 @@
 #include "core/global_data_manager.h"
 #include "core/global_setting.h"
 #include "core/scene_manager.h"
+#include "level/map_data_loader.h"
 #include "persistence/user_default.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -22,6 +23,7 @@
 #include "play/level_object_hooks.h"
 #include "play/level_setting.h"
 #include "play/level_view.h"
+#include "play/map_data_loader_bridge.h"
 #include "play/play_events.h"
 #include "play/play_interfaces.h"
 #include "play/player_controller.h"
@@ -92,6 +94,12 @@ void MapLoader::LoadDocumentLevel() {
   _levelObject = levelObj;
   levelObj->transform()->setPosition({0, 0, 0});
   IMapDataLoader* builder = FindInterface<IMapDataLoader>(levelObj);
+  if (!builder)
+    if (auto* mapData = levelObj->GetComponentInChildren<MapDataLoader>(true)) {
+      auto* bridge = levelObj->AddComponent<MapDataLoaderBridge>();
+      bridge->loader = mapData;
+      builder = bridge;
+    }
   auto& data = GlobalDataManager::Instance();
   std::string document = std::move(data.CurrentMapData);
   data.CurrentMapData.clear();

@@ -7,6 +7,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/tween/tweens.h"
 #include "play/checkpoint_manager.h"
+#include "play/level_view.h"
 #include "play/map_loader.h"
 #include "play/player_controller.h"
 
@@ -82,8 +83,8 @@ void NewCheckPoint::OnTriggerExit2D(Collider2D* other) {
 void NewCheckPoint::SetGlowAlpha(float a) {
   _glowAlpha = a;
   if (_glowRenderer && IsAlive(_glowRenderer)) {
-    // The renderer reads the glow object's opacity through its scale-free alpha field when it exists.
     _glowRenderer->SetActive(a > 0.001f);
+    LevelView::SetSpriteAlpha(_glowRenderer, a);
   }
 }
 

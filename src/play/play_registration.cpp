@@ -107,6 +107,31 @@ GameObject* BuildTrigger(const char* name, Transform* parent, Vec2 size) {
   return o;
 }
 
+// The document level builder places items from "LevelObjects/..." templates; in play these are the items of
+// this module with their pictures (the built-in levels dress the bare "Items/..." ones themselves).
+GameObject* DressedItem(const char* itemPath, Transform* parent, const char* picture, Rgba color, float size,
+                        Rgba glowColor, float glowSize) {
+  World::BuildScope scope;
+  GameObject* o = Templates::Instantiate(itemPath, parent);
+  if (!o) return nullptr;
+  if (!o->GetComponent<SpriteRenderer>()) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->setSprite(ProceduralTextures::GetSprite(picture));
+    r->setColor(color);
+    r->setSize({size, size});
+  }
+  if (glowSize > 0) {
+    GameObject* glow = GameObject::Create("ItemGlow", o->transform());
+    auto* g = glow->AddComponent<SpriteRenderer>();
+    g->setSprite(ProceduralTextures::GetSprite("glow"));
+    g->setColor(glowColor);
+    g->setSize({glowSize, glowSize});
+    g->setAdditive(true);
+    g->setLit(false);
+  }
+  return o;
+}
+
 }  // namespace
 
 void RegisterPlayTemplates() {
@@ -173,6 +198,7 @@ void RegisterPlayTemplates() {
     auto* cp = o->AddComponent<NewCheckPoint>();
     GameObject* glow = GameObject::Create("Glow", o->transform());
     cp->_glowRenderer = glow;
+    LevelView::DressCheckpoint(o, glow);
     return o;
   });
   Templates::Register("Items/Teleport", [](Transform* parent) {
@@ -180,6 +206,22 @@ void RegisterPlayTemplates() {
     GameObject* o = BuildTrigger("Teleport", parent, {0.4f, 0.4f});
     o->AddComponent<PortalController>();
     return o;
+  });
+  RegisterDocumentItemTemplates();
+}
+
+void RegisterDocumentItemTemplates() {
+  Templates::Register("LevelObjects/Start", [](Transform* parent) {
+    return DressedItem("Items/Start", parent, "ui_ring", {1, 1, 1, 0.25f}, 0.5f, {}, 0);
+  });
+  Templates::Register("LevelObjects/Goal", [](Transform* parent) {
+    return DressedItem("Items/Goal", parent, "goal", {0.75f, 0.45f, 1, 1}, 0.6f, {0.7f, 0.4f, 1, 0.9f}, 1.9f);
+  });
+  Templates::Register("LevelObjects/Checkpoint", [](Transform* parent) {
+    return DressedItem("Items/Checkpoint0", parent, "checkpoint", {0.55f, 1, 0.7f, 1}, 0.64f, {}, 0);
+  });
+  Templates::Register("LevelObjects/Teleport", [](Transform* parent) {
+    return DressedItem("Items/Teleport", parent, "portal", {0.2f, 1, 1, 1}, 0.6f, {0.2f, 0.9f, 1, 0.7f}, 1.3f);
   });
 }
 

@@ -13,7 +13,9 @@ void RegisterLevelScene();
 
 /// Registers the templates of level play: the player ("Play/Player", "Play/PlayerEditor"), its effects and
 /// markers ("Play/...") and the level items of this module ("Items/Start", "Items/Goal", "Items/Checkpoint0",
-/// "Items/Teleport").
+/// "Items/Teleport"), and as "LevelObjects/Start", "LevelObjects/Goal", "LevelObjects/Checkpoint" and
+/// "LevelObjects/Teleport" the same items with their pictures, for levels built from documents.
 void RegisterPlayTemplates();
+void RegisterDocumentItemTemplates();
 
 }  // namespace umb

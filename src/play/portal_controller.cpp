@@ -7,6 +7,15 @@
 
 namespace umb {
 
+void PortalController::SetTeleportDestination(Transform* to) {
+  if (!to) {
+    destination = {};
+    paired = false;
+    return;
+  }
+  SetDestination(to->position());
+}
+
 void PortalController::OnTriggerEnter2D(Collider2D* other) {
   if (!other->gameObject()->CompareTag("Player")) return;
   // An unpaired teleport leads nowhere: without a partner it would throw the player to the world origin.
