@@ -24,9 +24,9 @@
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/menus/delayed_notice.h"
 #include "ui/menus/glow_field.h"
-#include "ui/menus/menu_back_key.h"
 #include "ui/menus/level_button.h"
 #include "ui/menus/level_button_group.h"
+#include "ui/menus/menu_back_key.h"
 #include "ui/menus/menu_look.h"
 #include "ui/menus/page_toggle.h"
 
