@@ -92,7 +92,7 @@ GameObject* BuildPlayer(Transform* parent) {
 
 GameObject* BuildEffect(const char* name, Transform* parent, Rgba color, int count, float speed, unsigned seed) {
   GameObject* o = GameObject::Create(name, parent);
-  LevelView::AddBurst(o, color, count, speed, 0.12f, seed);
+  LevelView::AddBurst(o, color, count, speed, 0.22f, seed);
   o->AddComponent<ParticlesActivator>();
   Destroy(o, 2.0f);
   return o;
@@ -138,7 +138,7 @@ void RegisterPlayTemplates() {
   Templates::Register("Play/Player", BuildPlayer);
   Templates::Register("Play/PlayerEditor", BuildPlayer);
   Templates::Register("Play/DeathEffect", [](Transform* parent) {
-    return BuildEffect("DeathEffect", parent, {1, 0.45f, 0.5f, 1}, 36, 3.2f, 31);
+    return BuildEffect("DeathEffect", parent, {1, 0.5f, 0.55f, 1}, 48, 3.6f, 31);
   });
   Templates::Register("Play/RespawnEffect", [](Transform* parent) {
     return BuildEffect("RespawnEffect", parent, {0.4f, 0.9f, 1, 1}, 18, 1.6f, 32);

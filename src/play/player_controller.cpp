@@ -419,6 +419,9 @@ void PlayerController::SetCollidersEnabled(bool on) {
 
 void PlayerController::SetRendererEnabled(bool on) {
   if (spriteRenderer) spriteRenderer->setEnabled(on);
+  // The body's other pictures (the eye) go with it; the glow and the dust have their own switches.
+  GameObject* landing = _landingEffect ? _landingEffect->gameObject() : nullptr;
+  RenderBridge::SetSpritesEnabled(gameObject(), on, {glowParticle, smokeEffect, landing});
 }
 
 void PlayerController::SetDustEmission(bool on) {

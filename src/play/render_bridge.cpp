@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace umb {
 
@@ -42,6 +43,16 @@ void RenderBridge::SetOrthographicSize(GameObject* camera, float size) {
 float RenderBridge::Aspect(GameObject* camera, float fallback) {
   Camera* c = camera ? camera->GetComponent<Camera>() : nullptr;
   return c ? c->aspect() : fallback;
+}
+
+void RenderBridge::SetSpritesEnabled(GameObject* object, bool on, const std::vector<GameObject*>& keep) {
+  if (!object) return;
+  for (SpriteRenderer* r : object->GetComponentsInChildren<SpriteRenderer>(true)) {
+    bool kept = false;
+    for (Transform* t = r->transform(); t && !kept; t = t->parent())
+      for (GameObject* k : keep) kept = kept || (k && t->gameObject() == k);
+    if (!kept) r->setEnabled(on);
+  }
 }
 
 GameObject* RenderBridge::MainCamera() {

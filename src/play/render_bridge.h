@@ -20,6 +20,9 @@ class RenderBridge {
   static void SetOrthographicSize(GameObject* camera, float size);
   /// Width over height of the camera's view, or `fallback`.
   static float Aspect(GameObject* camera, float fallback);
+  /// Switches the sprite renderers on `object` and below, except below the objects in `keep` (effects that
+  /// must play out, a glow hidden by other means).
+  static void SetSpritesEnabled(GameObject* object, bool on, const std::vector<GameObject*>& keep);
   /// The scene's main camera object, or null.
   static GameObject* MainCamera();
 };
