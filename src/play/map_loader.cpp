@@ -84,6 +84,13 @@ void MapLoader::Start() {
 
   int level = UserDefault::getCurrentLevel();
   auto& data = GlobalDataManager::Instance();
+  if (level == -1 && data.CurrentMapData.empty() && !data.IsEditorMode()) {
+    // A profile that has never chosen a level (the scene started directly) plays the first one, as level
+    // select would have stored it.
+    Debug::Log("No current level yet: playing the first level");
+    level = 0;
+    UserDefault::setCurrentLevel(level);
+  }
   if (level < 0 && (!data.CurrentMapData.empty() || data.IsEditorMode())) LoadDocumentLevel();
   else LoadTemplateLevel(level);
 }

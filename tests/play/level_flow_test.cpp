@@ -273,3 +273,28 @@ TEST(OnlineLevelScore, FourHundredLessTheTimePlusTheAttemptBonus) {
 
 }  // namespace
 }  // namespace umb::test
+
+namespace umb::test {
+namespace {
+
+TEST_F(PlayFixture, AProfileThatNeverChoseALevelPlaysTheFirstOne) {
+  RegisterLevel(0, FlatLevel());
+  ASSERT_EQ(UserDefault::getCurrentLevel(), -1);
+  ASSERT_TRUE(Scenes::LoadImmediate("Level_Scene"));
+  Frames(1);
+  EXPECT_NE(Player(), nullptr);
+  EXPECT_FALSE(MapLoader::instance->LoadFailed());
+  EXPECT_EQ(UserDefault::getCurrentLevel(), 0);
+}
+
+TEST_F(PlayFixture, AMissingBuiltInLevelSaysLevelLoadFailed) {
+  UserDefault::setCurrentLevel(41);
+  ASSERT_TRUE(Scenes::LoadImmediate("Level_Scene"));
+  Frames(1);
+  EXPECT_TRUE(MapLoader::instance->LoadFailed());
+  EXPECT_EQ(Player(), nullptr);
+  EXPECT_EQ(CountLines("Level template is missing: Levels/World1/Level042"), 1);
+}
+
+}  // namespace
+}  // namespace umb::test
