@@ -1,8 +1,10 @@
 #include "app/content.h"
 
+#include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
 #include "level/level_templates.h"
 #include "platform/engine/scenes.h"
+#include "platform/files/data_folder.h"
 #include "platform/render/gallery_scene.h"
 #include "platform/ui/gallery_ui.h"
 #include "play/motion/motion_templates.h"
@@ -10,6 +12,7 @@
 #include "play/play_registration.h"
 #include "play/ui/level_interface.h"
 #include "tools/levelc/runtime/builtin_levels.h"
+#include "services/analytics/analytics_helper.h"
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
@@ -18,7 +21,21 @@
 
 namespace umb {
 
+namespace {
+
+// The scene flow's reports and level files, which live in modules the flow itself does not know.
+void ConnectSceneFlow() {
+  FlowServices::ConnectAnalyticsScene([](const std::string& scene) { AnalyticsHelper::Instance().SetScene(scene); });
+  // Levels made in the editor are files in the profile folder; a name that could leave it reads as missing.
+  FlowServices::ConnectReadLevelFile([](const std::string& fileName) {
+    return DataFolder::Profile().Read(fileName).value_or(std::string());
+  });
+}
+
+}  // namespace
+
 void RegisterGameContent() {
+  ConnectSceneFlow();
   // A scene with nothing in it, for runs that only need the frame loop.
   Scenes::Register("Boot", [] {});
   RegisterGalleryScene();
