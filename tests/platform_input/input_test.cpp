@@ -147,6 +147,39 @@ TEST_F(InputEvents, KeysPressAndActAsFingerOnlyWhenAsked) {
   Input::StopTextInput();
 }
 
+// Gamepad A is the finger in play and Return in menus; its release ends what its press began.
+TEST_F(InputEvents, GamepadAIsTheFingerInPlayAndReturnInMenus) {
+  auto pad = [&](Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 3;
+    e.cbutton.button = button;
+    SDL_PushEvent(&e);
+  };
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+  EXPECT_EQ(Input::touchCount(), 0);
+  Input::setKeysActAsFinger(true);  // play starts while A is held: the press stays a key
+  pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Return));
+  EXPECT_EQ(Input::touchCount(), 0);
+
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Phase(), TouchPhase::Began);
+  pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Phase(), TouchPhase::Ended);
+
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+  Frame();
+  EXPECT_TRUE(Input::backKeyPressed());
+}
+
 TEST_F(InputEvents, HeldKeysRepeatWithoutPressingAgain) {
   Key(SDL_KEYDOWN, SDLK_BACKSPACE);
   Frame();

@@ -195,8 +195,20 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       Uint8 b = e.cbutton.button;
       if (b == SDL_CONTROLLER_BUTTON_A) {
-        if (down) Input::PointerDown(PointerSource::Gamepad, e.cbutton.which, Input::screenCenter());
-        else Input::PointerUp(PointerSource::Gamepad, e.cbutton.which);
+        // In play A is the finger; in menus it presses the focused button as Return does. A press ends the way it
+        // began even if play starts or stops in between.
+        if (down) {
+          bool finger = Input::keysActAsFinger();
+          _padFingers[e.cbutton.which] = finger;
+          if (finger) Input::PointerDown(PointerSource::Gamepad, e.cbutton.which, Input::screenCenter());
+          else Input::KeyDown(KeyCode::Return);
+        } else {
+          auto it = _padFingers.find(e.cbutton.which);
+          bool finger = it != _padFingers.end() && it->second;
+          if (it != _padFingers.end()) _padFingers.erase(it);
+          if (finger) Input::PointerUp(PointerSource::Gamepad, e.cbutton.which);
+          else Input::KeyUp(KeyCode::Return);
+        }
       } else if (b == SDL_CONTROLLER_BUTTON_B) {
         if (down) Input::PressBack();
       } else if (KeyCode k = PadDirection(b); k != KeyCode::None) {

@@ -53,6 +53,7 @@ class InputSystem : public EngineSystem {
   InputScript _recorded;
   int _recordedFinger = -1;
   std::map<int, _SDL_GameController*> _pads;  // by joystick instance id
+  std::map<int, bool> _padFingers;            // pads whose A is held, and whether it went down as the finger
 };
 
 }  // namespace umb
