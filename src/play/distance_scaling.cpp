@@ -2,10 +2,14 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "play/render_bridge.h"
 
 namespace umb {
 
-void DistanceScaling::Start() { initialSize = lineSize; }
+void DistanceScaling::Start() {
+  RenderBridge::GetMaterialFloat(renderObject, "_LineSize", lineSize);
+  initialSize = lineSize;
+}
 
 void DistanceScaling::Update() {
   if (!renderObject || !IsAlive(renderObject)) return;
@@ -14,6 +18,7 @@ void DistanceScaling::Update() {
   scaledAmount = scalingAmount * normalizedDistance;
   scaledSize = initialSize + scaledAmount;
   lineSize = scaledSize;
+  RenderBridge::SetMaterialFloat(renderObject, "_LineSize", lineSize);
 }
 
 }  // namespace umb

@@ -9,7 +9,7 @@ class DistanceScaling : public Component {
  public:
   GameObject* renderObject = nullptr;
   float minDistance = 0, maxDistance = 1, scalingAmount = 0;
-  /// The material's "_LineSize" value (read by the renderer).
+  /// The "_LineSize" value, mirrored into the render object's renderer.
   float lineSize = 1;
   float initialSize = 1, normalizedDistance = 0, scaledAmount = 0, scaledSize = 0, dist = 0;
   void Start() override;

@@ -24,6 +24,7 @@ void ParallaxingBackground::Awake() {
 
 void ParallaxingBackground::Start() {
   startPosition = transform()->position();
+  RenderBridge::GetTextureOffset(gameObject(), textureOffset);
   savedOffset = textureOffset;
 }
 
@@ -31,6 +32,7 @@ void ParallaxingBackground::Update() {
   float t = static_cast<float>(Time::time());
   float frame = tileSizeZ > 0 ? std::floor(Repeat(t * scrollSpeed, 4 * tileSizeZ) / tileSizeZ) : 0;
   textureOffset = {frame * 0.25f, textureOffset.y};
+  RenderBridge::SetTextureOffset(gameObject(), textureOffset);
   Vec3 p = transform()->position();
   p.z = startPosition.z - Repeat(t * scrollSpeed, tileSizeZ);
   if (cameraTransform && IsAlive(cameraTransform->gameObject())) {
@@ -41,6 +43,9 @@ void ParallaxingBackground::Update() {
   transform()->setPosition(p);
 }
 
-void ParallaxingBackground::OnDisable() { textureOffset = savedOffset; }
+void ParallaxingBackground::OnDisable() {
+  textureOffset = savedOffset;
+  RenderBridge::SetTextureOffset(gameObject(), textureOffset);
+}
 
 }  // namespace umb

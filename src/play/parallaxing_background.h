@@ -9,7 +9,7 @@ class ParallaxingBackground : public Component {
  public:
   float scrollSpeed = 1;
   float tileSizeZ = 1;
-  /// The material's main texture offset (read by the renderer).
+  /// The main texture offset, mirrored into this object's renderer.
   Vec2 textureOffset;
   Vec2 savedOffset;
   Vec3 startPosition;

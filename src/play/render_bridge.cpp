@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace umb {
@@ -53,6 +54,28 @@ void RenderBridge::SetSpritesEnabled(GameObject* object, bool on, const std::vec
       for (GameObject* k : keep) kept = kept || (k && t->gameObject() == k);
     if (!kept) r->setEnabled(on);
   }
+}
+
+bool RenderBridge::GetMaterialFloat(GameObject* object, const std::string& name, float& value) {
+  Renderer* r = object ? object->GetComponent<Renderer>() : nullptr;
+  if (!r) return false;
+  value = r->material().GetFloat(name, value);
+  return true;
+}
+
+void RenderBridge::SetMaterialFloat(GameObject* object, const std::string& name, float value) {
+  if (Renderer* r = object ? object->GetComponent<Renderer>() : nullptr) r->material().SetFloat(name, value);
+}
+
+bool RenderBridge::GetTextureOffset(GameObject* object, Vec2& offset) {
+  Renderer* r = object ? object->GetComponent<Renderer>() : nullptr;
+  if (!r) return false;
+  offset = r->material().GetTextureOffset("_MainTex");
+  return true;
+}
+
+void RenderBridge::SetTextureOffset(GameObject* object, Vec2 offset) {
+  if (Renderer* r = object ? object->GetComponent<Renderer>() : nullptr) r->material().SetTextureOffset("_MainTex", offset);
 }
 
 GameObject* RenderBridge::MainCamera() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
 #include <vector>
+
+#include "platform/engine/math_types.h"
 
 namespace umb {
 
@@ -23,6 +26,12 @@ class RenderBridge {
   /// Switches the sprite renderers on `object` and below, except below the objects in `keep` (effects that
   /// must play out, a glow hidden by other means).
   static void SetSpritesEnabled(GameObject* object, bool on, const std::vector<GameObject*>& keep);
+  /// A named value of the first renderer's look on `object`; false when it has no renderer.
+  static bool GetMaterialFloat(GameObject* object, const std::string& name, float& value);
+  static void SetMaterialFloat(GameObject* object, const std::string& name, float value);
+  /// The "_MainTex" offset of the first renderer on `object`.
+  static bool GetTextureOffset(GameObject* object, Vec2& offset);
+  static void SetTextureOffset(GameObject* object, Vec2 offset);
   /// The scene's main camera object, or null.
   static GameObject* MainCamera();
 };

@@ -241,7 +241,9 @@ TEST_F(PlayFixture, LeavingTheLevelOnAKillingSideDiesWithThatSidesCauseAndIsHeld
     EXPECT_NEAR(PlayerPos().y, c.held.y, 1e-3f);
     ASSERT_EQ(EventCount("die"), 1);
     for (auto& [name, params] : sink->events)
-      if (name == "die") EXPECT_EQ(params["enemy_index"], c.cause);
+      if (name == "die") {
+        EXPECT_EQ(params["enemy_index"], c.cause);
+      }
   }
 }
 
