@@ -6,6 +6,7 @@
 #include "level/level_item_look.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/light2d.h"
 #include "platform/render/particle_system.h"
@@ -82,6 +83,12 @@ void DressLook(LevelItemLook* look) {
 }
 
 }  // namespace
+
+void DustBySpeed::Update() {
+  auto* dust = GetComponent<ParticleSystem>();
+  Rigidbody2D* body = GetComponentInParent<Rigidbody2D>();
+  if (dust && body) dust->rateOverTime = particlesPerUnit * std::fabs(body->velocity().x);
+}
 
 BoundsBox TilemapView::bounds() const {
   if (!map || map->tileCount() == 0) return {transform()->position(), {0, 0, 0}};
@@ -172,6 +179,7 @@ void LevelView::DressPlayer(GameObject* player, GameObject* glow, GameObject* du
     p->startColorAlt = {0.9f, 0.95f, 1, 0.5f};
     p->sizeOverLifetimeEnd = 0.3f;
     p->randomSeed = 21;
+    dust->AddComponent<DustBySpeed>();
   }
   if (landing) {
     auto* p = landing->AddComponent<ParticleSystem>();

@@ -14,6 +14,14 @@ class TilemapView : public Renderer {
   void Draw(RenderContext& context) override;
 };
 
+/// Dust that is thrown up by distance run, not by time: an emitting dust system under a standing character
+/// stays quiet.
+class DustBySpeed : public Component {
+ public:
+  float particlesPerUnit = 3.5f;
+  void Update() override;
+};
+
 /// The pictures of level play: what the level builder leaves undrawn (tilemaps, lights, decorations, the
 /// background's colour), the darkness of the play scene, and the character's own look and effects.
 class LevelView {
