@@ -65,3 +65,26 @@ INSTANTIATE_TEST_SUITE_P(Levels, CampaignReplay, ::testing::ValuesIn(CompiledNum
 
 }  // namespace
 }  // namespace umb
+
+namespace umb {
+namespace {
+
+// The runner tells a run that never reaches the goal from a win, and a level that does not exist from both.
+TEST(LevelRunner, ReportsTimeOutAndMissingLevels) {
+  LevelRun::Options opt;
+  opt.maxFrames = 200;
+  RunResult idle = LevelRun::Play(1, InputScript(), opt);
+  EXPECT_EQ(idle.outcome, RunResult::Outcome::Timeout);
+  EXPECT_EQ(idle.frame, 200);
+  EXPECT_EQ(LevelRun::Play(101, InputScript()).outcome, RunResult::Outcome::Missing);
+}
+
+// A damaged compiled level builds nothing instead of half a level.
+TEST(LevelRunner, DamagedCompiledTextBuildsNothing) {
+  LevelRun::Install();
+  EXPECT_EQ(BuildCompiledLevel("{not json", nullptr), nullptr);
+  EXPECT_EQ(BuildCompiledLevel(R"({"number":1,"setting":{},"map":{"bg":"x"}})", nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace umb

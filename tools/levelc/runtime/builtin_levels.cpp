@@ -90,7 +90,7 @@ void AddLookIfBare(GameObject* go, ObjectType t) {
   }
 }
 
-Vec3 V3(const OrderedJson& a) { return {a[0].get<float>(), a[1].get<float>(), 0}; }
+Vec3 V3(const OrderedJson& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), 0}; }
 
 LevelMoveData MoveDataOf(const MoveEntry& m) {
   LevelMoveData d;
@@ -169,16 +169,16 @@ class ScalePulse : public Component {
 };
 
 void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*>& made) {
-  const std::string kind = e["kind"].get<std::string>();
-  Vec3 pos = V3(e["pos"]);
-  float rot = e["rot"].get<float>();
+  const std::string kind = e.at("kind").get<std::string>();
+  Vec3 pos = V3(e.at("pos"));
+  float rot = e.at("rot").get<float>();
   GameObject* go = nullptr;
   if (kind == "guide") {
     go = Templates::Instantiate("LevelObjects/Guide", parent);
     if (go) {
-      if (auto* box = go->GetComponent<BoxCollider2D>()) box->setSize({e["area"][0].get<float>(), e["area"][1].get<float>()});
+      if (auto* box = go->GetComponent<BoxCollider2D>()) box->setSize({e.at("area").at(0).get<float>(), e.at("area").at(1).get<float>()});
       if (auto* g = go->GetComponent<GuideController>(); g && g->guideSprite) {
-        g->guideSprite->transform()->setLocalPosition({0, e["lift"].get<float>(), 0});
+        g->guideSprite->transform()->setLocalPosition({0, e.at("lift").get<float>(), 0});
         g->guideSprite->transform()->setLocalEulerAngles({0, 0, rot});
       }
       rot = 0;
@@ -186,12 +186,12 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
   } else if (kind == "sensor") {
     go = Templates::Instantiate("LevelObjects/Sensor", parent);
     if (go)
-      if (auto* box = go->GetComponent<BoxCollider2D>()) box->setSize({e["area"][0].get<float>(), e["area"][1].get<float>()});
+      if (auto* box = go->GetComponent<BoxCollider2D>()) box->setSize({e.at("area").at(0).get<float>(), e.at("area").at(1).get<float>()});
   } else if (kind == "waypoint") {
-    bool sensor = e["sensor"].get<bool>();
+    bool sensor = e.at("sensor").get<bool>();
     std::string mode = e.value("mode", std::string("plain"));
     std::vector<Vec3> pts;
-    for (const auto& p : e["points"]) pts.push_back(V3(p));
+    for (const auto& p : e.at("points")) pts.push_back(V3(p));
     if (mode == "ad" || mode == "reset") {
       go = GameObject::Create(mode == "ad" ? "WaypointBlockAd" : "WaypointBlockLoop", parent);
       go->setLayer(PlayLayers::WallObject);
@@ -200,27 +200,27 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
       if (mode == "ad") {
         auto* m = go->AddComponent<MoveByActionAd>();
         m->points = pts;
-        m->moveSpeed = e["speed"].get<float>();
-        for (const auto& w : e["waits"]) m->delayBetweenPoints.push_back(w.get<float>());
+        m->moveSpeed = e.at("speed").get<float>();
+        for (const auto& w : e.at("waits")) m->delayBetweenPoints.push_back(w.get<float>());
         if (m->delayBetweenPoints.size() == 1) m->delayBetweenPoints.assign(pts.size(), m->delayBetweenPoints[0]);
-        m->waitingBeforRun = e["delay"].get<float>();
-        m->loopType = static_cast<MoveLoopType>(e["loopmode"].get<int>());
+        m->waitingBeforRun = e.at("delay").get<float>();
+        m->loopType = static_cast<MoveLoopType>(e.at("loopmode").get<int>());
       } else {
         auto* m = go->AddComponent<MoveByResetAction>();
         m->points = pts;
-        m->moveSpeed = e["speed"].get<float>();
-        m->delayBetweenPoints = e["wait"].get<float>();
-        m->waitingBeforRun = e["delay"].get<float>();
+        m->moveSpeed = e.at("speed").get<float>();
+        m->delayBetweenPoints = e.at("wait").get<float>();
+        m->waitingBeforRun = e.at("delay").get<float>();
       }
     } else if (!sensor) {
       go = Templates::Instantiate("LevelObjects/WaypointBlock", parent);
       if (go)
         if (auto* m = go->GetComponent<MoveByAction>()) {
           m->points = pts;
-          m->moveSpeed = e["speed"].get<float>();
-          m->delayBetweenPoints = e["wait"].get<float>();
-          m->waitingBeforRun = e["delay"].get<float>();
-          m->loopType = static_cast<MoveLoopType>(e["loopmode"].get<int>());
+          m->moveSpeed = e.at("speed").get<float>();
+          m->delayBetweenPoints = e.at("wait").get<float>();
+          m->waitingBeforRun = e.at("delay").get<float>();
+          m->loopType = static_cast<MoveLoopType>(e.at("loopmode").get<int>());
         }
     } else {
       go = GameObject::Create("SensorBlock", parent);
@@ -230,26 +230,26 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
       auto* so = go->AddComponent<SensorObject>();
       auto* m = go->AddComponent<SensorMoveByAction>();
       m->points = pts;
-      m->moveSpeed = {e["speed"].get<float>()};
-      m->delayBetweenPoints = e["wait"].get<float>();
-      m->waitingBeforRun = e["delay"].get<float>();
-      m->loopType = static_cast<MoveLoopType>(e["loopmode"].get<int>());
+      m->moveSpeed = {e.at("speed").get<float>()};
+      m->delayBetweenPoints = e.at("wait").get<float>();
+      m->waitingBeforRun = e.at("delay").get<float>();
+      m->loopType = static_cast<MoveLoopType>(e.at("loopmode").get<int>());
       m->sensor = so;
     }
-    if (go && e["deadly"].get<bool>()) {
+    if (go && e.at("deadly").get<bool>()) {
       if (auto* s = go->GetComponent<SpriteRenderer>()) s->setColor({1, 0.3f, 0.35f, 1});
       MakeDeadly(go);
     }
   } else if (kind == "group") {
     go = GameObject::Create("BladeGroup", parent);
-    for (const auto& b : e["blades"]) {
+    for (const auto& b : e.at("blades")) {
       GameObject* blade = GameObject::Create("Blade", go->transform());
       blade->transform()->setLocalPosition(V3(b));
       ObjectLooks::AddSprite(blade, Shape::Star, {1, 0.25f, 0.3f, 1}, kCell);
       blade->AddComponent<BoxCollider2D>()->setSize(kCell * 0.55f);
       MakeDeadly(blade);
     }
-    go->AddComponent<GroupRotateAction>()->rotateSpeed = e["speed"].get<float>();
+    go->AddComponent<GroupRotateAction>()->rotateSpeed = e.at("speed").get<float>();
   } else if (kind == "pulse") {
     go = GameObject::Create("PulseBlock", parent);
     ObjectLooks::AddSprite(go, Shape::Disc, {1, 0.3f, 0.45f, 1}, kCell * 0.8f);
@@ -257,20 +257,20 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
     MakeDeadly(go);
     go->AddComponent<ScaleAction>();
     auto* pulse = go->AddComponent<ScalePulse>();
-    pulse->size = e["size"].get<float>();
-    pulse->time = e["time"].get<float>();
+    pulse->size = e.at("size").get<float>();
+    pulse->time = e.at("time").get<float>();
   } else if (kind == "spinner") {
     go = Templates::Instantiate("LevelObjects/Spinner", parent);
     if (go) {
-      if (auto* r = go->GetComponent<RotateAction>()) r->rotateSpeed = e["speed"].get<float>();
+      if (auto* r = go->GetComponent<RotateAction>()) r->rotateSpeed = e.at("speed").get<float>();
       MakeDeadly(go);
     }
   } else if (kind == "orbiter") {
     go = Templates::Instantiate("LevelObjects/Orbiter", parent);
     if (go && go->transform()->childCount() > 0) {
       GameObject* orb = go->transform()->GetChild(0)->gameObject();
-      orb->transform()->setLocalPosition({e["radius"].get<float>(), 0, 0});
-      if (auto* c = orb->GetComponent<CircularPathAction>()) c->degreesPerSecond = e["speed"].get<float>();
+      orb->transform()->setLocalPosition({e.at("radius").get<float>(), 0, 0});
+      if (auto* c = orb->GetComponent<CircularPathAction>()) c->degreesPerSecond = e.at("speed").get<float>();
       MakeDeadly(orb);
     }
   } else if (kind == "breakable") {
@@ -285,7 +285,7 @@ void PlaceExtra(const OrderedJson& e, Transform* parent, std::vector<GameObject*
   }
   go->transform()->setPosition(pos);
   if (rot != 0) go->transform()->setLocalEulerAngles({0, 0, rot});
-  Vec3 sc = V3(e["scale"]);
+  Vec3 sc = V3(e.at("scale"));
   go->transform()->setLocalScale({sc.x, sc.y, 1});
   made.push_back(go);
 }
@@ -298,9 +298,29 @@ const char* CompiledLevelJson(int number) {
   return nullptr;
 }
 
+namespace {
+GameObject* BuildCompiledLevelChecked(OrderedJson& level, Transform* parent, GameObject*& root);
+}  // namespace
+
 GameObject* BuildCompiledLevel(const std::string& json, Transform* parent) {
   OrderedJson level = OrderedJson::parse(json, nullptr, false);
-  if (level.is_discarded() || !level.contains("map") || !level.contains("setting")) return nullptr;
+  if (level.is_discarded() || !level.is_object() || !level.contains("map") || !level.contains("setting")) {
+    Debug::Log("Built-in level: the compiled text is damaged");
+    return nullptr;
+  }
+  GameObject* root = nullptr;
+  try {
+    return BuildCompiledLevelChecked(level, parent, root);
+  } catch (const nlohmann::json::exception& e) {
+    // A field missing or of the wrong type: no half-built level stays behind.
+    Debug::Log(std::string("Built-in level: the compiled text is damaged: ") + e.what());
+    if (root) Destroy(root);
+    return nullptr;
+  }
+}
+
+namespace {
+GameObject* BuildCompiledLevelChecked(OrderedJson& level, Transform* parent, GameObject*& root) {
   MapDocument doc;
   std::string error;
   if (!ReadMapDocument(level["map"], LevelLimits{}, doc, &error)) {
@@ -308,12 +328,24 @@ GameObject* BuildCompiledLevel(const std::string& json, Transform* parent) {
     return nullptr;
   }
 
+  // Read the setting first: a damaged one fails before anything is built.
+  const OrderedJson& s = level.at("setting");
+  const float camera = s.at("camera").get<float>(), smooth = s.at("smooth").get<float>();
+  const Vec3 offset = V3(s.at("offset"));
+  const float gravity = s.at("gravity").get<float>();
+  const OrderedJson& kill = s.at("kill");
+  const bool kills[4] = {kill.at(0).get<bool>(), kill.at(1).get<bool>(), kill.at(2).get<bool>(), kill.at(3).get<bool>()};
+  const bool culling = s.at("culling").get<bool>();
+  const float cols = level.at("size").at(0).get<float>(), rows = level.at("size").at(1).get<float>();
+  const int number = level.at("number").get<int>();
+  const OrderedJson& extrasJson = level.at("extras");
+
   World::BuildScope scope;
-  GameObject* root = Templates::Instantiate("Levels/World1/EditLevel", parent);
+  root = Templates::Instantiate("Levels/World1/EditLevel", parent);
   if (!root) return nullptr;
   auto* loader = root->GetComponent<MapDataLoader>();
   if (!loader) return nullptr;
-  root->setName("Level" + std::to_string(level["number"].get<int>()));
+  root->setName("Level" + std::to_string(number));
   if (auto* walls = root->GetComponentInChildren<ColliderCreator>(true)) walls->gameObject()->setLayer(PlayLayers::Wall);
   loader->SetBuilder(std::make_shared<PlayObjectBuilder>());
   // The loader builds walls, background, decorations and light; the items are placed below with their
@@ -342,34 +374,33 @@ GameObject* BuildCompiledLevel(const std::string& json, Transform* parent) {
   }
 
   std::vector<GameObject*> extras;
-  for (const auto& e : level["extras"]) PlaceExtra(e, objects, extras);
+  for (const auto& e : extrasJson) PlaceExtra(e, objects, extras);
   std::size_t i = 0;
-  for (const auto& e : level["extras"]) {
+  for (const auto& e : extrasJson) {
     GameObject* go = extras[i++];
-    if (!go || e["kind"] != "sensor") continue;
+    if (!go || e.at("kind") != "sensor") continue;
     if (auto* s = go->GetComponent<Sensor>())
-      for (const auto& idx : e["arms"])
-        if (GameObject* armed = extras[idx.get<std::size_t>()]) s->objectArray.push_back(armed->transform());
+      for (const auto& idx : e.at("arms"))
+        if (GameObject* armed = extras.at(idx.get<std::size_t>())) s->objectArray.push_back(armed->transform());
   }
 
-  const OrderedJson& s = level["setting"];
   auto* setting = root->AddComponent<LevelSetting>();
-  setting->cameraSize = s["camera"].get<float>();
-  setting->cameraSmoothTime = s["smooth"].get<float>();
-  setting->cameraOffset = V3(s["offset"]);
-  setting->gravityChanger = s["gravity"].get<float>() > 0;
-  setting->gravityChangeTime = setting->gravityChanger ? s["gravity"].get<float>() : 2.0f;
-  setting->killOnOutOfLeft = s["kill"][0].get<bool>();
-  setting->killOnOutOfRight = s["kill"][1].get<bool>();
-  setting->killOnOutOfTop = s["kill"][2].get<bool>();
-  setting->killOnOutOfBottom = s["kill"][3].get<bool>();
-  setting->disableCulling = !s["culling"].get<bool>();
+  setting->cameraSize = camera;
+  setting->cameraSmoothTime = smooth;
+  setting->cameraOffset = offset;
+  setting->gravityChanger = gravity > 0;
+  setting->gravityChangeTime = setting->gravityChanger ? gravity : 2.0f;
+  setting->killOnOutOfLeft = kills[0];
+  setting->killOnOutOfRight = kills[1];
+  setting->killOnOutOfTop = kills[2];
+  setting->killOnOutOfBottom = kills[3];
+  setting->disableCulling = !culling;
   // Same margins as a document level's limits: two cells beside the grid, five above and below.
-  float cols = level["size"][0].get<float>(), rows = level["size"][1].get<float>();
   float left = -2 * kCellSize, right = (cols + 2) * kCellSize, bottom = -5 * kCellSize, top = (rows + 5) * kCellSize;
   setting->levelBounds = BoundsBox{{(left + right) / 2, (bottom + top) / 2, 0}, {(right - left) / 2, (top - bottom) / 2, 0}};
   return root;
 }
+}  // namespace
 
 void RegisterBuiltInLevels() {
   for (const auto& l : CompiledLevels()) {
