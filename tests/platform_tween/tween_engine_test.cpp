@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -53,6 +55,29 @@ TEST_F(TweenEngineTest, TweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
   EXPECT_FALSE(t->isActive());
   EXPECT_FALSE(called);
   EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0);
+}
+
+// Memory reuse: an object built where a destroyed one was freed is not the tween's target.
+TEST_F(TweenEngineTest, ANewObjectAtAFreedTargetsAddressGetsNoTweens) {
+  GameObject* go = GameObject::Create("old");
+  Transform* tr = go->transform();
+  auto t = Tweens::FromTo([tr](const Vec3& p) { tr->setLocalPosition(p); }, Vec3{0, 0, 0}, Vec3{5, 0, 0}, 1.0f);
+  t->SetTarget(go);
+  Engine::Instance().RemoveAllSystems();  // no tween step between the free and the reuse
+  Destroy(go);
+  Engine::Instance().Step(1.0f / 60);
+  GameObject* reused = nullptr;
+  std::vector<GameObject*> others;
+  for (int i = 0; i < 200 && !reused; ++i) {
+    GameObject* n = GameObject::Create("new");
+    if (n == go) reused = n;
+    else others.push_back(n);
+  }
+  if (!reused) GTEST_SKIP() << "the allocator did not hand out the freed address again";
+  Engine::Instance().AddSystem(std::make_unique<TweenSystem>());
+  Engine::Instance().Step(1.0f / 60);
+  EXPECT_FALSE(t->isActive());
+  EXPECT_EQ(reused->transform()->localPosition().x, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,8 @@ class Component {
   void setEnabled(bool value);
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return _destroyed; }
+  /// Unique for the life of the process: a later component at the same address gets another one.
+  std::uint64_t instanceId() const { return _instanceId; }
 
   template <typename T> T* GetComponent() const;
   template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -65,6 +68,7 @@ class Component {
   friend class GameObject;
   friend class World;
   GameObject* _gameObject = nullptr;
+  std::uint64_t _instanceId = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _enabledState = false;  // OnEnable called without a matching OnDisable

@@ -53,5 +53,9 @@ void Destroy(Component* component) { World::Instance().DestroyComponent(componen
 void DontDestroyOnLoad(GameObject* object) { World::Instance().MarkPersistent(object); }
 bool IsAlive(const GameObject* object) { return World::Instance().IsAlive(object); }
 bool IsAlive(const Component* component) { return World::Instance().IsAlive(component); }
+bool IsAlive(const GameObject* object, std::uint64_t id) { return IsAlive(object) && object->id() == id; }
+bool IsAlive(const Component* component, std::uint64_t instanceId) {
+  return IsAlive(component) && component->instanceId() == instanceId;
+}
 
 }  // namespace umb

@@ -121,5 +121,8 @@ void DontDestroyOnLoad(GameObject* object);
 /// True while the object exists and is not destroyed; safe on dangling pointers.
 bool IsAlive(const GameObject* object);
 bool IsAlive(const Component* component);
+/// The same, and still the very object whose id was taken: memory reused by a newer object does not count.
+bool IsAlive(const GameObject* object, std::uint64_t id);
+bool IsAlive(const Component* component, std::uint64_t instanceId);
 
 }  // namespace umb

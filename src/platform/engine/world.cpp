@@ -84,6 +84,7 @@ void World::MarkPersistent(GameObject* object) {
 void World::OnComponentAdded(Component* c) {
   _components.push_back(c);
   _aliveComponents.insert(c);
+  c->_instanceId = ++_nextId;
   if (_buildDepth > 0) {
     _pendingAwake.push_back(c);
     return;

@@ -88,7 +88,8 @@ class World {
   struct Delayed { GameObject* object; double at; };
   std::vector<Delayed> _delayed;
   int _buildDepth = 0;
-  std::uint64_t _nextId = 0;
+  // Shared by objects and components and never reset, so no id is given twice in a process.
+  static inline std::uint64_t _nextId = 0;
   bool _componentsDirty = false;
 };
 
