@@ -1,6 +1,9 @@
 // umb_replay: plays built-in levels headless from their recorded input and reports win, death or time-out.
 //   umb_replay [--levels DIR] [--input FILE] [--through] [N | N-M | all]...
 #include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +29,8 @@ int Usage() {
                "  LEVEL is a number 1..100, a range N-M or \"all\" (every compiled level).\n"
                "  --input plays FILE instead of DIR/LevelNNN.input (one level only).\n"
                "  --shot FRAME:FILE writes that frame as a PNG (one level; repeatable).\n"
+               "  --table prints a Markdown table: level, area, frames to the goal, seconds, deaths, the\n"
+               "          narrowest timing window the solver noted in the recording, and the level's intent.\n"
                "  --trace prints the player every 15 frames.\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
                "Exit status 0 when every level was won without a death.\n";
@@ -35,7 +40,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
-  bool through = false, trace = false;
+  bool through = false, trace = false, table = false;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
+    else if (a == "--table") table = true;
     else if (a == "--shot" && i + 1 < argc) {
       std::string v = argv[++i];
       std::size_t colon = v.find(':');
@@ -63,7 +69,11 @@ int main(int argc, char** argv) {
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
   int failed = 0;
-  std::printf("%-6s %-8s %7s %6s\n", "level", "result", "frame", "deaths");
+  if (table)
+    std::printf("| level | area | result | frames | seconds | deaths | window | intent |\n"
+                "|---|---|---|---|---|---|---|---|\n");
+  else
+    std::printf("%-6s %-8s %7s %6s\n", "level", "result", "frame", "deaths");
   for (int n : levels) {
     std::string path = inputFile.empty() ? LevelRun::InputPath(dir, n) : inputFile;
     InputScript script;
@@ -87,9 +97,26 @@ int main(int argc, char** argv) {
         return true;
       };
     RunResult r = LevelRun::Play(n, script, opt);
-    std::printf("%03d    %-8s %7lld %6d\n", n, OutcomeName(r.outcome), static_cast<long long>(r.frame), r.deaths);
+    if (table) {
+      std::string window = "-", intent;
+      if (std::ifstream in(path); in)
+        for (std::string line; std::getline(in, line);)
+          if (auto at = line.find("timing window "); at != std::string::npos)
+            window = line.substr(at + 14, line.find(' ', at + 14) - at - 14);
+      if (const char* json = CompiledLevelJson(n)) {
+        auto j = nlohmann::json::parse(json, nullptr, false);
+        if (!j.is_discarded()) intent = j.value("intent", std::string());
+      }
+      static const char* kAreas[] = {"UMBRAFEN", "ABADDON", "HARDER", "DEADZONE", "GRAVITY", "DOOR"};
+      int index = n - 1;
+      const char* area = index < 80 ? kAreas[index / 20] : index < 90 ? kAreas[4] : kAreas[5];
+      std::printf("| %03d | %s | %s | %lld | %.2f | %d | %s | %s |\n", n, area, OutcomeName(r.outcome),
+                  static_cast<long long>(r.frame), r.frame / 60.0, r.deaths, window.c_str(), intent.c_str());
+    } else {
+      std::printf("%03d    %-8s %7lld %6d\n", n, OutcomeName(r.outcome), static_cast<long long>(r.frame), r.deaths);
+    }
     if (r.outcome != RunResult::Outcome::Win || r.deaths != 0) ++failed;
   }
-  std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
+  if (!table) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
   return failed ? 1 : 0;
 }
