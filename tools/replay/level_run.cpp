@@ -41,7 +41,7 @@ const char* OutcomeName(RunResult::Outcome o) {
   return "?";
 }
 
-void LevelRun::Install(bool withRenderer) {
+void LevelRun::Install(bool withRenderer, int width, int height) {
   static bool installed = false;
   if (installed) return;
   installed = true;
@@ -50,6 +50,8 @@ void LevelRun::Install(bool withRenderer) {
   if (withRenderer) {
     RenderOptions render;
     render.headless = true;
+    render.width = width;
+    render.height = height;
     e.AddSystem(std::make_unique<RenderSystem>(render));
   }
   e.AddSystem(std::make_unique<PhysicsSystem>());
@@ -62,6 +64,14 @@ void LevelRun::Install(bool withRenderer) {
   LevelTemplates::Register();
   RegisterLevelScene();
   RegisterBuiltInLevels();
+}
+
+Vec2i LevelRun::GridSize(int number) {
+  const char* json = CompiledLevelJson(number);
+  if (!json) return {0, 0};
+  auto j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded() || !j.contains("size")) return {0, 0};
+  return {j["size"][0].get<int>(), j["size"][1].get<int>()};
 }
 
 bool LevelRun::RequestScreenshot(std::int64_t frame, const std::string& path) {

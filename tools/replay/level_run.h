@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/math_types.h"
 #include "platform/input/input_script.h"
 
 namespace umb {
@@ -35,7 +36,9 @@ class LevelRun {
 
   /// Engine systems and every template; safe to call more than once. `withRenderer` adds the headless
   /// renderer (screenshots); it counts only on the first call.
-  static void Install(bool withRenderer = false);
+  static void Install(bool withRenderer = false, int width = 1280, int height = 720);
+  /// The level's grid size in cells (columns, rows); {0, 0} when the level is missing.
+  static Vec2i GridSize(int number);
   /// Writes frame `frame` of the next play to a PNG (needs Install(true)); false without a renderer.
   static bool RequestScreenshot(std::int64_t frame, const std::string& path);
   /// Level number 1..100; Missing when no such level exists.

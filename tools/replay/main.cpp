@@ -13,7 +13,11 @@
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/light2d.h"
+#include "platform/tween/tween_manager.h"
 #include "play/player_controller.h"
+#include "play/render_bridge.h"
+#include "play/smooth_follow_camera2d.h"
 #include "tools/replay/level_run.h"
 
 using namespace umb;
@@ -24,11 +28,48 @@ std::string DefaultLevelsDir() {
   return UMB_DEFAULT_LEVELS_DIR;
 }
 
+/// Each level once, framed whole: the follow camera and the opening pan are stopped at frame 2 and the camera
+/// is put over the middle of the grid with a view that holds all of it.
+int Thumbnails(const std::vector<int>& levels, const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  LevelRun::Install(true, 480, 270);
+  int failed = 0;
+  for (int n : levels) {
+    Vec2i size = LevelRun::GridSize(n);
+    if (size.x == 0) {
+      ++failed;
+      continue;
+    }
+    char file[64];
+    std::snprintf(file, sizeof file, "/Level%03d.png", n);
+    LevelRun::RequestScreenshot(4, dir + file);
+    LevelRun::Options opt;
+    opt.maxFrames = 4;
+    opt.onFrame = [size](std::int64_t frame, PlayerController*) {
+      if (frame != 2) return true;
+      TweenManager::Instance().KillAll();
+      // The whole level lit a little: in play only the lights show it.
+      Lighting::setGlobalLight({0.7f, 0.8f, 1, 1}, 0.7f);
+      GameObject* cam = RenderBridge::MainCamera();
+      if (!cam) return true;
+      if (auto* follow = cam->GetComponent<SmoothFollowCamera2D>()) follow->setEnabled(false);
+      float w = size.x * 0.64f, h = size.y * 0.64f;
+      cam->transform()->setPosition({w / 2, h / 2, cam->transform()->position().z});
+      RenderBridge::SetOrthographicSize(cam, std::max(h / 2, w / 2 / (16.0f / 9.0f)) * 1.04f);
+      return true;
+    };
+    LevelRun::Play(n, InputScript(), opt);
+    std::printf("%s%s\n", dir.c_str(), file);
+  }
+  return failed ? 1 : 0;
+}
+
 int Usage() {
   std::cerr << "usage: umb_replay [--levels DIR] [--input FILE] [--through] [--trace] [--shot F:FILE] LEVEL...\n"
                "  LEVEL is a number 1..100, a range N-M or \"all\" (every compiled level).\n"
                "  --input plays FILE instead of DIR/LevelNNN.input (one level only).\n"
                "  --shot FRAME:FILE writes that frame as a PNG (one level; repeatable).\n"
+               "  --thumbs DIR writes DIR/LevelNNN.png: the whole level, small, with the character at its start.\n"
                "  --table prints a Markdown table: level, area, frames to the goal, seconds, deaths, the\n"
                "          narrowest timing window the solver noted in the recording, and the level's intent.\n"
                "  --trace prints the player every 15 frames.\n"
@@ -41,6 +82,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
   bool through = false, trace = false, table = false;
+  std::string thumbs;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
@@ -50,6 +92,7 @@ int main(int argc, char** argv) {
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
     else if (a == "--table") table = true;
+    else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
     else if (a == "--shot" && i + 1 < argc) {
       std::string v = argv[++i];
       std::size_t colon = v.find(':');
@@ -65,6 +108,7 @@ int main(int argc, char** argv) {
   }
   if (levels.empty() || (!inputFile.empty() && levels.size() != 1)) return Usage();
   if (!shots.empty() && levels.size() != 1) return Usage();
+  if (!thumbs.empty()) return Thumbnails(levels, thumbs);
   LevelRun::Install(!shots.empty());
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
