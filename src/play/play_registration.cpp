@@ -7,6 +7,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/procedural_textures.h"
@@ -36,7 +37,15 @@ std::vector<std::function<void()>>& LevelSceneExtensions() {
   return extensions;
 }
 
+// The wall probe layer meets walls only (idempotent; the collision matrix lives for the process).
+void SetupWallProbeLayer() {
+  for (int layer = 0; layer < 32; ++layer)
+    Physics2D::IgnoreLayerCollision(PlayLayers::WallProbe, layer,
+                                    layer != PlayLayers::Wall && layer != PlayLayers::WallObject);
+}
+
 GameObject* BuildPlayer(Transform* parent) {
+  SetupWallProbeLayer();
   World::BuildScope scope;
   GameObject* p = GameObject::Create("Player", parent);
   p->setTag("Player");
@@ -68,7 +77,7 @@ GameObject* BuildPlayer(Transform* parent) {
   ground->transform()->setLocalPosition({0, PlayerTuning::GroundCheckY, 0});
   pc->groundCheck = ground->transform();
   GameObject* hit = GameObject::Create("WallHitDetection", p->transform());
-  hit->setLayer(PlayLayers::Player);
+  hit->setLayer(PlayLayers::WallProbe);
   auto* trigger = hit->AddComponent<BoxCollider2D>();
   trigger->setSize({PlayerTuning::WallTriggerWidth, PlayerTuning::WallTriggerHeight});
   trigger->setOffset({PlayerTuning::WallTriggerWidth / 2, 0});

@@ -17,6 +17,9 @@ constexpr int Player = 10;
 constexpr int PlayerDead = 11;
 /// Triggers that act on the character (enemies, goal, portals, checkpoints, keys, jumpers).
 constexpr int Item = 12;
+/// The character's wall-hit trigger: it reaches ahead of the body, so it meets walls only; a spike it reaches
+/// must not count as touched.
+constexpr int WallProbe = 13;
 
 constexpr LayerMask WhatIsWall = LayerBit(Wall) | LayerBit(WallObject);
 }  // namespace PlayLayers

@@ -65,7 +65,10 @@ class TestSpike : public Component, public IEnemyIndexed {
   int GetIndex() const override { return index; }
   bool IsExploding() const override { return false; }
   void OnTriggerEnter2D(Collider2D* other) override {
-    if (other->gameObject()->CompareTag("Player") && LevelManager::instance) LevelManager::instance->RespawnPlayer(index);
+    // As the level's hazards see it: any collider carried by the player's body is the player.
+    Rigidbody2D* body = other->attachedRigidbody();
+    bool player = other->gameObject()->CompareTag("Player") || (body && body->gameObject()->CompareTag("Player"));
+    if (player && LevelManager::instance) LevelManager::instance->RespawnPlayer(index);
   }
 };
 

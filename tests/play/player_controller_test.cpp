@@ -77,6 +77,17 @@ TEST_F(PlayFixture, AWallHitAtEightTurnsBackAtFourAndCountsOneWallHit) {
   }
 }
 
+TEST_F(PlayFixture, TheWallTriggerReachingASpikeAheadIsNoTouch) {
+  LevelSpec s = FlatLevel();
+  s.spikes = {{{0.55f, 0.25f}, {0.2f, 0.3f}}};  // 0.45 .. 0.65: past the body (0.22), inside the trigger's reach
+  StartOn(s);
+  WaitGrounded();
+  Frames(30);
+  EXPECT_FALSE(Player()->isDead);
+  Player()->transform()->setPosition({0.3f, PlayerPos().y, 0});  // the body overlaps now
+  ASSERT_TRUE(FramesUntil([&] { return Player()->isDead; }, 10));
+}
+
 TEST_F(PlayFixture, JumperVectorsKeepOrReplaceEachComponent) {
   StartOn(FlatLevel());
   struct Case {
