@@ -69,8 +69,10 @@ void MapLoader::Awake() {
 }
 
 void MapLoader::OnDestroy() {
+  // A loader of the next level may already have taken over.
+  if (instance != this) return;
   Input::setKeysActAsFinger(false);
-  if (instance == this) instance = nullptr;
+  instance = nullptr;
   PlayEvents::ClearAll();
 }
 
