@@ -26,6 +26,8 @@ TEST_F(UiTest, AnchoredRectFollowsTheScreenAtSeveralResolutions) {
       {{2560, 1440}, 1, {2120, 40, 400, 200}},  // twice the pixels: everything doubles
       {{1440, 720}, 1, {1220, 20, 200, 100}},   // wider screen, height matched: same size, further right
       {{1440, 720}, 0, {1440 - 22.5f - 225, 22.5f, 225, 112.5f}},  // width matched: scaled by 1440/1280
+      // Portrait, height matched: the canvas keeps at least 4:3 of its reference height (960 units) across.
+      {{720, 1000}, 1, {720 - 15 - 150, 15, 150, 75}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " match " + std::to_string(c.match));

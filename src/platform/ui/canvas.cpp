@@ -21,7 +21,9 @@ float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+  float s = std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+  if (minAspect > 0) s = std::min(s, screen.x / (referenceResolution.y * minAspect));
+  return s;
 }
 
 UiRect Canvas::rootRect() const {

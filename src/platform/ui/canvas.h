@@ -17,6 +17,9 @@ class Canvas : public Component {
   Vec2 referenceResolution{1280, 720};
   /// 0 keeps the reference width, 1 the reference height, between blends them logarithmically.
   float matchWidthOrHeight = 0.5f;
+  /// The canvas is never narrower than this times its reference height, so a layout made for that shape fits
+  /// a taller window (a portrait or square one) instead of running off its sides. 0 turns it off.
+  float minAspect = 4.0f / 3.0f;
   int sortOrder = 0;
 
   /// Screen pixels per canvas unit.
