@@ -144,8 +144,8 @@ LevelSolver::Result LevelSolver::Solve() {
   result.won = true;
   result.toggles = best.toggles;
   // Centring one press can widen its neighbours' windows: a second pass settles them.
-  Centre(result.toggles, 20);
-  result.window = Centre(result.toggles, 20);
+  Centre(result.toggles, 30);
+  result.window = Centre(result.toggles, 30);
   // Centring moves presses within winning windows; the win frame is that of the final recording.
   RunResult final = LevelRun::Play(_number, ScriptOf(result.toggles), LevelRun::Options{});
   ++_plays;
@@ -170,22 +170,39 @@ bool LevelSolver::Wins(const std::vector<std::int64_t>& toggles) {
 int LevelSolver::Centre(std::vector<std::int64_t>& toggles, int maxShift) {
   int narrowest = 2 * maxShift + 1;
   for (std::size_t i = 0; i < toggles.size(); ++i) {
-    auto reach = [&](int sign) {
-      int k = 0;
-      for (int s = 1; s <= maxShift; ++s) {
-        std::vector<std::int64_t> t = toggles;
-        t[i] += sign * s;
-        if (!Wins(t)) break;
-        k = s;
+    // Every shift in reach is tried: winning frames need not touch the found one (a later re-press can win
+    // where a slightly later one does not). The toggle moves to the middle of the longest winning run.
+    const std::int64_t at = toggles[i];
+    int bestFrom = 0, bestLen = 0, runFrom = 0, runLen = 0;
+    bool bestOpen = false, runOpen = false;
+    for (int s = -maxShift; s <= maxShift; ++s) {
+      std::vector<std::int64_t> t = toggles;
+      t[i] = at + s;
+      bool bounded = t[i] < _firstFrame || (i > 0 && t[i] <= t[i - 1]);
+      bool win = s == 0 || (!bounded && Wins(t));
+      if (bounded) {
+        runLen = 0;
+        runOpen = true;  // the run that follows starts at the earliest frame a press can have
+        continue;
       }
-      return k;
-    };
-    int before = reach(-1), after = reach(1);
-    // Against a neighbour or the first playable frame the window ends there; that is no timing demand.
-    bool boundBefore = toggles[i] - before - 1 < _firstFrame || (i > 0 && toggles[i] - before - 1 <= toggles[i - 1]);
-    int width = before + after + 1;
-    if (boundBefore) width = 2 * maxShift + 1;  // "press any time before frame N" asks for no timing
-    else toggles[i] += (after - before) / 2;
+      if (!win) {
+        runLen = 0;
+        runOpen = false;
+        continue;
+      }
+      if (runLen == 0) runFrom = s;
+      ++runLen;
+      if (runLen > bestLen || (s >= 0 && runFrom <= 0 && runLen == bestLen)) {
+        bestFrom = runFrom;
+        bestLen = runLen;
+        bestOpen = runOpen;
+      }
+    }
+    if (bestLen == 0) continue;
+    // "Press any time before frame N" asks for no timing: such a window counts as fully open.
+    int width = bestOpen ? 2 * maxShift + 1 : bestLen;
+    bool inRun = bestFrom <= 0 && 0 < bestFrom + bestLen;
+    if (!(bestOpen && inRun)) toggles[i] = at + bestFrom + bestLen / 2;
     narrowest = std::min(narrowest, width);
   }
   return narrowest;
