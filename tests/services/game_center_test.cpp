@@ -1,7 +1,11 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/flow_services.h"
+#include "core/global_data_manager.h"
+#include "core/placeholder_scenes.h"
 #include "platform/services/game_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/segmented_control.h"
@@ -168,6 +172,23 @@ TEST_F(GameCenterTest, AWinThatMakesLevelSevenCurrentReportsEverythingAndPrompts
   int scoreLines = 0;
   for (auto& l : _lines) scoreLines += l.rfind("Reported score ", 0) == 0;
   EXPECT_EQ(scoreLines, 1);
+}
+
+TEST_F(GameCenterTest, WinningTheLevelThatOpensTheEditorAnnouncesNothingWhileTheGameHasNoEditor) {
+  RegisterPlaceholderScenes();  // the editor hub is a stand-in, as in a build without the editor
+  auto toasts = std::make_shared<std::vector<std::string>>();
+  FlowServices::ConnectToast([toasts](const std::string& m) { toasts->push_back(m); });
+  GlobalDataManager& data = GlobalDataManager::Instance();
+  data.WasLevelEditorUnlocked = false;
+  for (int number = 1; number < data.LevelEditorMinLevel; ++number) UserDefault::setTimeByLevel(number, 10);
+  UserDefault::setCurrentLevel(data.LevelEditorMinLevel - 1);
+  GameObject* go = GameObject::Create("Tracker");
+  go->AddComponent<GameStatTracker>()->TrackLevelCompleted(data.LevelEditorMinLevel - 1, 12, 12);
+  EXPECT_TRUE(data.IsLevelEditorUnlocked());
+  EXPECT_TRUE(data.WasLevelEditorUnlocked);
+  for (const std::string& m : *toasts) EXPECT_EQ(m.find("editor"), std::string::npos) << m;
+  FlowServices::ConnectToast(nullptr);
+  data.WasLevelEditorUnlocked = false;
 }
 
 // --- Sign-in screen ---

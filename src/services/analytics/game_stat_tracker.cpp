@@ -1,11 +1,16 @@
 #include "services/analytics/game_stat_tracker.h"
 
+#include <string>
+
 #include "core/flow_services.h"
+#include "core/game_config.h"
 #include "core/global_data_manager.h"
+#include "core/placeholder_scenes.h"
 #include "core/preview_manager.h"
 #include "core/scene_manager.h"
 #include "core/score_helper.h"
 #include "persistence/user_default.h"
+#include "platform/engine/scenes.h"
 #include "platform/log/debug.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/analytics/play_services.h"
@@ -36,7 +41,9 @@ void GameStatTracker::TrackLevelCompleted(int level, float gameTime, float level
   PlayServices::ReportLevel(current);
   auto& data = GlobalDataManager::Instance();
   if (!data.WasLevelEditorUnlocked && data.IsLevelEditorUnlocked()) {
-    FlowServices::ShowToast("* Level editor is unlocked");
+    // Announced only when the game has an editor to open: a stand-in scene would be an empty promise.
+    const std::string editor(GameConfig::SCENE_EDITOR_FUNCTIONS);
+    if (Scenes::Exists(editor) && !IsPlaceholderScene(editor)) FlowServices::ShowToast("* Level editor is unlocked");
     data.WasLevelEditorUnlocked = true;
   }
   UserDefault::Flush();
