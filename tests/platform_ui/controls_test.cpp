@@ -94,6 +94,32 @@ TEST_F(TextFieldTest, ContentTypesAndLimitFilterTyping) {
   }
 }
 
+TEST_F(TextFieldTest, TabMovesTheEditToTheNextFieldAndShiftTabBack) {
+  // A form of a name above a password: Tab fills it from the keyboard, one field per press, wrapping round.
+  field->GetComponent<RectTransform>()->anchoredPosition = {0, 60};
+  TextField* below = UiFactory::CreateTextField(root(), "Password", {300, 50});
+  below->GetComponent<RectTransform>()->anchoredPosition = {0, -60};
+  Frame();
+  Tap(Screen({0, 60}));
+  Type("hero");
+  Press(KeyCode::Tab);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_TRUE(below->isFocused());
+  EXPECT_EQ(ends, std::vector<std::string>{"hero"});
+  Type("secret");
+  EXPECT_EQ(field->text(), "hero");
+  EXPECT_EQ(below->text(), "secret");
+  Press(KeyCode::Tab);  // past the last field: back to the first
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_FALSE(below->isFocused());
+  Input::BeginFrame();
+  Input::KeyDown(KeyCode::LeftShift);
+  Press(KeyCode::Tab);
+  Input::KeyUp(KeyCode::LeftShift);
+  EXPECT_TRUE(below->isFocused());
+  EXPECT_TRUE(Input::textInputActive());
+}
+
 TEST_F(UiTest, ArrowsMoveTheSelectionAndEnterClicks) {
   std::vector<Button*> row;
   int clicked = -1;

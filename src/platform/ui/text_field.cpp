@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -137,6 +140,29 @@ void TextField::DeactivateInputField() {
   onEndEdit.Invoke(_text);
 }
 
+bool TextField::FocusNextField(bool backwards) {
+  std::vector<TextField*> fields;
+  for (TextField* f : FindObjectsOfType<TextField>())
+    if (f == this || (f->isActiveAndEnabled() && f->IsInteractable())) fields.push_back(f);
+  if (fields.size() < 2) return false;
+  auto top = [](TextField* f) {
+    auto* rt = f->GetComponent<RectTransform>();
+    return rt ? rt->ScreenBounds() : ScreenRect{};
+  };
+  std::stable_sort(fields.begin(), fields.end(), [&](TextField* a, TextField* b) {
+    ScreenRect ra = top(a), rb = top(b);
+    // Fields on one line (tops within half a field's height) go left to right.
+    if (std::fabs(ra.y - rb.y) > std::max(ra.h, rb.h) * 0.5f) return ra.y < rb.y;
+    return ra.x < rb.x;
+  });
+  std::size_t at = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), this) - fields.begin());
+  std::size_t n = fields.size();
+  TextField* next = fields[backwards ? (at + n - 1) % n : (at + 1) % n];
+  DeactivateInputField();
+  next->ActivateInputField();
+  return true;
+}
+
 void TextField::OnPointerClick(PointerEventData&) {
   if (IsInteractable()) ActivateInputField();
 }
@@ -167,6 +193,13 @@ void TextField::Update() {
   if (Input::GetKeyDown(KeyCode::RightArrow)) MoveCaret(1);
   if (Input::GetKeyDown(KeyCode::Home)) MoveCaret(-1 << 20);
   if (Input::GetKeyDown(KeyCode::End)) MoveCaret(1 << 20);
+  // One Tab press moves one field: the field it lands on runs later in the same frame and must not move again.
+  static std::int64_t tabFrame = -1;
+  if (Input::GetKeyDown(KeyCode::Tab) && tabFrame != Time::frameCount()) {
+    tabFrame = Time::frameCount();
+    bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    if (FocusNextField(shift)) return;
+  }
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
     DeactivateInputField();
     if (EventSystem* es = EventSystem::current(); es && es->selected() == gameObject()) es->SetSelected(nullptr);

@@ -10,7 +10,8 @@ class Image;
 class Text;
 
 /// A one-line editable text: a touch focuses it and starts SDL text input; typed text, Backspace, Delete,
-/// arrows, Home and End edit at the caret; Enter, Escape or focus moving away end the edit.
+/// arrows, Home and End edit at the caret; Enter, Escape or focus moving away end the edit; Tab (Shift+Tab)
+/// moves the edit to the next (previous) field on screen in reading order.
 class TextField : public Selectable, public IPointerClickHandler {
  public:
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Password };
@@ -45,6 +46,9 @@ class TextField : public Selectable, public IPointerClickHandler {
   void Backspace();
   void DeleteForward();
   void MoveCaret(int codePoints);
+  /// Ends this edit and starts one in the next (or previous) interactable field on screen, top to bottom and
+  /// left to right, wrapping round; false when there is no other field.
+  bool FocusNextField(bool backwards = false);
 
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit() override { ActivateInputField(); }
