@@ -6,6 +6,7 @@
 #include "core/flow_services.h"
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
+#include "platform/input/input.h"
 #include "platform/services/game_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/segmented_control.h"
@@ -211,6 +212,40 @@ class SignInTest : public GameCenterTest {
   }
   std::optional<bool> result;
 };
+
+TEST_F(SignInTest, TheKeyboardFillsTheFormWithTabAndSendsItWithEnter) {
+  test::Profile first = NewProfile();
+  ASSERT_TRUE(CreatePlayer(first, "keys1"));
+  test::Profile game = NewProfile();
+  UseInGame(game);
+  SignInDialog* d = StartLogin();
+  ASSERT_NE(d, nullptr);
+  auto key = [](KeyCode k) {
+    Input::BeginFrame();
+    Input::KeyDown(k);
+    Frames(1);
+    Input::KeyUp(k);
+    Input::BeginFrame();
+  };
+  auto type = [](const std::string& text) {
+    Input::BeginFrame();
+    Input::AddText(text);
+    Frames(1);
+    Input::BeginFrame();
+  };
+  d->_nameField->SetText("");
+  Tap(d->_nameField->gameObject());
+  Frames(1);
+  type("keys1");
+  key(KeyCode::Tab);
+  type("secret12");
+  EXPECT_EQ(d->_nameField->text(), "keys1");
+  EXPECT_EQ(d->_passwordField->text(), "secret12");
+  key(KeyCode::Return);
+  ASSERT_TRUE(RunUntil([this] { return result.has_value(); }));
+  EXPECT_EQ(result, true);
+  EXPECT_TRUE(GC::IsLoggedIn());
+}
 
 TEST_F(SignInTest, FailedSignInsSayWhyAndStoreNothing) {
   test::Profile other = NewProfile();

@@ -4,6 +4,7 @@
 
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
+#include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/services/game_services.h"
 #include "platform/ui/button.h"
@@ -189,6 +190,10 @@ GameObject* SignInDialog::BuildTemplate(Transform* parent) {
   UiBuilder::RT(d->_passwordField->gameObject())->anchoredPosition = {0, -42};
   d->_passwordField->contentType = TextField::ContentType::Password;
   d->_passwordField->characterLimit = 128;
+  // Enter in the last field sends the form, as the main button would (Tab moves between the fields).
+  d->_passwordField->onEndEdit.AddListener([d](const std::string&) {
+    if (Input::GetKeyDown(KeyCode::Return)) d->OnButtonSubmitTouched();
+  });
 
   GameObject* msg = UiBuilder::Centered("Message", t, {0, -112}, {560, 64});
   d->_messageText = UiBuilder::AddText(msg, "", 22, UiStyle::kTextDim, TextAlignH::Center, TextAlignV::Middle);
