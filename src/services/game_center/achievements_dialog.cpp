@@ -12,7 +12,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_style.h"
-#include "services/feedback/service_icons.h"
 #include "services/game_center/game_center_helper.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -102,7 +101,7 @@ void AchievementsDialog::Refresh() {
     float p = _progress[static_cast<size_t>(i)];
     bool unlocked = p >= 1.0f;
     tile.background->color = unlocked ? kUnlockedTile : kLockedTile;
-    tile.icon->sprite = unlocked ? ServiceIcons::Star() : ServiceIcons::Lock();
+    tile.icon->sprite = unlocked ? UiIcons::Star() : UiIcons::Lock();
     tile.icon->color = unlocked ? kGold : Rgba{0.45f, 0.52f, 0.62f, 0.8f};
     tile.title->color = unlocked ? kGold : UiStyle::kText;
     tile.description->color = unlocked ? Rgba{0.95f, 0.88f, 0.70f, 1} : UiStyle::kTextDim;
@@ -161,7 +160,7 @@ GameObject* AchievementsDialog::BuildTemplate(Transform* parent) {
     Transform* tt = tile.object->transform();
 
     GameObject* icon = UiBuilder::Rect("Icon", tt, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {34, 34});
-    tile.icon = UiBuilder::AddImage(icon, ServiceIcons::Lock(), UiStyle::kTextDim);
+    tile.icon = UiBuilder::AddImage(icon, UiIcons::Lock(), UiStyle::kTextDim);
     GameObject* ttl = UiBuilder::Rect("Title", tt, {0, 1}, {1, 1}, {0, 1}, {52, -8}, {-60, 38});
     tile.title = UiBuilder::AddText(ttl, info.title, 19, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
     tile.title->bestFit = true;

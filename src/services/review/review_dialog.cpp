@@ -13,7 +13,7 @@
 #include "platform/ui/ui_style.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/feedback/feedback_dialog.h"
-#include "services/feedback/service_icons.h"
+#include "ui/dialogs/ui_icons.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/ui_builder.h"
@@ -120,7 +120,7 @@ GameObject* ReviewDialog::BuildTemplate(Transform* parent) {
 
   for (int i = 0; i < 5; ++i) {
     GameObject* star = UiBuilder::Centered("Star" + std::to_string(i + 1), t, {(i - 2) * 96.0f, 12}, {80, 80});
-    Image* img = UiBuilder::AddImage(star, ServiceIcons::Star(), {1, 1, 1, 1}, true);
+    Image* img = UiBuilder::AddImage(star, UiIcons::Star(), {1, 1, 1, 1}, true);
     auto* b = star->AddComponent<Button>();
     b->targetGraphic = img;
     b->onClick.AddListener([d, i] { d->OnStarTouched(i); });

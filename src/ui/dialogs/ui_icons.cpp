@@ -5,49 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "ui/dialogs/icon_paint.h"
+
 namespace umb {
 
 namespace {
-constexpr int kN = 96;
-constexpr float kPi = 3.14159265f;
+using namespace IconPaint;
+constexpr int kN = kSize;
 
-// Paints white with coverage from a signed distance (negative inside), coordinates in 0..1 of the icon.
-UiSprite Paint(const std::function<float(float, float)>& dist, int n = kN) {
-  std::vector<std::uint8_t> px(static_cast<size_t>(n * n * 4), 255);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float u = (static_cast<float>(x) + 0.5f) / n, v = (static_cast<float>(y) + 0.5f) / n;
-      float d = dist(u, v) * n;  // to pixels
-      float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-      px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<std::uint8_t>(std::lround(a * 255));
-    }
-  UiSprite s;
-  s.texture = TextureHandle::Create(n, n, std::move(px));
-  s.pixelsPerUnit = 2;
-  return s;
-}
-
-float Seg(float px, float py, float ax, float ay, float bx, float by) {
-  float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
-  float t = std::clamp((wx * vx + wy * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-  float dx = wx - vx * t, dy = wy - vy * t;
-  return std::sqrt(dx * dx + dy * dy);
-}
-float Box(float x, float y, float cx, float cy, float hw, float hh) {
-  float qx = std::fabs(x - cx) - hw, qy = std::fabs(y - cy) - hh;
-  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f);
-}
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-// Signed distance to a triangle (exact inside, a close bound outside); any winding.
-float Tri(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-  float s = ((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) > 0 ? 1.0f : -1.0f;
-  auto edge = [&](float x0, float y0, float x1, float y1) {
-    float ex = x1 - x0, ey = y1 - y0;
-    return s * ((x - x0) * ey - (y - y0) * ex) / std::hypot(ex, ey);
-  };
-  return std::max({edge(ax, ay, bx, by), edge(bx, by, cx, cy), edge(cx, cy, ax, ay)});
-}
 float Arc(float x, float y, float r, float w, float fromDeg, float toDeg) {
   float ang = std::atan2(0.5f - y, x - 0.5f) * 180 / kPi;  // y down in texture
   if (ang < 0) ang += 360;
@@ -227,6 +192,23 @@ const UiSprite& UiIcons::Spark() {
     sp.pixelsPerUnit = 1;
     return sp;
   }();
+  return s;
+}
+
+const UiSprite& UiIcons::Lock() {
+  static UiSprite s = Paint([](float x, float y) {
+    float body = Box(x, y, 0.5f, 0.64f, 0.28f, 0.22f, 0.05f);
+    float hole = Box(x, y, 0.5f, 0.66f, 0.035f, 0.08f, 0.03f);
+    float shackle = IconPaint::Ring(x, y, 0.5f, 0.4f, 0.17f, 0.045f);
+    if (y > 0.4f) shackle = std::min(std::fabs(x - 0.33f), std::fabs(x - 0.67f)) - 0.045f;
+    if (y > 0.46f) shackle = 1;
+    return std::min(std::max(body, -hole), shackle);
+  });
+  return s;
+}
+
+const UiSprite& UiIcons::Star() {
+  static UiSprite s = Paint([](float x, float y) { return IconPaint::Star(x, y, 0.5f, 0.53f, 0.42f, 0.18f); });
   return s;
 }
 

@@ -22,6 +22,8 @@ struct UiIcons {
   static const UiSprite& Skull();     ///< difficulty mark
   static const UiSprite& Ring();      ///< a thin circle (timer track)
   static const UiSprite& Spark();     ///< a soft round glow (fireworks)
+  static const UiSprite& Lock();      ///< a padlock (locked levels, areas, achievements)
+  static const UiSprite& Star();      ///< a five-pointed star (ratings, unlocked achievements)
 };
 
 }  // namespace umb

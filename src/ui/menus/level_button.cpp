@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_style.h"
 #include "ui/dialogs/ui_builder.h"
+#include "ui/dialogs/ui_icons.h"
 #include "ui/menus/level_select_controller.h"
 #include "ui/menus/menu_icons.h"
 #include "ui/menus/menu_look.h"
@@ -116,7 +117,7 @@ GameObject* LevelButton::BuildTemplate(Transform* parent) {
   lb->timeLbl->wrap = false;
 
   GameObject* lock = UiBuilder::Centered("Lock", o->transform(), {0, 0}, {44, 44});
-  UiBuilder::AddImage(lock, MenuIcons::Lock(), {0.55f, 0.62f, 0.74f, 0.8f});
+  UiBuilder::AddImage(lock, UiIcons::Lock(), {0.55f, 0.62f, 0.74f, 0.8f});
   lb->lockImage = lock;
   lock->SetActive(false);
 

@@ -6,44 +6,14 @@
 #include <functional>
 #include <vector>
 
+#include "ui/dialogs/icon_paint.h"
+
 namespace umb {
 
 namespace {
-constexpr int kN = 96;
-constexpr float kPi = 3.14159265f;
+using namespace IconPaint;
+constexpr int kN = kSize;
 
-// Coverage from a signed distance (negative inside) in 0..1 icon coordinates, y down.
-UiSprite Paint(const std::function<float(float, float)>& dist) {
-  std::vector<std::uint8_t> px(static_cast<size_t>(kN * kN * 4), 255);
-  for (int y = 0; y < kN; ++y)
-    for (int x = 0; x < kN; ++x) {
-      float u = (static_cast<float>(x) + 0.5f) / kN, v = (static_cast<float>(y) + 0.5f) / kN;
-      float a = std::clamp(0.5f - dist(u, v) * kN, 0.0f, 1.0f);
-      px[static_cast<size_t>((y * kN + x) * 4 + 3)] = static_cast<std::uint8_t>(std::lround(a * 255));
-    }
-  UiSprite s;
-  s.texture = TextureHandle::Create(kN, kN, std::move(px));
-  s.pixelsPerUnit = 2;
-  return s;
-}
-
-float Seg(float px, float py, float ax, float ay, float bx, float by) {
-  float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
-  float t = std::clamp((wx * vx + wy * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-  return std::hypot(wx - vx * t, wy - vy * t);
-}
-float Box(float x, float y, float cx, float cy, float hw, float hh, float r = 0) {
-  float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-float Ring(float x, float y, float cx, float cy, float r, float w) {
-  return std::fabs(std::hypot(x - cx, y - cy) - r) - w;
-}
-// Angle in degrees, counter-clockwise from +x, of a point about (cx, cy) (y down in the texture).
-float Angle(float x, float y, float cx, float cy) {
-  float a = std::atan2(cy - y, x - cx) * 180 / kPi;
-  return a < 0 ? a + 360 : a;
-}
 float Speaker(float x, float y) {
   float body = Box(x, y, 0.26f, 0.5f, 0.09f, 0.12f, 0.02f);
   // The cone: a trapezoid widening to the right.
@@ -53,18 +23,6 @@ float Speaker(float x, float y) {
   return std::min(body, cone);
 }
 }  // namespace
-
-const UiSprite& MenuIcons::Lock() {
-  static UiSprite s = Paint([](float x, float y) {
-    float body = Box(x, y, 0.5f, 0.64f, 0.28f, 0.22f, 0.05f);
-    float hole = Box(x, y, 0.5f, 0.66f, 0.035f, 0.08f, 0.03f);
-    float shackle = Ring(x, y, 0.5f, 0.4f, 0.17f, 0.045f);
-    if (y > 0.4f) shackle = std::min(std::fabs(x - 0.33f), std::fabs(x - 0.67f)) - 0.045f;
-    if (y > 0.46f) shackle = 1;
-    return std::min(std::max(body, -hole), shackle);
-  });
-  return s;
-}
 
 const UiSprite& MenuIcons::SoundOn() {
   static UiSprite s = Paint([](float x, float y) {
@@ -84,27 +42,6 @@ const UiSprite& MenuIcons::SoundOff() {
   static UiSprite s = Paint([](float x, float y) {
     float cross = std::min(Seg(x, y, 0.62f, 0.38f, 0.86f, 0.62f), Seg(x, y, 0.62f, 0.62f, 0.86f, 0.38f)) - 0.04f;
     return std::min(Speaker(x, y), cross);
-  });
-  return s;
-}
-
-const UiSprite& MenuIcons::Star() {
-  static UiSprite s = Paint([](float x, float y) {
-    // Inside test of a five-point star by its ten edges; distance to the outline for the edge softness.
-    float best = 1;
-    bool inside = false;
-    float px[10], py[10];
-    for (int i = 0; i < 10; ++i) {
-      float r = i % 2 == 0 ? 0.42f : 0.18f;
-      float a = (90 + i * 36) * kPi / 180;
-      px[i] = 0.5f + r * std::cos(a);
-      py[i] = 0.53f - r * std::sin(a);
-    }
-    for (int i = 0, j = 9; i < 10; j = i++) {
-      if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) inside = !inside;
-      best = std::min(best, Seg(x, y, px[i], py[i], px[j], py[j]));
-    }
-    return inside ? -best : best;
   });
   return s;
 }

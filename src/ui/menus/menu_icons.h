@@ -3,12 +3,11 @@
 
 namespace umb {
 
-/// White icons of the menus drawn in code (tinted by the image colour), at twice the canvas detail.
+/// White icons of the menus drawn in code (tinted by the image colour), at twice the canvas detail; the lock and
+/// the star are shared with the dialogs (UiIcons).
 struct MenuIcons {
-  static const UiSprite& Lock();
   static const UiSprite& SoundOn();   ///< a speaker with waves
   static const UiSprite& SoundOff();  ///< a speaker with a cross
-  static const UiSprite& Star();      ///< the store rating
   static const UiSprite& Chart();     ///< statistics bars
   static const UiSprite& Info();      ///< an "i" in a ring
   static const UiSprite& Pencil();    ///< the level editor

@@ -92,7 +92,7 @@ void BuildMainMenu() {
   // The editor: locked until the first levels are done (its notice says how many). Once open it leads to
   // the editor hub, so it is only placed when that scene is real.
   Button* locked = MenuLook::GlassButton(root, "EditorLocked", "EDITOR", {0, -222}, {248, 62}, kDimAccent,
-                                         &MenuIcons::Lock(), 26);
+                                         &UiIcons::Lock(), 26);
   OnClick(locked, [menu] { menu->OnButtonCreateLevel(); });
   menu->_levelEditorLocked = locked->gameObject();
   if (!IsPlaceholderScene(std::string(GameConfig::SCENE_EDITOR_FUNCTIONS))) {
@@ -119,7 +119,7 @@ void BuildMainMenu() {
     Button* shop = MenuLook::RoundButton(root, "ShopButton", {1, 0}, {-64, 62}, 80, UiIcons::Orb(), MenuLook::kCyan);
     OnClick(shop, [menu] { menu->doShowShop(); });
   }
-  Button* rate = MenuLook::RoundButton(root, "RateButton", {0, 0}, {166, 62}, 80, MenuIcons::Star(), MenuLook::kGold);
+  Button* rate = MenuLook::RoundButton(root, "RateButton", {0, 0}, {166, 62}, 80, UiIcons::Star(), MenuLook::kGold);
   OnClick(rate, [menu] { menu->rateTouched(); });
   Button* quit = MenuLook::RoundButton(root, "QuitButton", {1, 1}, {-60, -58}, 72, MenuIcons::Power(), kDimAccent);
   OnClick(quit, [menu] { menu->showExitConfirm(); });
@@ -157,7 +157,7 @@ void BuildLevelSelect() {
   GameObject* overlay = UiBuilder::Centered("LockContainer", root, {0, -14}, {600, 270});
   MenuLook::Panel(overlay, {1.0f, 0.78f, 0.32f, 0.5f})->raycastTarget = false;
   GameObject* bigLock = UiBuilder::Centered("Lock", overlay->transform(), {0, 78}, {76, 76});
-  UiBuilder::AddImage(bigLock, MenuIcons::Lock(), MenuLook::kGold);
+  UiBuilder::AddImage(bigLock, UiIcons::Lock(), MenuLook::kGold);
   Label(overlay->transform(), "Caption", "AREA LOCKED", 34, {0, 8}, {540, 44}, UiStyle::kText, TextAlignH::Center,
         true);
   select->_lockHint = Label(overlay->transform(), "Hint", "", 20, {0, -34}, {540, 30}, UiStyle::kTextDim);
@@ -306,7 +306,7 @@ void BuildAreaSelect() {
             {260, 36}, done == count ? MenuLook::kGreen : UiStyle::kText);
     } else {
       GameObject* lock = UiBuilder::Centered("Lock", card->transform(), {0, -110}, {56, 56});
-      UiBuilder::AddImage(lock, MenuIcons::Lock(), kDimAccent);
+      UiBuilder::AddImage(lock, UiIcons::Lock(), kDimAccent);
     }
     pager->buttons.push_back(UiBuilder::RT(card));
   }

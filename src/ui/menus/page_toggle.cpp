@@ -8,6 +8,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_style.h"
 #include "ui/dialogs/ui_builder.h"
+#include "ui/dialogs/ui_icons.h"
 #include "ui/menus/menu_icons.h"
 #include "ui/menus/menu_look.h"
 
@@ -65,7 +66,7 @@ GameObject* PageToggle::BuildTemplate(Transform* parent) {
   toggle->navigable = false;  // arrows turn the pages; the dots follow
 
   GameObject* lock = UiBuilder::Centered("Lock", o->transform(), {0, 0}, {22, 22});
-  UiBuilder::AddImage(lock, MenuIcons::Lock(), {0.7f, 0.75f, 0.85f, 1});
+  UiBuilder::AddImage(lock, UiIcons::Lock(), {0.7f, 0.75f, 0.85f, 1});
   dot->lockIcon = lock;
   lock->SetActive(false);
   GameObject* fresh = UiBuilder::Rect("New", o->transform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-8, -8}, {12, 12});
