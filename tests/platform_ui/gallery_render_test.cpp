@@ -11,15 +11,12 @@
 #include "platform/ui/ui_install.h"
 #include "platform/ui/ui_renderer.h"
 #include "ui_test_fixture.h"
+#include "support/artefacts.h"
 
 namespace umb {
 namespace {
 
-// Pictures are kept as artefacts (UMB_ARTIFACT_DIR, else the temp folder).
-std::string ArtefactPath(const std::string& name) {
-  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
-  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
-}
+using test::ArtefactPath;
 
 Vec2 CenterOf(Component* c) {
   ScreenRect r = c->GetComponent<RectTransform>()->ScreenBounds();

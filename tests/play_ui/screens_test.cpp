@@ -12,15 +12,10 @@
 #include "ui/dialogs/loading_dialog.h"
 #include "ui/dialogs/notification_controller.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "support/artefacts.h"
 
 namespace umb::test {
 namespace {
-
-// Pictures are kept as artefacts (UMB_ARTIFACT_DIR, else the temp folder).
-std::string ArtefactPath(const std::string& name) {
-  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
-  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
-}
 
 /// The play scene drawn by the software renderer at a chosen size; each shot is checked for light where the
 /// interface must be.

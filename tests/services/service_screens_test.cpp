@@ -18,17 +18,14 @@
 #include "services/feedback/editor_feedback_dialog.h"
 #include "services/feedback/feedback_dialog.h"
 #include "services_fixture.h"
+#include "support/artefacts.h"
 
 namespace umb {
 namespace {
 
-using GC = GameCenterHelper;
+using test::ArtefactPath;
 
-// Pictures are kept as artefacts (UMB_ARTIFACT_DIR, else the temp folder).
-std::string ArtefactPath(const std::string& name) {
-  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
-  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
-}
+using GC = GameCenterHelper;
 
 /// Three players on one server; the game is the third, signed in through its own sign-in window.
 class ServiceScreensTest : public test::ServicesFixture {

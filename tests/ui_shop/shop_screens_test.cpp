@@ -11,15 +11,10 @@
 #include "ui/shop/free_orb_button.h"
 #include "ui/shop/shop_dialog.h"
 #include "ui_shop/shop_test_env.h"
+#include "support/artefacts.h"
 
 namespace umb::test {
 namespace {
-
-// Pictures are kept as artefacts (UMB_ARTIFACT_DIR, else the temp folder).
-std::string ArtefactPath(const std::string& name) {
-  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
-  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
-}
 
 /// The shop and buy dialogs drawn by the software renderer; each shot is checked for light where an element must be.
 class ShopScreens : public ShopTestEnv, public ::testing::WithParamInterface<Vec2i> {
