@@ -264,7 +264,7 @@ TEST_F(SignInTest, FailedSignInsSayWhyAndStoreNothing) {
       {SignInDialog::Mode::Create, "taken1", "secret12", "That name is already taken.\nChoose another one, or sign in if it is yours."},
       {SignInDialog::Mode::SignIn, "taken1", "wrongpass", "Wrong player name or password."},
       {SignInDialog::Mode::SignIn, "nobody9", "secret12", "Wrong player name or password."},
-      {SignInDialog::Mode::Create, "ab", "secret12", "A player name has 3 to 32 letters, digits, '_', '-' or '.'."},
+      {SignInDialog::Mode::Create, "ab", "secret12", "A player name has 3 to 32 characters:\nletters, digits, '_', '-' or '.'."},
       {SignInDialog::Mode::Create, "fresh1", "short", "A password has 6 to 128 characters."},
   };
   for (const Case& c : cases) {

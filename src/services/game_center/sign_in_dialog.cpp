@@ -110,7 +110,7 @@ void SignInDialog::OnButtonSubmitTouched() {
   std::string name = _nameField ? _nameField->text() : "";
   std::string password = _passwordField ? _passwordField->text() : "";
   if (!ValidName(name)) {
-    ShowMessage("A player name has 3 to 32 letters, digits, '_', '-' or '.'.", true);
+    ShowMessage("A player name has 3 to 32 characters:\nletters, digits, '_', '-' or '.'.", true);
     return;
   }
   if (password.size() < 6 || password.size() > 128) {
