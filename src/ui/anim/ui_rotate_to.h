@@ -1,36 +1,19 @@
 #pragma once
-#include <functional>
-
-#include "platform/engine/component.h"
-#include "platform/tween/ease.h"
-#include "platform/tween/tween.h"
+#include "ui/anim/ui_rotate_action.h"
 
 namespace umb {
 
-class RectTransform;
-
 /// Turns its element about z from its current angle to a target angle (the short way) on unscaled time.
-class UIRotateTo : public Component {
+class UIRotateTo : public UIRotateAction {
  public:
-  using Callback = std::function<void(GameObject*)>;
-
   /// Adds the action to `target` and starts it; `loopType` 0 plays once, anything else repeats from the same start.
-  static UIRotateTo* createAction(GameObject* target, float runTime, float rotateValue, Ease easeType, int loopType);
-  void setCompletedCallback(Callback callback) { _callback = std::move(callback); }
-  const TweenPtr& tween() const { return _tween; }
+  static UIRotateTo* createAction(GameObject* target, float runTime, float rotateValue, Ease easeType, int loopType) {
+    return Start<UIRotateTo>(target, runTime, rotateValue, easeType, loopType);
+  }
 
-  void OnDestroy() override;
-
- private:
-  void Run();
-  RectTransform* _rectTrans = nullptr;
-  Callback _callback;
-  int _loopType = 0;
-  float _time = 0;
-  float _rotVal = 0;
-  float _currRot = 0;
-  Ease _easeType = Ease::Linear;
-  TweenPtr _tween;
+ protected:
+  float From() const override { return _currRot; }
+  float To() const override;
 };
 
 }  // namespace umb
