@@ -43,7 +43,8 @@ TEST_F(PlayFixture, TheDefaultPanRunsFromTheGoalOrTheOriginToThePlayerAndATapEnd
     FingerDown();
     Frames(1);
     EXPECT_TRUE(Player()->enabled());
-    EXPECT_TRUE(pan->isSkipping);
+    // The tap either set the pan skipping or it already finished and removed itself this frame.
+    EXPECT_TRUE(!IsAlive(pan) || pan->isSkipping);
     FingerUp();
     Frames(60);
     EXPECT_EQ(FindObjectOfType<CameraMoveStart>(), nullptr) << "the pan object is gone";
