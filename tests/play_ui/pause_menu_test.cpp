@@ -198,7 +198,9 @@ TEST_F(PauseMenu, WaysOutLeaveWithTimeRunningAndReportTheirButton) {
     EXPECT_TRUE(FramesUntil([&] { return before > 0; }, 240));
     Scenes::sceneLoaded().RemoveListener(loads);
     EXPECT_EQ(PauseEvents(c.event), 1);
-    if (std::string(c.event) == "btn_restart") EXPECT_EQ(PreviewManager::Instance().PreviewChanceCount, 1);
+    if (std::string(c.event) == "btn_restart") {
+      EXPECT_EQ(PreviewManager::Instance().PreviewChanceCount, 1);
+    }
     sink->events.clear();
     GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;
   }

@@ -102,7 +102,9 @@ TEST_F(ReviewTest, LaterKeepsPromptingNeverAndReviewEndIt) {
     EXPECT_EQ(WinTo(27) != nullptr, !c.ends);
     if (Dialog* again = Top<ReviewDialog>()) again->Hide();
     Frames(25);
-    if (std::string(c.button) == "ButtonLater") EXPECT_EQ(UserDefault::getReviewLater(), 11);
+    if (std::string(c.button) == "ButtonLater") {
+      EXPECT_EQ(UserDefault::getReviewLater(), 11);
+    }
   }
   EXPECT_TRUE(UserDefault::getReviewDone());
   // The rate event carries the button and the stars chosen.

@@ -85,8 +85,12 @@ TEST_F(LevelSelectTest, ButtonStatesFollowTheStore) {
     ASSERT_NE(b, nullptr) << c.level;
     EXPECT_EQ(b->IsShownLocked(), c.locked) << c.level;
     EXPECT_EQ(b->levelName->gameObject()->activeSelf(), !c.locked) << c.level;
-    if (c.name) EXPECT_EQ(b->levelName->text, c.name) << c.level;
-    if (c.time) EXPECT_EQ(b->timeLbl->text, c.time) << c.level;
+    if (c.name) {
+      EXPECT_EQ(b->levelName->text, c.name) << c.level;
+    }
+    if (c.time) {
+      EXPECT_EQ(b->timeLbl->text, c.time) << c.level;
+    }
   }
   EXPECT_TRUE(UserDefault::isLevelUnlocked(0));
   EXPECT_TRUE(UserDefault::isLevelUnlocked(20));
