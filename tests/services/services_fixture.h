@@ -22,6 +22,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/ui_touch.h"
 #include "server/sql_database.h"
 #include "server/umb_server.h"
 #include "services/analytics/analytics_helper.h"
@@ -169,13 +170,7 @@ class ServicesFixture : public ProgressFixture {
   }
   /// A real touch on the element's centre.
   static void Tap(GameObject* element) {
-    ASSERT_NE(element, nullptr);
-    EventSystem::LayoutAll();
-    auto r = element->GetComponent<RectTransform>()->ScreenBounds();
-    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-    EventSystem* es = Engine::Instance().GetSystem<EventSystem>();
-    es->PointerDown(7, c);
-    es->PointerUp(7, c);
+    TapElement(element);
   }
   template <typename T> static T* Top() {
     DialogManager* m = DialogManager::Instance();

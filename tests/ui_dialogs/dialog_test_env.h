@@ -13,6 +13,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/ui_touch.h"
 #include "ui/dialogs/dialog_templates.h"
 
 namespace umb::test {
@@ -57,13 +58,7 @@ class DialogTestEnv : public ::testing::Test {
   }
   /// A real touch, pressed and released on the element's centre.
   static void Tap(GameObject* element) {
-    ASSERT_NE(element, nullptr);
-    EventSystem::LayoutAll();
-    auto r = element->GetComponent<RectTransform>()->ScreenBounds();
-    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-    EventSystem* es = Engine::Instance().GetSystem<EventSystem>();
-    es->PointerDown(7, c);
-    es->PointerUp(7, c);
+    TapElement(element);
   }
 };
 

@@ -23,6 +23,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/ui_touch.h"
 #include "platform/ui/text.h"
 #include "platform_files/temp_dir.h"
 #include "services/analytics/analytics_helper.h"
@@ -130,13 +131,7 @@ class MenuFixture : public ::testing::Test {
   }
   /// A real touch, pressed and released on the element's centre, then a frame.
   static void Tap(GameObject* element) {
-    ASSERT_NE(element, nullptr);
-    EventSystem::LayoutAll();
-    auto r = element->GetComponent<RectTransform>()->ScreenBounds();
-    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-    EventSystem* es = Engine::Instance().GetSystem<EventSystem>();
-    es->PointerDown(7, c);
-    es->PointerUp(7, c);
+    TapElement(element);
     Frames(1);
   }
   static GameObject* Find(const std::string& name) { return GameObject::Find(name); }
