@@ -120,3 +120,20 @@ TEST(LevelRunner, DamagedCompiledTextBuildsNothing) {
 
 }  // namespace
 }  // namespace umb
+
+namespace umb {
+namespace {
+
+// What ran before in the process (here another level, as when the player goes on to the next one) must not
+// change a level's run by a single bit: the physics world starts fresh once it has emptied.
+TEST(LevelRunner, ALevelPlaysTheSameAfterAnotherLevel) {
+  auto play = [](int n) { return LevelRun::Play(n, InputScript::Load(LevelRun::InputPath(LevelsDir(), n))); };
+  play(12);
+  RunResult after = play(13);
+  ASSERT_TRUE(RecordedTraces().count(13));
+  EXPECT_EQ(after.outcome, RunResult::Outcome::Win);
+  EXPECT_EQ(after.trace, RecordedTraces().at(13).hash);
+}
+
+}  // namespace
+}  // namespace umb
