@@ -22,6 +22,7 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool software = false;  // SDL's software renderer also in a window
   bool showHelp = false;
 };
 

@@ -33,6 +33,36 @@ TEST(Renderer2D, TextureRejectsMismatchedPixels) {
   EXPECT_THROW(TextureHandle::Create(0, 2, std::vector<std::uint8_t>{}), std::invalid_argument);
 }
 
+// A one-colour picture stretched far past the target is drawn as a fill; it must leave exactly the pixels that
+// SDL's own scaled copy leaves. The reference is a two-colour picture whose second colour lies off the target,
+// so SDL copies it the general way and shows only the first colour.
+TEST(Renderer2D, OneColourPictureFarPastTheTargetMatchesTheScaledCopy) {
+  auto r = Headless(64, 32);
+  std::vector<std::uint8_t> twoColours = {101, 163, 217, 255, 101, 163, 217, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  TextureHandle general = TextureHandle::Create(4, 1, twoColours, TextureFilter::Nearest);
+  TextureHandle uniform = Solid(4, 1, 101, 163, 217);
+  ASSERT_FALSE(general.data()->uniformOpaque);
+  ASSERT_TRUE(uniform.data()->uniformOpaque);
+  struct Case {
+    ScreenRect dst;
+    Rgba color;
+    BlendMode blend;
+  };
+  const Case cases[] = {
+      {{-10.6f, -3.3f, 150.7f, 30.2f}, {1, 1, 1, 1}, BlendMode::Normal},       // right and bottom edges inside
+      {{-40.2f, -20.9f, 210.3f, 90.4f}, {0.788f, 0.3f, 0.9f, 1}, BlendMode::Normal},  // covers it all, tinted
+      {{2.5f, 3.7f, 140.2f, 20.6f}, {0.5f, 0.5f, 0.5f, 1}, BlendMode::Additive},
+  };
+  for (const Case& c : cases) {
+    r->BeginFrame({0.1f, 0.2f, 0.3f, 1});
+    r->DrawTexture(general, {}, c.dst, c.color, 0, {-1, -1}, false, false, c.blend);
+    auto expected = r->ReadPixels();
+    r->BeginFrame({0.1f, 0.2f, 0.3f, 1});
+    r->DrawTexture(uniform, {}, c.dst, c.color, 0, {-1, -1}, false, false, c.blend);
+    EXPECT_EQ(r->ReadPixels(), expected) << "dst x " << c.dst.x << " y " << c.dst.y;
+  }
+}
+
 TEST(Renderer2D, BlendModesCombineAsNamed) {
   auto r = Headless();
   r->BeginFrame({0.2f, 0.2f, 0.2f, 1});

@@ -148,17 +148,31 @@ void Renderer2D::ApplyBlend(SDL_Texture* texture, BlendMode blend) { SDL_SetText
 
 void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, ScreenRect dst, Rgba color, float rotation,
                              Vec2 pivot, bool flipX, bool flipY, BlendMode blend) {
-  SDL_Texture* t = Upload(texture);
-  if (!t || dst.w == 0 || dst.h == 0) return;
+  if (dst.w == 0 || dst.h == 0) return;
   // Mirrored destination rectangles arrive from negative scales; SDL wants positive sizes and flip flags.
   if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flipX = !flipX; }
   if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flipY = !flipY; }
+  if (!MayTouchTarget(dst, rotation, pivot)) return;
+  SDL_Color c = ToColor(color);
+  const TextureData* data = texture.data();
+  if (data && data->uniformOpaque && rotation == 0 && c.a == 255 && blend != BlendMode::Multiply) {
+    // One colour, scaled or not, is a filled rectangle: the same pixels (SDL places both alike), without the
+    // scaled copy that the software renderer makes at full size when the rectangle leaves the target.
+    auto mod = [](Uint8 texel, Uint8 m) { return static_cast<Uint8>(texel * m / 255); };
+    SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
+    SDL_SetRenderDrawColor(_renderer, mod(data->rgba[0], c.r), mod(data->rgba[1], c.g), mod(data->rgba[2], c.b), 255);
+    SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderFillRectF(_renderer, &r);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
   SDL_Rect s{0, 0, texture.width(), texture.height()};
   if (src.w > 0 && src.h > 0)
     s = {static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)), static_cast<int>(std::lround(src.w)),
          static_cast<int>(std::lround(src.h))};
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  SDL_Color c = ToColor(color);
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
   ApplyBlend(t, blend);
@@ -169,6 +183,28 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   }
   SDL_FPoint center{pivot.x < 0 ? dst.w * 0.5f : pivot.x, pivot.y < 0 ? dst.h * 0.5f : pivot.y};
   SDL_RenderCopyExF(_renderer, t, &s, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+ScreenRect Renderer2D::TargetArea() const {
+  if (_activeLayer >= 0) {
+    Vec2i s = _layers[static_cast<std::size_t>(_activeLayer)].size;
+    return {0, 0, static_cast<float>(s.x), static_cast<float>(s.y)};
+  }
+  return CurrentClipRect();
+}
+
+bool Renderer2D::MayTouchTarget(const ScreenRect& dst, float rotation, Vec2 pivot) const {
+  float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+  if (rotation != 0) {
+    // However it turns about the pivot, the rectangle stays within its farthest corner's distance of it.
+    Vec2 c{dst.x + (pivot.x < 0 ? dst.w * 0.5f : pivot.x), dst.y + (pivot.y < 0 ? dst.h * 0.5f : pivot.y)};
+    float dx = std::max(c.x - dst.x, dst.x + dst.w - c.x), dy = std::max(c.y - dst.y, dst.y + dst.h - c.y);
+    float r = std::sqrt(dx * dx + dy * dy);
+    x0 = c.x - r, x1 = c.x + r, y0 = c.y - r, y1 = c.y + r;
+  }
+  // A pixel of margin: SDL rounds edges its own way.
+  ScreenRect area = TargetArea();
+  return x1 >= area.x - 1 && x0 <= area.x + area.w + 1 && y1 >= area.y - 1 && y0 <= area.y + area.h + 1;
 }
 
 void Renderer2D::DrawNineSlice(const TextureHandle& texture, ScreenRect dst, SliceBorder b, Rgba color,

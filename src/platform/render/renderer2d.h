@@ -138,6 +138,10 @@ class Renderer2D : public GuiPainter {
   void ApplyBlend(SDL_Texture* texture, BlendMode blend);
   void ApplyClip();
   void DropUnused();
+  /// The part of the current target that drawing can reach (the layer, or the screen inside the clip).
+  ScreenRect TargetArea() const;
+  /// False only when `dst` (turned by `rotation` about `pivot`) certainly lies outside the target area.
+  bool MayTouchTarget(const ScreenRect& dst, float rotation, Vec2 pivot) const;
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
