@@ -63,6 +63,38 @@ TEST(Renderer2D, OneColourPictureFarPastTheTargetMatchesTheScaledCopy) {
   }
 }
 
+// Scaled pictures kept stretched (and the darkness layer stretched into a kept scratch layer) must give the
+// pixels of SDL's own path: up and down, leaving the target, tinted, in every blend, and drawn again later.
+TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(80, 60);
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 16 * 12; ++i)
+    px.insert(px.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i * 3),
+                         static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(40 + i)});
+  TextureHandle picture = TextureHandle::Create(16, 12, px);
+  int layer = r->CreateLayer({20, 15});
+  auto draw = [&] {
+    r->BeginFrame({0.2f, 0.1f, 0.3f, 1});
+    r->DrawTexture(picture, {}, {3.4f, 5.8f, 41.3f, 29.9f}, {1, 1, 1, 1});
+    r->DrawTexture(picture, {2, 1, 8, 6}, {50.2f, 2.1f, 5.7f, 3.2f}, {0.3f, 0.9f, 0.6f, 0.7f}, 0, {-1, -1}, false,
+                   false, BlendMode::Additive);
+    r->DrawTexture(picture, {}, {-20.5f, 30.3f, 70.1f, 55.6f}, {1, 0.5f, 0.5f, 0.8f});  // past two edges
+    r->DrawTexture(picture, {}, {60.5f, 40.3f, 8.1f, 7.6f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false,
+                   BlendMode::Multiply);
+    r->BeginLayer(layer, {0.4f, 0.5f, 0.6f, 1});
+    r->DrawTexture(picture, {}, {2.3f, 1.7f, 9.4f, 7.1f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false, BlendMode::Additive);
+    r->EndLayer();
+    r->DrawLayer(layer, {0, 0, 80, 60}, BlendMode::Multiply);
+    return r->ReadPixels();
+  };
+  r->setKeepStretched(false);
+  auto sdl = draw();
+  r->setKeepStretched(true);
+  EXPECT_EQ(draw(), sdl);
+  EXPECT_GT(r->CachedScaledCount(), 0u);
+  EXPECT_EQ(draw(), sdl) << "drawn again from what was kept";
+}
+
 TEST(Renderer2D, BlendModesCombineAsNamed) {
   auto r = Headless();
   r->BeginFrame({0.2f, 0.2f, 0.2f, 1});

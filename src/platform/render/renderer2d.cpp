@@ -14,6 +14,9 @@ namespace umb {
 namespace {
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::size_t kTextCacheMax = 4096;
+// Stretched pictures are dropped when not drawn for a few frames, and all of them past this many pixels.
+constexpr std::uint64_t kScaledKeepFrames = 30;
+constexpr std::size_t kScaledPixelsMax = 6u << 20;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -66,6 +69,8 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
 Renderer2D::~Renderer2D() {
   for (auto& [id, u] : _textures) SDL_DestroyTexture(u.texture);
   for (auto& [k, t] : _textCache) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : _scaled) SDL_DestroyTexture(t.texture);
+  if (_layerScratch) SDL_DestroyTexture(_layerScratch);
   for (auto& l : _layers)
     if (l.texture) SDL_DestroyTexture(l.texture);
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -118,6 +123,11 @@ void Renderer2D::ResizeHeadless(int width, int height) {
   _textures.clear();
   for (auto& [k, t] : _textCache) SDL_DestroyTexture(t.texture);
   _textCache.clear();
+  for (auto& [k, t] : _scaled) SDL_DestroyTexture(t.texture);
+  _scaled.clear();
+  _scaledPixels = 0;
+  if (_layerScratch) SDL_DestroyTexture(_layerScratch);
+  _layerScratch = nullptr;
   for (auto& l : _layers)
     if (l.texture) { SDL_DestroyTexture(l.texture); l.texture = nullptr; }
   _activeLayer = -1;
@@ -178,11 +188,61 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   ApplyBlend(t, blend);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {
+    // SDL places a copy at whole pixels, cutting the fractions off.
+    int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0) {
+      if (SDL_Texture* stretched = Stretched(*data, t, s, w, h)) {
+        // The software renderer stretches the picture to a scratch surface and blends that without scaling on
+        // every copy; kept stretched, the copy is that last blend alone, with the very same pixels.
+        SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(stretched, c.a);
+        ApplyBlend(stretched, blend);
+        SDL_FRect whole{d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(_renderer, stretched, nullptr, &whole);
+        return;
+      }
+    }
     SDL_RenderCopyF(_renderer, t, &s, &d);
     return;
   }
   SDL_FPoint center{pivot.x < 0 ? dst.w * 0.5f : pivot.x, pivot.y < 0 ? dst.h * 0.5f : pivot.y};
   SDL_RenderCopyExF(_renderer, t, &s, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* Renderer2D::Stretched(const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w, int h) {
+  // Nearest sampling stretches by another path inside SDL; only linear pictures are kept.
+  if (data.filter != TextureFilter::Linear) return nullptr;
+  std::size_t pixels = static_cast<std::size_t>(w) * h;
+  if (pixels > kScaledPixelsMax / 4) return nullptr;
+  char key[96];
+  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(data.id), src.x, src.y, src.w,
+                src.h, w, h);
+  auto it = _scaled.find(key);
+  if (it == _scaled.end()) {
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetRenderTarget(_renderer, t);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, source, &src, nullptr);
+    RestoreTarget();
+    _scaledPixels += pixels;
+    it = _scaled.emplace(key, ScaledCopy{t, _frame, pixels}).first;
+  }
+  it->second.lastUsed = _frame;
+  return it->second.texture;
+}
+
+void Renderer2D::RestoreTarget() {
+  if (_activeLayer >= 0) {
+    SDL_SetRenderTarget(_renderer, _layers[static_cast<std::size_t>(_activeLayer)].texture);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+  } else {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    ApplyClip();
+  }
 }
 
 ScreenRect Renderer2D::TargetArea() const {
@@ -492,8 +552,31 @@ void Renderer2D::DrawLayer(int layer, ScreenRect dst, BlendMode blend) {
   if (!l.texture) return;
   SDL_SetTextureColorMod(l.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(l.texture, 255);
-  ApplyBlend(l.texture, blend);
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  if (_software && _keepStretched && blend != BlendMode::Opaque && _activeLayer < 0 && w > 0 && h > 0 && (w != l.size.x || h != l.size.y)) {
+    // SDL stretches a blended layer into a new scratch surface on every copy; one kept scratch layer does the same
+    // work without allocating a frame-sized surface each time.
+    if (!_layerScratch || _layerScratchSize != Vec2i{w, h}) {
+      if (_layerScratch) SDL_DestroyTexture(_layerScratch);
+      _layerScratch = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      _layerScratchSize = {w, h};
+    }
+    if (_layerScratch) {
+      SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_NONE);
+      SDL_SetRenderTarget(_renderer, _layerScratch);
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      SDL_RenderCopy(_renderer, l.texture, nullptr, nullptr);
+      RestoreTarget();
+      SDL_SetTextureColorMod(_layerScratch, 255, 255, 255);
+      SDL_SetTextureAlphaMod(_layerScratch, 255);
+      ApplyBlend(_layerScratch, blend);
+      SDL_FRect whole{d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(_renderer, _layerScratch, nullptr, &whole);
+      return;
+    }
+  }
+  ApplyBlend(l.texture, blend);
   SDL_RenderCopyF(_renderer, l.texture, nullptr, &d);
 }
 
@@ -543,6 +626,16 @@ void Renderer2D::DropUnused() {
     if (it->second.source.expired()) {
       SDL_DestroyTexture(it->second.texture);
       it = _textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  bool tooMany = _scaledPixels > kScaledPixelsMax;
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    if (_frame - it->second.lastUsed > kScaledKeepFrames || (tooMany && it->second.lastUsed != _frame)) {
+      SDL_DestroyTexture(it->second.texture);
+      _scaledPixels -= it->second.pixels;
+      it = _scaled.erase(it);
     } else {
       ++it;
     }

@@ -16,6 +16,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace umb {
 
@@ -128,6 +129,11 @@ class Renderer2D : public GuiPainter {
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
   std::size_t CachedTextCount() const { return _textCache.size(); }
+  /// Pictures kept stretched to the size they are drawn at (software renderer).
+  std::size_t CachedScaledCount() const { return _scaled.size(); }
+  /// The software renderer keeps scaled pictures and a scratch layer instead of stretching anew on every copy
+  /// (on by default; off gives SDL's own path, which draws the same pixels slower).
+  void setKeepStretched(bool on) { _keepStretched = on; }
   std::size_t UploadedTextureCount() const { return _textures.size(); }
   SDL_Renderer* sdlRenderer() const { return _renderer; }
   SDL_Window* sdlWindow() const { return _window; }
@@ -138,6 +144,11 @@ class Renderer2D : public GuiPainter {
   void ApplyBlend(SDL_Texture* texture, BlendMode blend);
   void ApplyClip();
   void DropUnused();
+  /// The picture stretched to `w` × `h` as SDL's software renderer stretches it before every scaled copy, kept
+  /// while it is drawn at that size; null when it cannot be kept.
+  SDL_Texture* Stretched(const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w, int h);
+  /// Puts drawing back on the screen (with its clip) or on the active layer.
+  void RestoreTarget();
   /// The part of the current target that drawing can reach (the layer, or the screen inside the clip).
   ScreenRect TargetArea() const;
   /// False only when `dst` (turned by `rotation` about `pivot`) certainly lies outside the target area.
@@ -164,6 +175,17 @@ class Renderer2D : public GuiPainter {
     std::uint64_t lastUsed = 0;
   };
   std::unordered_map<std::string, CachedText> _textCache;
+
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+    std::size_t pixels = 0;
+  };
+  std::unordered_map<std::string, ScaledCopy> _scaled;
+  std::size_t _scaledPixels = 0;
+  bool _keepStretched = true;
+  SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
+  Vec2i _layerScratchSize;
 
   struct Layer {
     SDL_Texture* texture = nullptr;
