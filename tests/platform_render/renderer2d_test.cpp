@@ -87,12 +87,48 @@ TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
     r->DrawLayer(layer, {0, 0, 80, 60}, BlendMode::Multiply);
     return r->ReadPixels();
   };
+  r->setOnePassMultiply(false);
   r->setKeepStretched(false);
   auto sdl = draw();
   r->setKeepStretched(true);
   EXPECT_EQ(draw(), sdl);
   EXPECT_GT(r->CachedScaledCount(), 0u);
   EXPECT_EQ(draw(), sdl) << "drawn again from what was kept";
+}
+
+// The darkness multiplied in one pass gives SDL's stretch-then-multiply pixels where the layer divides the target
+// evenly (the light map is a quarter of the screen), and stays within two levels where it does not; a clip holds.
+TEST(Renderer2D, OnePassMultiplyByALayerMatchesSdl) {
+  struct Case {
+    int w, h, tolerance;
+  };
+  for (Case c : {Case{96, 56, 0}, Case{96, 54, 2}}) {
+    auto r = Headless(c.w, c.h);
+    int layer = r->CreateLayer({24, 14});
+    TextureHandle white = Solid(4, 4, 255, 255, 255);
+    auto draw = [&] {
+      r->BeginFrame({0.9f, 0.8f, 0.7f, 1});
+      r->DrawTexture(white, {}, {10, 5, 40, 30}, {0.2f, 1, 0.5f, 1});
+      r->BeginLayer(layer, {0.15f, 0.2f, 0.3f, 1});
+      r->FillRect({3, 2, 9, 7}, {0.8f, 0.5f, 0.2f, 1}, BlendMode::Additive);
+      r->FillRect({14, 6, 5, 8}, {0.3f, 0.9f, 0.6f, 1}, BlendMode::Additive);
+      r->EndLayer();
+      r->PushClipRect({4, 3, 80, 44});
+      r->DrawLayer(layer, {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}, BlendMode::Multiply);
+      r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setOnePassMultiply(false);
+    auto sdl = draw();
+    r->setOnePassMultiply(true);
+    auto onePass = draw();
+    ASSERT_EQ(onePass.size(), sdl.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i)
+      if (i % 4 != 3) worst = std::max(worst, std::abs(onePass[i] - sdl[i]));
+    EXPECT_LE(worst, c.tolerance) << c.w << " x " << c.h;
+    EXPECT_EQ(onePass[(2 * c.w + 2) * 4], sdl[(2 * c.w + 2) * 4]) << "outside the clip nothing changes";
+  }
 }
 
 TEST(Renderer2D, BlendModesCombineAsNamed) {

@@ -169,7 +169,8 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
     // One colour, scaled or not, is a filled rectangle: the same pixels (SDL places both alike), without the
     // scaled copy that the software renderer makes at full size when the rectangle leaves the target.
     auto mod = [](Uint8 texel, Uint8 m) { return static_cast<Uint8>(texel * m / 255); };
-    SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
+    // Opaque over anything is a plain overwrite, which SDL fills far faster than it blends.
+    SDL_SetRenderDrawBlendMode(_renderer, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, mod(data->rgba[0], c.r), mod(data->rgba[1], c.g), mod(data->rgba[2], c.b), 255);
     SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderFillRectF(_renderer, &r);
@@ -233,6 +234,82 @@ SDL_Texture* Renderer2D::Stretched(const TextureData& data, SDL_Texture* source,
   }
   it->second.lastUsed = _frame;
   return it->second.texture;
+}
+
+bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const SDL_Rect& dst) {
+  SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
+  if (!screen || screen->format->BytesPerPixel != 4 || size.x <= 0 || size.y <= 0) return false;
+  // What SDL has queued must land before the pixels are read and changed here.
+  SDL_RenderFlush(_renderer);
+  const Uint32 format = screen->format->format;
+  _layerPixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+  SDL_SetRenderTarget(_renderer, layer);
+  int read = SDL_RenderReadPixels(_renderer, nullptr, format, _layerPixels.data(), size.x * 4);
+  RestoreTarget();
+  if (read != 0) return false;
+
+  SDL_Rect area{0, 0, screen->w, screen->h}, clip;
+  SDL_RenderGetClipRect(_renderer, &clip);
+  if (SDL_RenderIsClipEnabled(_renderer) && !SDL_IntersectRect(&area, &clip, &area)) return true;
+  SDL_Rect out;
+  if (!SDL_IntersectRect(&area, &dst, &out)) return true;
+  // Bytes that hold no colour (alpha or padding) are left as they are: multiplying by 255 keeps a byte.
+  const Uint32 colourMask = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+  bool colourByte[4];
+  for (int b = 0; b < 4; ++b) colourByte[b] = (colourMask >> (8 * b)) & 0xFF;
+
+  // Bilinear over pixel centres with 8-bit weights, floored like SDL's stretch; a horizontally stretched row is kept for each of the
+  // two layer rows in use.
+  const int n = out.w * 4;
+  std::vector<int> x0(static_cast<std::size_t>(out.w)), fx(static_cast<std::size_t>(out.w));
+  for (int i = 0; i < out.w; ++i) {
+    float u = (out.x + i - dst.x + 0.5f) * size.x / dst.w - 0.5f;
+    int lo = static_cast<int>(std::floor(u));
+    int f = static_cast<int>(std::lround((u - lo) * 256));
+    if (lo < 0) lo = 0, f = 0;
+    if (lo >= size.x - 1) lo = size.x - 1, f = 0;
+    x0[static_cast<std::size_t>(i)] = lo;
+    fx[static_cast<std::size_t>(i)] = f;
+  }
+  _rowAbove.resize(static_cast<std::size_t>(n));
+  _rowBelow.resize(static_cast<std::size_t>(n));
+  auto stretchRow = [&](int row, std::vector<std::uint16_t>& into) {
+    const std::uint8_t* src = _layerPixels.data() + static_cast<std::size_t>(row) * size.x * 4;
+    for (int i = 0; i < out.w; ++i) {
+      int lo = x0[static_cast<std::size_t>(i)], f = fx[static_cast<std::size_t>(i)];
+      int hi = lo + (f > 0 ? 1 : 0);
+      for (int b = 0; b < 4; ++b)
+        into[static_cast<std::size_t>(i * 4 + b)] =
+            colourByte[b] ? static_cast<std::uint16_t>(src[lo * 4 + b] * (256 - f) + src[hi * 4 + b] * f) : 255 * 256;
+    }
+  };
+  int above = -1, below = -1;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  for (int j = 0; j < out.h; ++j) {
+    float v = (out.y + j - dst.y + 0.5f) * size.y / dst.h - 0.5f;
+    int lo = static_cast<int>(std::floor(v));
+    int f = static_cast<int>(std::lround((v - lo) * 256));
+    if (lo < 0) lo = 0, f = 0;
+    if (lo >= size.y - 1) lo = size.y - 1, f = 0;
+    int hi = lo + (f > 0 ? 1 : 0);
+    if (lo != above) {
+      if (lo == below) std::swap(_rowAbove, _rowBelow), std::swap(above, below);
+      else stretchRow(lo, _rowAbove), above = lo;
+    }
+    if (hi != below) stretchRow(hi, _rowBelow), below = hi;
+    std::uint8_t* px = static_cast<std::uint8_t*>(screen->pixels) + static_cast<std::size_t>(out.y + j) * screen->pitch +
+                       static_cast<std::size_t>(out.x) * 4;
+    const std::uint16_t* a = _rowAbove.data();
+    const std::uint16_t* b = _rowBelow.data();
+    const std::uint32_t wa = static_cast<std::uint32_t>(256 - f), wb = static_cast<std::uint32_t>(f);
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t light = (a[i] * wa + b[i] * wb) >> 16;  // floored, as SDL does
+      std::uint32_t x = px[i] * light;
+      px[i] = static_cast<std::uint8_t>((x + 1 + (x >> 8)) >> 8);  // x / 255, exactly
+    }
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
 }
 
 void Renderer2D::RestoreTarget() {
@@ -554,6 +631,9 @@ void Renderer2D::DrawLayer(int layer, ScreenRect dst, BlendMode blend) {
   SDL_SetTextureAlphaMod(l.texture, 255);
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  if (_software && _onePassMultiply && blend == BlendMode::Multiply && _activeLayer < 0 && w > 0 && h > 0 &&
+      MultiplyByLayer(l.texture, l.size, {static_cast<int>(d.x), static_cast<int>(d.y), w, h}))
+    return;
   if (_software && _keepStretched && blend != BlendMode::Opaque && _activeLayer < 0 && w > 0 && h > 0 && (w != l.size.x || h != l.size.y)) {
     // SDL stretches a blended layer into a new scratch surface on every copy; one kept scratch layer does the same
     // work without allocating a frame-sized surface each time.

@@ -134,6 +134,9 @@ class Renderer2D : public GuiPainter {
   /// The software renderer keeps scaled pictures and a scratch layer instead of stretching anew on every copy
   /// (on by default; off gives SDL's own path, which draws the same pixels slower).
   void setKeepStretched(bool on) { _keepStretched = on; }
+  /// The software renderer multiplies the target by a stretched layer in one pass of its own, reading the layer
+  /// once (on by default; a channel may come out one level off SDL's stretch, the light map being smooth).
+  void setOnePassMultiply(bool on) { _onePassMultiply = on; }
   std::size_t UploadedTextureCount() const { return _textures.size(); }
   SDL_Renderer* sdlRenderer() const { return _renderer; }
   SDL_Window* sdlWindow() const { return _window; }
@@ -147,6 +150,9 @@ class Renderer2D : public GuiPainter {
   /// The picture stretched to `w` × `h` as SDL's software renderer stretches it before every scaled copy, kept
   /// while it is drawn at that size; null when it cannot be kept.
   SDL_Texture* Stretched(const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w, int h);
+  /// Multiplies the screen inside `dst` by the layer stretched over it (bilinear), in one pass; false when the
+  /// screen's pixels cannot be reached.
+  bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const SDL_Rect& dst);
   /// Puts drawing back on the screen (with its clip) or on the active layer.
   void RestoreTarget();
   /// The part of the current target that drawing can reach (the layer, or the screen inside the clip).
@@ -184,6 +190,9 @@ class Renderer2D : public GuiPainter {
   std::unordered_map<std::string, ScaledCopy> _scaled;
   std::size_t _scaledPixels = 0;
   bool _keepStretched = true;
+  bool _onePassMultiply = true;
+  std::vector<std::uint8_t> _layerPixels;
+  std::vector<std::uint16_t> _rowAbove, _rowBelow;
   SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
   Vec2i _layerScratchSize;
 
