@@ -31,6 +31,20 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 SDL_Color ToColor(Rgba c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+// One row of the darkness: the light between two stretched map rows multiplies the pixel bytes. Weights are in
+// sixteenths, so every value stays in 16 bits and the loop runs vectorised; a quarter-size map steps in eighths,
+// which makes the result SDL's floored bilinear exactly.
+void MultiplyRow(std::uint8_t* __restrict px, const std::uint16_t* __restrict above,
+                 const std::uint16_t* __restrict below, std::uint16_t wa, std::uint16_t wb, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint16_t sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(above[i] * wa) +
+                                                   static_cast<std::uint16_t>(below[i] * wb));
+    std::uint16_t light = static_cast<std::uint16_t>(sum >> 8);
+    std::uint16_t x = static_cast<std::uint16_t>(px[i] * light);
+    px[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);  // x / 255, exactly
+  }
+}
+
 [[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 }  // namespace
 
@@ -258,39 +272,39 @@ bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const SDL_Rect&
   bool colourByte[4];
   for (int b = 0; b < 4; ++b) colourByte[b] = (colourMask >> (8 * b)) & 0xFF;
 
-  // Bilinear over pixel centres with 8-bit weights, floored like SDL's stretch; a horizontally stretched row is kept for each of the
-  // two layer rows in use.
+  // Bilinear over pixel centres, floored like SDL's stretch; a horizontally stretched row (in sixteenths) is kept
+  // for each of the two map rows in use.
+  auto sixteenths = [](float pos, int count, int& lo) {
+    lo = static_cast<int>(std::floor(pos));
+    int f = static_cast<int>(std::lround((pos - lo) * 16));
+    if (f == 16) ++lo, f = 0;
+    if (lo < 0) lo = 0, f = 0;
+    if (lo >= count - 1) lo = count - 1, f = 0;
+    return f;
+  };
   const int n = out.w * 4;
   std::vector<int> x0(static_cast<std::size_t>(out.w)), fx(static_cast<std::size_t>(out.w));
-  for (int i = 0; i < out.w; ++i) {
-    float u = (out.x + i - dst.x + 0.5f) * size.x / dst.w - 0.5f;
-    int lo = static_cast<int>(std::floor(u));
-    int f = static_cast<int>(std::lround((u - lo) * 256));
-    if (lo < 0) lo = 0, f = 0;
-    if (lo >= size.x - 1) lo = size.x - 1, f = 0;
-    x0[static_cast<std::size_t>(i)] = lo;
-    fx[static_cast<std::size_t>(i)] = f;
-  }
+  for (int i = 0; i < out.w; ++i)
+    fx[static_cast<std::size_t>(i)] =
+        sixteenths((out.x + i - dst.x + 0.5f) * size.x / dst.w - 0.5f, size.x, x0[static_cast<std::size_t>(i)]);
   _rowAbove.resize(static_cast<std::size_t>(n));
   _rowBelow.resize(static_cast<std::size_t>(n));
   auto stretchRow = [&](int row, std::vector<std::uint16_t>& into) {
     const std::uint8_t* src = _layerPixels.data() + static_cast<std::size_t>(row) * size.x * 4;
+    std::uint16_t* o = into.data();
     for (int i = 0; i < out.w; ++i) {
       int lo = x0[static_cast<std::size_t>(i)], f = fx[static_cast<std::size_t>(i)];
-      int hi = lo + (f > 0 ? 1 : 0);
+      const std::uint8_t* p = src + lo * 4;
+      const std::uint8_t* q = src + (lo + (f > 0 ? 1 : 0)) * 4;
       for (int b = 0; b < 4; ++b)
-        into[static_cast<std::size_t>(i * 4 + b)] =
-            colourByte[b] ? static_cast<std::uint16_t>(src[lo * 4 + b] * (256 - f) + src[hi * 4 + b] * f) : 255 * 256;
+        o[i * 4 + b] = colourByte[b] ? static_cast<std::uint16_t>(p[b] * (16 - f) + q[b] * f) : 255 * 16;
     }
   };
   int above = -1, below = -1;
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
   for (int j = 0; j < out.h; ++j) {
-    float v = (out.y + j - dst.y + 0.5f) * size.y / dst.h - 0.5f;
-    int lo = static_cast<int>(std::floor(v));
-    int f = static_cast<int>(std::lround((v - lo) * 256));
-    if (lo < 0) lo = 0, f = 0;
-    if (lo >= size.y - 1) lo = size.y - 1, f = 0;
+    int lo = 0;
+    int f = sixteenths((out.y + j - dst.y + 0.5f) * size.y / dst.h - 0.5f, size.y, lo);
     int hi = lo + (f > 0 ? 1 : 0);
     if (lo != above) {
       if (lo == below) std::swap(_rowAbove, _rowBelow), std::swap(above, below);
@@ -299,14 +313,8 @@ bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const SDL_Rect&
     if (hi != below) stretchRow(hi, _rowBelow), below = hi;
     std::uint8_t* px = static_cast<std::uint8_t*>(screen->pixels) + static_cast<std::size_t>(out.y + j) * screen->pitch +
                        static_cast<std::size_t>(out.x) * 4;
-    const std::uint16_t* a = _rowAbove.data();
-    const std::uint16_t* b = _rowBelow.data();
-    const std::uint32_t wa = static_cast<std::uint32_t>(256 - f), wb = static_cast<std::uint32_t>(f);
-    for (int i = 0; i < n; ++i) {
-      std::uint32_t light = (a[i] * wa + b[i] * wb) >> 16;  // floored, as SDL does
-      std::uint32_t x = px[i] * light;
-      px[i] = static_cast<std::uint8_t>((x + 1 + (x >> 8)) >> 8);  // x / 255, exactly
-    }
+    MultiplyRow(px, _rowAbove.data(), _rowBelow.data(), static_cast<std::uint16_t>(16 - f), static_cast<std::uint16_t>(f),
+                n);
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   return true;
