@@ -81,6 +81,9 @@ TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
     r->DrawTexture(picture, {}, {-20.5f, 30.3f, 70.1f, 55.6f}, {1, 0.5f, 0.5f, 0.8f});  // past two edges
     r->DrawTexture(picture, {}, {60.5f, 40.3f, 8.1f, 7.6f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false,
                    BlendMode::Multiply);
+    // An upright quad (the interface's images) is a scaled copy in SDL's software renderer too.
+    const Vec2 quad[4] = {{30.4f, 20.6f}, {75.2f, 20.6f}, {75.2f, 51.3f}, {30.4f, 51.3f}};
+    r->DrawTextureQuad(picture, {3, 2, 10, 8}, quad, {0.8f, 0.7f, 1, 0.6f}, BlendMode::Additive);
     r->BeginLayer(layer, {0.4f, 0.5f, 0.6f, 1});
     r->DrawTexture(picture, {}, {2.3f, 1.7f, 9.4f, 7.1f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false, BlendMode::Additive);
     r->EndLayer();

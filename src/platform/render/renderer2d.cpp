@@ -377,6 +377,15 @@ void Renderer2D::DrawTextureQuad(const TextureHandle& texture, ScreenRect src, c
   if (!texture) return;
   float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
   if (src.w <= 0 || src.h <= 0) src = {0, 0, tw, th};
+  const Vec2* c = corners;
+  if (_software && _keepStretched && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
+      c[0].x < c[1].x && c[0].y < c[3].y) {
+    // SDL's software renderer draws an upright textured rectangle as a scaled copy; going that way here lets
+    // the copy use the kept stretched picture (the same pixels).
+    DrawTexture(texture, src, {c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y}, color, 0, {-1, -1}, false, false,
+                blend);
+    return;
+  }
   float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw, v1 = (src.y + src.h) / th;
   std::vector<Vertex2D> v = {{corners[0], color, {u0, v0}}, {corners[1], color, {u1, v0}},
                              {corners[2], color, {u1, v1}}, {corners[3], color, {u0, v1}}};
@@ -409,7 +418,9 @@ void Renderer2D::DrawGeometry(const TextureHandle& texture, const std::vector<Ve
 void Renderer2D::FillRect(const ScreenRect& rect, Rgba color, BlendMode blend) {
   if (rect.w <= 0 || rect.h <= 0) return;
   SDL_Color c = ToColor(color);
-  SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
+  // An opaque colour blended over anything is that colour: SDL overwrites far faster than it blends.
+  bool overwrite = blend == BlendMode::Normal && c.a == 255;
+  SDL_SetRenderDrawBlendMode(_renderer, overwrite ? SDL_BLENDMODE_NONE : ToSdl(blend));
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRectF(_renderer, &r);
