@@ -602,8 +602,22 @@ void Renderer2D::DrawText(Font& font, int sizePx, const std::string& text, Scree
 }
 
 int Renderer2D::CreateLayer(Vec2i size) {
-  _layers.push_back({nullptr, {std::max(1, size.x), std::max(1, size.y)}});
+  Layer fresh{nullptr, {std::max(1, size.x), std::max(1, size.y)}, false};
+  for (std::size_t i = 0; i < _layers.size(); ++i)
+    if (_layers[i].released) {
+      _layers[i] = fresh;
+      return static_cast<int>(i);
+    }
+  _layers.push_back(fresh);
   return static_cast<int>(_layers.size()) - 1;
+}
+
+void Renderer2D::ReleaseLayer(int layer) {
+  if (layer < 0 || layer >= static_cast<int>(_layers.size())) return;
+  if (layer == _activeLayer) EndLayer();
+  Layer& l = _layers[static_cast<std::size_t>(layer)];
+  if (l.texture) SDL_DestroyTexture(l.texture);
+  l = {nullptr, {1, 1}, true};
 }
 
 Vec2i Renderer2D::LayerSize(int layer) const {

@@ -121,6 +121,8 @@ class Renderer2D : public GuiPainter {
   Vec2i LayerSize(int layer) const;
   /// Changes a layer's size (its pixels are lost).
   void ResizeLayer(int layer, Vec2i size);
+  /// Frees a layer; its number may be given to a later CreateLayer.
+  void ReleaseLayer(int layer);
 
   /// Pixels of the current frame so far (RGBA rows top to bottom); call before EndFrame.
   std::vector<std::uint8_t> ReadPixels() const;
@@ -199,6 +201,7 @@ class Renderer2D : public GuiPainter {
   struct Layer {
     SDL_Texture* texture = nullptr;
     Vec2i size;
+    bool released = false;
   };
   std::vector<Layer> _layers;
   int _activeLayer = -1;

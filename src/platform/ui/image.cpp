@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/render/renderer2d.h"
@@ -42,6 +43,25 @@ UiRect FitAspect(const UiRect& r, Vec2 natural) {
   return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
 }
 }  // namespace
+
+bool Image::DescribeLook(LookHash& h) const {
+  h.Add(color);
+  h.Add(tint);
+  h.Add(sprite.texture.id());
+  h.Add(sprite.src);
+  h.Add(sprite.border);
+  h.Add(sprite.pixelsPerUnit);
+  h.Add(type);
+  h.Add(fillMethod);
+  h.Add(fillAmount);
+  h.Add(fillClockwise);
+  h.Add(fillFromStart);
+  h.Add(preserveAspect);
+  h.Add(flipX);
+  h.Add(flipY);
+  h.Add(blend);
+  return typeid(*this) == typeid(Image);  // a kind of image may draw more than this says
+}
 
 void Image::Draw(const UiDrawContext& ctx) {
   Rgba col = EffectiveColor(ctx.alpha);

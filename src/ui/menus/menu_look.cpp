@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/cached_layer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -44,13 +45,16 @@ void MenuLook::AreaTint(int area, Rgba& a, Rgba& b) {
 GlowField* MenuLook::Backdrop(GameObject* canvas, Rgba tint, Rgba second) {
   GameObject* back = UiBuilder::Stretched("Backdrop", canvas->transform());
   back->transform()->SetAsFirstSibling();
-  UiBuilder::AddFill(back, {0.005f, 0.008f, 0.018f, 1});
+  // The still part is drawn once and kept; the motes drift over it.
+  GameObject* still = UiBuilder::Stretched("Still", back->transform());
+  UiBuilder::AddFill(still, {0.005f, 0.008f, 0.018f, 1});
+  still->AddComponent<CachedLayer>();
   // Two wide hazes, low and off-centre, so the dark has depth without a visible shape.
-  GameObject* hazeA = UiBuilder::Rect("HazeA", back->transform(), {0.25f, 0.15f}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0, 0},
+  GameObject* hazeA = UiBuilder::Rect("HazeA", still->transform(), {0.25f, 0.15f}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0, 0},
                                       {1300, 900});
   UiBuilder::AddImage(hazeA, MenuIcons::Haze(), WithAlpha(tint, 0.16f))->blend = BlendMode::Additive;
   hazeA->GetComponent<Image>()->preserveAspect = false;
-  GameObject* hazeB = UiBuilder::Rect("HazeB", back->transform(), {0.85f, 0.9f}, {0.85f, 0.9f}, {0.5f, 0.5f}, {0, 0},
+  GameObject* hazeB = UiBuilder::Rect("HazeB", still->transform(), {0.85f, 0.9f}, {0.85f, 0.9f}, {0.5f, 0.5f}, {0, 0},
                                       {1000, 700});
   UiBuilder::AddImage(hazeB, MenuIcons::Haze(), WithAlpha(second, 0.12f))->blend = BlendMode::Additive;
   hazeB->GetComponent<Image>()->preserveAspect = false;
