@@ -1,8 +1,9 @@
 #include "platform/render/renderer2d.h"
 
+#include "platform/render/shape_mesh.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@
 namespace umb {
 
 namespace {
-constexpr std::uint64_t kTextKeepFrames = 120;
-constexpr std::size_t kTextCacheMax = 4096;
-// Stretched pictures are dropped when not drawn for a few frames, and all of them past this many pixels.
-constexpr std::uint64_t kScaledKeepFrames = 30;
-constexpr std::size_t kScaledPixelsMax = 6u << 20;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -30,20 +26,6 @@ SDL_BlendMode ToSdl(BlendMode b) {
 }
 
 SDL_Color ToColor(Rgba c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
-// One row of the darkness: the light between two stretched map rows multiplies the pixel bytes. Weights are in
-// sixteenths, so every value stays in 16 bits and the loop runs vectorised; a quarter-size map steps in eighths,
-// which makes the result SDL's floored bilinear exactly.
-void MultiplyRow(std::uint8_t* __restrict px, const std::uint16_t* __restrict above,
-                 const std::uint16_t* __restrict below, std::uint16_t wa, std::uint16_t wb, int n) {
-  for (int i = 0; i < n; ++i) {
-    std::uint16_t sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(above[i] * wa) +
-                                                   static_cast<std::uint16_t>(below[i] * wb));
-    std::uint16_t light = static_cast<std::uint16_t>(sum >> 8);
-    std::uint16_t x = static_cast<std::uint16_t>(px[i] * light);
-    px[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);  // x / 255, exactly
-  }
-}
 
 [[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 }  // namespace
@@ -82,8 +64,8 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
 
 Renderer2D::~Renderer2D() {
   for (auto& [id, u] : _textures) SDL_DestroyTexture(u.texture);
-  for (auto& [k, t] : _textCache) SDL_DestroyTexture(t.texture);
-  for (auto& [k, t] : _scaled) SDL_DestroyTexture(t.texture);
+  _textCache.Clear();
+  _stretched.Clear();
   if (_layerScratch) SDL_DestroyTexture(_layerScratch);
   for (auto& l : _layers)
     if (l.texture) SDL_DestroyTexture(l.texture);
@@ -135,11 +117,8 @@ void Renderer2D::ResizeHeadless(int width, int height) {
   // Textures belong to one SDL renderer, so a new surface means uploading everything again.
   for (auto& [id, u] : _textures) SDL_DestroyTexture(u.texture);
   _textures.clear();
-  for (auto& [k, t] : _textCache) SDL_DestroyTexture(t.texture);
-  _textCache.clear();
-  for (auto& [k, t] : _scaled) SDL_DestroyTexture(t.texture);
-  _scaled.clear();
-  _scaledPixels = 0;
+  _textCache.Clear();
+  _stretched.Clear();
   if (_layerScratch) SDL_DestroyTexture(_layerScratch);
   _layerScratch = nullptr;
   for (auto& l : _layers)
@@ -206,7 +185,10 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
     // SDL places a copy at whole pixels, cutting the fractions off.
     int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
     if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0) {
-      if (SDL_Texture* stretched = Stretched(*data, t, s, w, h)) {
+      bool made = false;
+      SDL_Texture* stretched = _stretched.Get(_renderer, *data, t, s, w, h, _frame, made);
+      if (made) RestoreTarget();
+      if (stretched) {
         // The software renderer stretches the picture to a scratch surface and blends that without scaling on
         // every copy; kept stretched, the copy is that last blend alone, with the very same pixels.
         SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
@@ -224,98 +206,31 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   SDL_RenderCopyExF(_renderer, t, &s, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
-SDL_Texture* Renderer2D::Stretched(const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w, int h) {
-  // Nearest sampling stretches by another path inside SDL; only linear pictures are kept.
-  if (data.filter != TextureFilter::Linear) return nullptr;
-  std::size_t pixels = static_cast<std::size_t>(w) * h;
-  if (pixels > kScaledPixelsMax / 4) return nullptr;
-  char key[96];
-  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(data.id), src.x, src.y, src.w,
-                src.h, w, h);
-  auto it = _scaled.find(key);
-  if (it == _scaled.end()) {
-    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetRenderTarget(_renderer, t);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_RenderCopy(_renderer, source, &src, nullptr);
-    RestoreTarget();
-    _scaledPixels += pixels;
-    it = _scaled.emplace(key, ScaledCopy{t, _frame, pixels}).first;
-  }
-  it->second.lastUsed = _frame;
-  return it->second.texture;
-}
-
-bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const SDL_Rect& dst) {
+bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect& dst) {
   SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
   if (!screen || screen->format->BytesPerPixel != 4 || size.x <= 0 || size.y <= 0) return false;
   // What SDL has queued must land before the pixels are read and changed here.
   SDL_RenderFlush(_renderer);
-  const Uint32 format = screen->format->format;
   _layerPixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
   SDL_SetRenderTarget(_renderer, layer);
-  int read = SDL_RenderReadPixels(_renderer, nullptr, format, _layerPixels.data(), size.x * 4);
+  int read = SDL_RenderReadPixels(_renderer, nullptr, screen->format->format, _layerPixels.data(), size.x * 4);
   RestoreTarget();
   if (read != 0) return false;
-
-  SDL_Rect area{0, 0, screen->w, screen->h}, clip;
-  SDL_RenderGetClipRect(_renderer, &clip);
-  if (SDL_RenderIsClipEnabled(_renderer) && !SDL_IntersectRect(&area, &clip, &area)) return true;
-  SDL_Rect out;
-  if (!SDL_IntersectRect(&area, &dst, &out)) return true;
-  // Bytes that hold no colour (alpha or padding) are left as they are: multiplying by 255 keeps a byte.
-  const Uint32 colourMask = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
-  bool colourByte[4];
-  for (int b = 0; b < 4; ++b) colourByte[b] = (colourMask >> (8 * b)) & 0xFF;
-
-  // Bilinear over pixel centres, floored like SDL's stretch; a horizontally stretched row (in sixteenths) is kept
-  // for each of the two map rows in use.
-  auto sixteenths = [](float pos, int count, int& lo) {
-    lo = static_cast<int>(std::floor(pos));
-    int f = static_cast<int>(std::lround((pos - lo) * 16));
-    if (f == 16) ++lo, f = 0;
-    if (lo < 0) lo = 0, f = 0;
-    if (lo >= count - 1) lo = count - 1, f = 0;
-    return f;
-  };
-  const int n = out.w * 4;
-  std::vector<int> x0(static_cast<std::size_t>(out.w)), fx(static_cast<std::size_t>(out.w));
-  for (int i = 0; i < out.w; ++i)
-    fx[static_cast<std::size_t>(i)] =
-        sixteenths((out.x + i - dst.x + 0.5f) * size.x / dst.w - 0.5f, size.x, x0[static_cast<std::size_t>(i)]);
-  _rowAbove.resize(static_cast<std::size_t>(n));
-  _rowBelow.resize(static_cast<std::size_t>(n));
-  auto stretchRow = [&](int row, std::vector<std::uint16_t>& into) {
-    const std::uint8_t* src = _layerPixels.data() + static_cast<std::size_t>(row) * size.x * 4;
-    std::uint16_t* o = into.data();
-    for (int i = 0; i < out.w; ++i) {
-      int lo = x0[static_cast<std::size_t>(i)], f = fx[static_cast<std::size_t>(i)];
-      const std::uint8_t* p = src + lo * 4;
-      const std::uint8_t* q = src + (lo + (f > 0 ? 1 : 0)) * 4;
-      for (int b = 0; b < 4; ++b)
-        o[i * 4 + b] = colourByte[b] ? static_cast<std::uint16_t>(p[b] * (16 - f) + q[b] * f) : 255 * 16;
-    }
-  };
-  int above = -1, below = -1;
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
-  for (int j = 0; j < out.h; ++j) {
-    int lo = 0;
-    int f = sixteenths((out.y + j - dst.y + 0.5f) * size.y / dst.h - 0.5f, size.y, lo);
-    int hi = lo + (f > 0 ? 1 : 0);
-    if (lo != above) {
-      if (lo == below) std::swap(_rowAbove, _rowBelow), std::swap(above, below);
-      else stretchRow(lo, _rowAbove), above = lo;
-    }
-    if (hi != below) stretchRow(hi, _rowBelow), below = hi;
-    std::uint8_t* px = static_cast<std::uint8_t*>(screen->pixels) + static_cast<std::size_t>(out.y + j) * screen->pitch +
-                       static_cast<std::size_t>(out.x) * 4;
-    MultiplyRow(px, _rowAbove.data(), _rowBelow.data(), static_cast<std::uint16_t>(16 - f), static_cast<std::uint16_t>(f),
-                n);
+  LightMultiply::Target target;
+  target.pixels = static_cast<std::uint8_t*>(screen->pixels);
+  target.pitch = screen->pitch;
+  target.width = screen->w;
+  target.height = screen->h;
+  const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+  for (int b = 0; b < 4; ++b) target.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
+  PixelRect clip{0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(_renderer, &c);
+    clip = {c.x, c.y, c.w, c.h};
   }
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  _lightMultiply.Apply(target, _layerPixels.data(), size, dst, clip);
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   return true;
 }
@@ -439,73 +354,19 @@ void Renderer2D::DrawLine(Vec2 a, Vec2 b, Rgba color, float width, BlendMode ble
 }
 
 void Renderer2D::DrawPolyline(const std::vector<Vec2>& pts, Rgba color, float width, bool closed, BlendMode blend) {
-  // Drop repeated points: they have no direction and would give a zero normal.
-  std::vector<Vec2> p;
-  for (const Vec2& q : pts)
-    if (p.empty() || (q - p.back()).Length() > 1e-4f) p.push_back(q);
-  if (closed && p.size() > 2 && (p.front() - p.back()).Length() <= 1e-4f) p.pop_back();
-  if (p.size() < 2 || width <= 0) return;
-  const std::size_t n = p.size();
-  const float half = width * 0.5f;
-  auto normal = [](Vec2 a, Vec2 b) {
-    Vec2 d = b - a;
-    float len = d.Length();
-    return Vec2{-d.y / len, d.x / len};
-  };
   std::vector<Vertex2D> v;
   std::vector<int> idx;
-  const std::size_t count = closed ? n + 1 : n;
-  for (std::size_t k = 0; k < count; ++k) {
-    std::size_t i = k % n;
-    bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
-    Vec2 nPrev = hasPrev ? normal(p[(i + n - 1) % n], p[i]) : Vec2{};
-    Vec2 nNext = hasNext ? normal(p[i], p[(i + 1) % n]) : Vec2{};
-    Vec2 off;
-    if (!hasPrev) off = nNext * half;
-    else if (!hasNext) off = nPrev * half;
-    else {
-      Vec2 m = nPrev + nNext;
-      float ml = m.Length();
-      if (ml < 1e-4f) off = nNext * half;
-      else {
-        m = m / ml;
-        float cosHalf = m.x * nNext.x + m.y * nNext.y;
-        // Very sharp corners would throw the mitre far out; limit it to twice the width.
-        float len = std::min(half / std::max(cosHalf, 1e-3f), width * 2);
-        off = m * len;
-      }
-    }
-    v.push_back({p[i] + off, color, {}});
-    v.push_back({p[i] - off, color, {}});
-  }
-  for (std::size_t k = 0; k + 1 < count; ++k) {
-    int a = static_cast<int>(2 * k);
-    idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-  }
-  DrawGeometry({}, v, idx, blend);
+  if (ShapeMesh::Polyline(pts, color, width, closed, v, idx)) DrawGeometry({}, v, idx, blend);
 }
 
 void Renderer2D::DrawCircle(Vec2 c, float radius, Rgba color, float width) {
-  int seg = std::clamp(static_cast<int>(radius * 0.8f), 16, 128);
-  std::vector<Vec2> pts;
-  for (int i = 0; i < seg; ++i) {
-    float a = 6.2831853f * i / seg;
-    pts.push_back({c.x + std::cos(a) * radius, c.y + std::sin(a) * radius});
-  }
-  DrawPolyline(pts, color, width, true);
+  DrawPolyline(ShapeMesh::CirclePoints(c, radius), color, width, true);
 }
 
 void Renderer2D::FillCircle(Vec2 c, float radius, Rgba color, BlendMode blend) {
-  if (radius <= 0) return;
-  int seg = std::clamp(static_cast<int>(radius * 0.8f), 16, 128);
-  std::vector<Vertex2D> v{{c, color, {}}};
+  std::vector<Vertex2D> v;
   std::vector<int> idx;
-  for (int i = 0; i <= seg; ++i) {
-    float a = 6.2831853f * i / seg;
-    v.push_back({{c.x + std::cos(a) * radius, c.y + std::sin(a) * radius}, color, {}});
-    if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
-  }
-  DrawGeometry({}, v, idx, blend);
+  if (ShapeMesh::Disc(c, radius, color, v, idx)) DrawGeometry({}, v, idx, blend);
 }
 
 void Renderer2D::PushClipRect(const ScreenRect& rect) {
@@ -538,67 +399,50 @@ void Renderer2D::ApplyClip() {
   SDL_RenderSetClipRect(_renderer, &r);
 }
 
+Vec2 Renderer2D::TextPlace(const ScreenRect& rect, int w, int h, const TextLayout& layout) {
+  float x = rect.x, y = rect.y;
+  if (layout.alignH == TextAlignH::Center) x += (rect.w - w) * 0.5f;
+  else if (layout.alignH == TextAlignH::Right) x += rect.w - w;
+  if (layout.alignV == TextAlignV::Middle) y += (rect.h - h) * 0.5f;
+  else if (layout.alignV == TextAlignV::Bottom) y += rect.h - h;
+  return {std::round(x), std::round(y)};
+}
+
 void Renderer2D::DrawText(Font& font, int sizePx, const std::string& text, ScreenRect rect, Rgba color,
                           const TextLayout& layout, BlendMode blend) {
   if (text.empty() || color.a <= 0) return;
   float wrap = layout.wrap ? std::max(1.0f, rect.w) : 0;
-  char head[96];
-  std::snprintf(head, sizeof head, "%llu|%d|%d|%d|%.3f|", static_cast<unsigned long long>(font.id()), sizePx,
-                static_cast<int>(layout.alignH), static_cast<int>(std::lround(wrap)), layout.lineSpacing);
-  std::string key = head + text;
-  auto it = _textCache.find(key);
-  if (it == _textCache.end()) {
-    TTF_Font* f = font.AtSize(sizePx);
-    if (!f) return;
-    auto lines = font.LayoutLines(sizePx, text, wrap);
-    float lh = font.LineHeight(sizePx, layout.lineSpacing);
-    // Rendered lines can be a pixel taller than the font's line height (descenders, underscores at small
-    // sizes), so the block is sized from the real surfaces.
-    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
-    int bw = 1;
-    int bh = std::max(1, static_cast<int>(std::ceil(lh * (lines.size() - 1) + font.LineHeight(sizePx, 1.0f))));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].text.empty()) continue;
-      rendered[i] = TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), SDL_Color{255, 255, 255, 255});
-      if (!rendered[i]) continue;
-      bw = std::max(bw, rendered[i]->w);
-      bh = std::max(bh, static_cast<int>(std::lround(lh * i)) + rendered[i]->h);
-    }
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (block) SDL_FillRect(block, nullptr, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      SDL_Surface* s = rendered[i];
-      if (!s) continue;
-      if (block) {
-        int x = 0;
-        if (layout.alignH == TextAlignH::Center) x = (bw - s->w) / 2;
-        else if (layout.alignH == TextAlignH::Right) x = bw - s->w;
-        SDL_Rect d{x, static_cast<int>(std::lround(lh * i)), s->w, s->h};
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(s, nullptr, block, &d);
-      }
-      SDL_FreeSurface(s);
-    }
-    if (!block) return;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, block);
-    SDL_FreeSurface(block);
-    if (!t) return;
-    it = _textCache.emplace(key, CachedText{t, bw, bh, _frame}).first;
-  }
-  CachedText& c = it->second;
-  c.lastUsed = _frame;
-  float x = rect.x, y = rect.y;
-  if (layout.alignH == TextAlignH::Center) x += (rect.w - c.width) * 0.5f;
-  else if (layout.alignH == TextAlignH::Right) x += rect.w - c.width;
-  if (layout.alignV == TextAlignV::Middle) y += (rect.h - c.height) * 0.5f;
-  else if (layout.alignV == TextAlignV::Bottom) y += rect.h - c.height;
-  // Whole pixels keep glyph edges crisp.
-  SDL_FRect d{std::round(x), std::round(y), static_cast<float>(c.width), static_cast<float>(c.height)};
+  const TextCache::Block* b = _textCache.Get(_renderer, font, sizePx, text, wrap, layout, _frame);
+  if (!b) return;
+  Vec2 at = TextPlace(rect, b->width, b->height, layout);
+  SDL_FRect d{at.x, at.y, static_cast<float>(b->width), static_cast<float>(b->height)};
   SDL_Color col = ToColor(color);
-  SDL_SetTextureColorMod(c.texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(c.texture, col.a);
-  ApplyBlend(c.texture, blend);
-  SDL_RenderCopyF(_renderer, c.texture, nullptr, &d);
+  SDL_SetTextureColorMod(b->texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(b->texture, col.a);
+  ApplyBlend(b->texture, blend);
+  SDL_RenderCopyF(_renderer, b->texture, nullptr, &d);
+}
+
+void Renderer2D::DrawTextGlow(Font& font, int sizePx, const std::string& text, const std::vector<ScreenRect>& rects,
+                              const std::vector<float>& alphas, Rgba color, const TextLayout& layout) {
+  if (text.empty() || color.a <= 0 || rects.empty() || rects.size() != alphas.size()) return;
+  float wrap = layout.wrap ? std::max(1.0f, rects.front().w) : 0;
+  const TextCache::Block* b = _textCache.Get(_renderer, font, sizePx, text, wrap, layout, _frame);
+  if (!b) return;
+  // Each copy where DrawText would put it, as whole pixels from the first one.
+  std::vector<Vec2> at;
+  for (const ScreenRect& r : rects) at.push_back(TextPlace(r, b->width, b->height, layout));
+  std::vector<TextGlowCopy> copies;
+  for (std::size_t i = 0; i < at.size(); ++i)
+    copies.push_back({static_cast<int>(at[i].x - at[0].x), static_cast<int>(at[i].y - at[0].y), alphas[i]});
+  const TextCache::Block* g = _textCache.GetGlow(_renderer, font, sizePx, text, wrap, layout, copies, _frame);
+  if (!g) return;
+  SDL_FRect d{at[0].x - g->origin.x, at[0].y - g->origin.y, static_cast<float>(g->width), static_cast<float>(g->height)};
+  SDL_Color col = ToColor(color);
+  SDL_SetTextureColorMod(g->texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(g->texture, col.a);
+  ApplyBlend(g->texture, BlendMode::Normal);
+  SDL_RenderCopyF(_renderer, g->texture, nullptr, &d);
 }
 
 int Renderer2D::CreateLayer(Vec2i size) {
@@ -743,25 +587,8 @@ void Renderer2D::DropUnused() {
       ++it;
     }
   }
-  bool tooMany = _scaledPixels > kScaledPixelsMax;
-  for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (_frame - it->second.lastUsed > kScaledKeepFrames || (tooMany && it->second.lastUsed != _frame)) {
-      SDL_DestroyTexture(it->second.texture);
-      _scaledPixels -= it->second.pixels;
-      it = _scaled.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  bool over = _textCache.size() > kTextCacheMax;
-  for (auto it = _textCache.begin(); it != _textCache.end();) {
-    if (_frame - it->second.lastUsed > kTextKeepFrames || (over && it->second.lastUsed != _frame)) {
-      SDL_DestroyTexture(it->second.texture);
-      it = _textCache.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  _stretched.Trim(_frame);
+  _textCache.Trim(_frame);
 }
 
 }  // namespace umb

@@ -9,14 +9,16 @@
 #include "platform/engine/gui.h"
 #include "platform/engine/math_types.h"
 #include "platform/render/font.h"
+#include "platform/render/light_multiply.h"
 #include "platform/render/render_types.h"
+#include "platform/render/stretch_cache.h"
+#include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct SDL_Rect;
 
 namespace umb {
 
@@ -110,6 +112,10 @@ class Renderer2D : public GuiPainter {
   /// clipped to the rect; push a clip for that. Rendered strings are cached, so static text costs one copy a frame.
   void DrawText(Font& font, int sizePx, const std::string& text, ScreenRect rect, Rgba color,
                 const TextLayout& layout = {}, BlendMode blend = BlendMode::Normal);
+  /// Draws faint copies of a text around it (each placed in its rectangle as DrawText would place it, with its own
+  /// opacity) as one picture composed once; `color`'s alpha scales them all. A glow of sixteen copies costs one.
+  void DrawTextGlow(Font& font, int sizePx, const std::string& text, const std::vector<ScreenRect>& rects,
+                    const std::vector<float>& alphas, Rgba color, const TextLayout& layout = {});
 
   /// Offscreen layers: a texture the size of `size` that can be drawn into and then composited.
   /// BeginLayer redirects drawing into the layer (cleared to `clear`); EndLayer returns to the screen.
@@ -132,7 +138,7 @@ class Renderer2D : public GuiPainter {
 
   std::size_t CachedTextCount() const { return _textCache.size(); }
   /// Pictures kept stretched to the size they are drawn at (software renderer).
-  std::size_t CachedScaledCount() const { return _scaled.size(); }
+  std::size_t CachedScaledCount() const { return _stretched.size(); }
   /// The software renderer keeps scaled pictures and a scratch layer instead of stretching anew on every copy
   /// (on by default; off gives SDL's own path, which draws the same pixels slower).
   void setKeepStretched(bool on) { _keepStretched = on; }
@@ -149,12 +155,11 @@ class Renderer2D : public GuiPainter {
   void ApplyBlend(SDL_Texture* texture, BlendMode blend);
   void ApplyClip();
   void DropUnused();
-  /// The picture stretched to `w` × `h` as SDL's software renderer stretches it before every scaled copy, kept
-  /// while it is drawn at that size; null when it cannot be kept.
-  SDL_Texture* Stretched(const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w, int h);
+  /// Where DrawText puts a block of `w` × `h` inside `rect` (whole pixels keep glyph edges crisp).
+  static Vec2 TextPlace(const ScreenRect& rect, int w, int h, const TextLayout& layout);
   /// Multiplies the screen inside `dst` by the layer stretched over it (bilinear), in one pass; false when the
   /// screen's pixels cannot be reached.
-  bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const SDL_Rect& dst);
+  bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const PixelRect& dst);
   /// Puts drawing back on the screen (with its clip) or on the active layer.
   void RestoreTarget();
   /// The part of the current target that drawing can reach (the layer, or the screen inside the clip).
@@ -177,24 +182,13 @@ class Renderer2D : public GuiPainter {
   };
   std::unordered_map<std::uint64_t, Uploaded> _textures;
 
-  struct CachedText {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    std::uint64_t lastUsed = 0;
-  };
-  std::unordered_map<std::string, CachedText> _textCache;
+  TextCache _textCache;
 
-  struct ScaledCopy {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t lastUsed = 0;
-    std::size_t pixels = 0;
-  };
-  std::unordered_map<std::string, ScaledCopy> _scaled;
-  std::size_t _scaledPixels = 0;
+  StretchCache _stretched;
   bool _keepStretched = true;
   bool _onePassMultiply = true;
   std::vector<std::uint8_t> _layerPixels;
-  std::vector<std::uint16_t> _rowAbove, _rowBelow;
+  LightMultiply _lightMultiply;
   SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
   Vec2i _layerScratchSize;
 
