@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_glow.h"
 #include "platform/ui/ui_style.h"
 #include "ui/dialogs/ui_builder.h"
 #include "ui/dialogs/ui_icons.h"
@@ -78,16 +79,17 @@ Text* MenuLook::GlowText(Transform* parent, const std::string& name, const std::
   Image* hazeImage = UiBuilder::AddImage(haze, MenuIcons::Haze(), WithAlpha(glow, 0.22f));
   hazeImage->blend = BlendMode::Additive;
   hazeImage->preserveAspect = false;
-  const Vec2 offsets[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}};
-  for (float radius : {size * 0.07f, size * 0.035f}) {
-    for (Vec2 o : offsets) {
-      GameObject* copy = UiBuilder::Rect(kHaloName, holder->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                         {o.x * radius, o.y * radius}, {0, 0});
-      Text* t = UiBuilder::AddText(copy, text, size, WithAlpha(glow, radius > size * 0.05f ? 0.07f : 0.16f),
-                                   TextAlignH::Center, TextAlignV::Middle, true);
-      t->wrap = false;
-    }
-  }
+  GameObject* halo = UiBuilder::Stretched(kHaloName, holder->transform());
+  auto* glowText = halo->AddComponent<TextGlow>();
+  glowText->text = text;
+  glowText->fontSize = size;
+  glowText->color = WithAlpha(glow, 1);
+  glowText->bold = true;
+  glowText->SetAlignment(TextAlignH::Center, TextAlignV::Middle);
+  glowText->bestFit = true;
+  glowText->minFontSize = size * 0.5f;
+  glowText->wrap = false;
+  glowText->rings = {{size * 0.07f, 0.07f}, {size * 0.035f, 0.16f}};
   GameObject* coreObj = UiBuilder::Stretched("Core", holder->transform());
   Text* core = UiBuilder::AddText(coreObj, text, size, color, TextAlignH::Center, TextAlignV::Middle, true);
   core->wrap = false;
@@ -100,7 +102,7 @@ void MenuLook::SyncGlow(Text* core) {
   if (!holder) return;
   for (Transform* child : holder->children())
     if (child->gameObject()->name() == kHaloName)
-      if (Text* t = child->gameObject()->GetComponent<Text>()) t->text = core->text;
+      if (auto* t = child->gameObject()->GetComponent<TextGlow>()) t->text = core->text;
 }
 
 Button* MenuLook::GlassButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 position,
