@@ -84,6 +84,11 @@ TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
     // An upright quad (the interface's images) is a scaled copy in SDL's software renderer too.
     const Vec2 quad[4] = {{30.4f, 20.6f}, {75.2f, 20.6f}, {75.2f, 51.3f}, {30.4f, 51.3f}};
     r->DrawTextureQuad(picture, {3, 2, 10, 8}, quad, {0.8f, 0.7f, 1, 0.6f}, BlendMode::Additive);
+    // Across a clip edge, inside the target and leaving it.
+    r->PushClipRect({10.5f, 8.2f, 50, 40});
+    r->DrawTexture(picture, {}, {40.3f, 30.7f, 37.1f, 22.9f}, {1, 1, 1, 0.9f});
+    r->DrawTexture(picture, {}, {50.3f, 44.7f, 45.1f, 32.9f}, {1, 1, 1, 0.9f});
+    r->PopClipRect();
     r->BeginLayer(layer, {0.4f, 0.5f, 0.6f, 1});
     r->DrawTexture(picture, {}, {2.3f, 1.7f, 9.4f, 7.1f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false, BlendMode::Additive);
     r->EndLayer();

@@ -184,7 +184,8 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   if (rotation == 0 && flip == 0) {
     // SDL places a copy at whole pixels, cutting the fractions off.
     int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
-    if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0) {
+    if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0 &&
+        StretchedCopyIsExact(static_cast<int>(d.x), static_cast<int>(d.y), w, h)) {
       bool made = false;
       SDL_Texture* stretched = _stretched.Get(_renderer, *data, t, s, w, h, _frame, made);
       if (made) RestoreTarget();
@@ -245,6 +246,18 @@ void Renderer2D::RestoreTarget() {
   }
 }
 
+bool Renderer2D::StretchedCopyIsExact(int x, int y, int w, int h) const {
+  if (_activeLayer >= 0 || _clips.empty()) return true;
+  // SDL crops a scaled copy at a clip edge by rescaling the source part (a slightly other picture), unless the
+  // copy also leaves the target, when it stretches the whole and crops that as a kept picture is cropped.
+  Vec2i out = OutputSize();
+  if (x < 0 || y < 0 || x + w > out.x || y + h > out.y) return true;
+  const ScreenRect& c = _clips.back();
+  int cx0 = static_cast<int>(std::floor(c.x)), cy0 = static_cast<int>(std::floor(c.y));
+  int cx1 = static_cast<int>(std::ceil(c.x + c.w)), cy1 = static_cast<int>(std::ceil(c.y + c.h));
+  return x >= cx0 && y >= cy0 && x + w <= cx1 && y + h <= cy1;
+}
+
 ScreenRect Renderer2D::TargetArea() const {
   if (_activeLayer >= 0) {
     Vec2i s = _layers[static_cast<std::size_t>(_activeLayer)].size;
@@ -292,18 +305,31 @@ void Renderer2D::DrawTextureQuad(const TextureHandle& texture, ScreenRect src, c
   if (!texture) return;
   float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
   if (src.w <= 0 || src.h <= 0) src = {0, 0, tw, th};
+  DrawTextureQuadUv(texture, {src.x / tw, src.y / th}, {(src.x + src.w) / tw, (src.y + src.h) / th}, corners, color,
+                    blend);
+}
+
+void Renderer2D::DrawTextureQuadUv(const TextureHandle& texture, Vec2 uv0, Vec2 uv1, const Vec2 corners[4],
+                                   Rgba color, BlendMode blend) {
+  if (!texture) return;
   const Vec2* c = corners;
   if (_software && _keepStretched && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
-      c[0].x < c[1].x && c[0].y < c[3].y) {
-    // SDL's software renderer draws an upright textured rectangle as a scaled copy; going that way here lets
-    // the copy use the kept stretched picture (the same pixels).
-    DrawTexture(texture, src, {c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y}, color, 0, {-1, -1}, false, false,
-                blend);
-    return;
+      c[0].x < c[1].x && c[0].y < c[3].y && uv0.x >= 0 && uv0.y >= 0 && uv1.x <= 1 && uv1.y <= 1) {
+    // SDL's software renderer draws an upright textured rectangle as a scaled copy of the texels its coordinates
+    // cut to; going that way here lets the copy use the kept stretched picture (the same pixels).
+    float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    int x0 = static_cast<int>(uv0.x * tw), y0 = static_cast<int>(uv0.y * th);
+    int x1 = static_cast<int>(uv1.x * tw), y1 = static_cast<int>(uv1.y * th);
+    if (x1 > x0 && y1 > y0) {
+      ScreenRect src{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                     static_cast<float>(y1 - y0)};
+      DrawTexture(texture, src, {c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y}, color, 0, {-1, -1}, false, false,
+                  blend);
+      return;
+    }
   }
-  float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw, v1 = (src.y + src.h) / th;
-  std::vector<Vertex2D> v = {{corners[0], color, {u0, v0}}, {corners[1], color, {u1, v0}},
-                             {corners[2], color, {u1, v1}}, {corners[3], color, {u0, v1}}};
+  std::vector<Vertex2D> v = {{corners[0], color, {uv0.x, uv0.y}}, {corners[1], color, {uv1.x, uv0.y}},
+                             {corners[2], color, {uv1.x, uv1.y}}, {corners[3], color, {uv0.x, uv1.y}}};
   DrawGeometry(texture, v, {0, 1, 2, 0, 2, 3}, blend);
 }
 

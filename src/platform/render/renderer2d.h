@@ -83,6 +83,9 @@ class Renderer2D : public GuiPainter {
   /// Draws a quad with four corners in pixels (top-left, top-right, bottom-right, bottom-left) mapped to `src`.
   void DrawTextureQuad(const TextureHandle& texture, ScreenRect src, const Vec2 corners[4], Rgba color = {},
                        BlendMode blend = BlendMode::Normal);
+  /// The same with the texture part given as texture coordinates (0..1), as meshes give it.
+  void DrawTextureQuadUv(const TextureHandle& texture, Vec2 uvMin, Vec2 uvMax, const Vec2 corners[4], Rgba color = {},
+                         BlendMode blend = BlendMode::Normal);
   /// Triangles (three vertices each, or `indices` into `vertices`); texture may be empty for flat colour.
   void DrawGeometry(const TextureHandle& texture, const std::vector<Vertex2D>& vertices,
                     const std::vector<int>& indices = {}, BlendMode blend = BlendMode::Normal);
@@ -142,6 +145,7 @@ class Renderer2D : public GuiPainter {
   /// The software renderer keeps scaled pictures and a scratch layer instead of stretching anew on every copy
   /// (on by default; off gives SDL's own path, which draws the same pixels slower).
   void setKeepStretched(bool on) { _keepStretched = on; }
+  bool keepsStretched() const { return _software && _keepStretched; }
   /// The software renderer multiplies the target by a stretched layer in one pass of its own, reading the layer
   /// once (on by default; a channel may come out one level off SDL's stretch, the light map being smooth).
   void setOnePassMultiply(bool on) { _onePassMultiply = on; }
@@ -160,6 +164,8 @@ class Renderer2D : public GuiPainter {
   /// Multiplies the screen inside `dst` by the layer stretched over it (bilinear), in one pass; false when the
   /// screen's pixels cannot be reached.
   bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const PixelRect& dst);
+  /// Whether a copy kept stretched gives SDL's own pixels for this whole-pixel rectangle under the current clip.
+  bool StretchedCopyIsExact(int x, int y, int w, int h) const;
   /// Puts drawing back on the screen (with its clip) or on the active layer.
   void RestoreTarget();
   /// The part of the current target that drawing can reach (the layer, or the screen inside the clip).
