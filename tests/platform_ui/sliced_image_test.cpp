@@ -6,7 +6,8 @@ namespace umb {
 namespace {
 
 // A 9-slice drawn part by part through the kept stretched pictures must give the pixels of SDL drawing the
-// whole mesh: every part, on textures of odd sizes, borders shrunk, tinted and additive.
+// whole mesh: every part, on textures of odd sizes, borders shrunk, tinted and additive, with a clear middle
+// left out.
 TEST_F(UiTest, SlicedImagesDrawPartByPartWithTheMeshesPixels) {
   std::unique_ptr<Renderer2D> r;
   try {
@@ -16,18 +17,22 @@ TEST_F(UiTest, SlicedImagesDrawPartByPartWithTheMeshesPixels) {
   } catch (const std::exception& e) {
     GTEST_SKIP() << "no software renderer: " << e.what();
   }
-  auto picture = [](int w, int h) {
+  // `clearFrom`..`clearTo` (texels, both axes) is fully transparent, as the middle of an outline is.
+  auto picture = [](int w, int h, int clearFrom = 0, int clearTo = 0) {
     std::vector<std::uint8_t> px;
-    for (int i = 0; i < w * h; ++i)
+    for (int i = 0; i < w * h; ++i) {
+      int x = i % w, y = i / w;
+      bool clear = x >= clearFrom && x < clearTo && y >= clearFrom && y < clearTo;
       px.insert(px.end(), {static_cast<std::uint8_t>(i * 11), static_cast<std::uint8_t>(200 - i % 97),
-                           static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(60 + i % 190)});
+                           static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(clear ? 0 : 60 + i % 190)});
+    }
     UiSprite s;
     s.texture = TextureHandle::Create(w, h, px);
     return s;
   };
   UiSprite odd = picture(45, 37);
   odd.border = {13, 9, 11, 14};
-  UiSprite halfDetail = picture(96, 96);
+  UiSprite halfDetail = picture(96, 96, 38, 58);
   halfDetail.border = {38, 38, 38, 38};
   halfDetail.pixelsPerUnit = 2;
   struct Case {

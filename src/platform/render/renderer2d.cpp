@@ -176,6 +176,8 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   if (src.w > 0 && src.h > 0)
     s = {static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)), static_cast<int>(std::lround(src.w)),
          static_cast<int>(std::lround(src.h))};
+  // Blending or adding nothing leaves every pixel as it was: the clear middle of an outline is not drawn.
+  if (data && (blend == BlendMode::Normal || blend == BlendMode::Additive) && IsClear(*data, s)) return;
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
@@ -244,6 +246,20 @@ void Renderer2D::RestoreTarget() {
     SDL_SetRenderTarget(_renderer, nullptr);
     ApplyClip();
   }
+}
+
+bool Renderer2D::IsClear(const TextureData& data, const SDL_Rect& r) {
+  char key[80];
+  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d", static_cast<unsigned long long>(data.id), r.x, r.y, r.w, r.h);
+  auto it = _clearParts.find(key);
+  if (it != _clearParts.end()) return it->second;
+  bool clear = r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= data.width && r.y + r.h <= data.height;
+  for (int y = r.y; clear && y < r.y + r.h; ++y)
+    for (int x = r.x; clear && x < r.x + r.w; ++x)
+      clear = data.rgba[(static_cast<std::size_t>(y) * data.width + x) * 4 + 3] == 0;
+  if (_clearParts.size() > 4096) _clearParts.clear();
+  _clearParts.emplace(key, clear);
+  return clear;
 }
 
 bool Renderer2D::StretchedCopyIsExact(int x, int y, int w, int h) const {

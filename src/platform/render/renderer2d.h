@@ -19,6 +19,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace umb {
 
@@ -164,6 +165,8 @@ class Renderer2D : public GuiPainter {
   /// Multiplies the screen inside `dst` by the layer stretched over it (bilinear), in one pass; false when the
   /// screen's pixels cannot be reached.
   bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const PixelRect& dst);
+  /// Whether every texel of the part is fully transparent (remembered per part).
+  bool IsClear(const TextureData& data, const SDL_Rect& part);
   /// Whether a copy kept stretched gives SDL's own pixels for this whole-pixel rectangle under the current clip.
   bool StretchedCopyIsExact(int x, int y, int w, int h) const;
   /// Puts drawing back on the screen (with its clip) or on the active layer.
@@ -195,6 +198,7 @@ class Renderer2D : public GuiPainter {
   bool _onePassMultiply = true;
   std::vector<std::uint8_t> _layerPixels;
   LightMultiply _lightMultiply;
+  std::unordered_map<std::string, bool> _clearParts;
   SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
   Vec2i _layerScratchSize;
 
