@@ -30,7 +30,10 @@ class GameObject {
   void setTag(std::string t) { _tag = std::move(t); }
   bool CompareTag(const std::string& t) const { return _tag == t; }
   int layer() const { return _layer; }
-  void setLayer(int layer) { _layer = layer; }
+  void setLayer(int layer) {
+    _layer = layer;
+    _transform.Changed();
+  }
   std::uint64_t id() const { return _id; }
 
   bool activeSelf() const { return _activeSelf; }

@@ -10,11 +10,32 @@
 namespace umb {
 
 namespace {
+Transform::Watcher* g_watchers[Transform::kWatchChannels] = {};
+
 float MirrorSign(float degrees) {
   // Only half turns about x or y are meaningful in 2D: they mirror the other axis.
   return std::cos(degrees * kDeg2Rad) < 0 ? -1.0f : 1.0f;
 }
 }  // namespace
+
+void Transform::SetWatcher(int channel, Watcher* watcher) {
+  if (channel >= 0 && channel < kWatchChannels) g_watchers[channel] = watcher;
+}
+
+Transform::~Transform() {
+  for (int c = 0; c < kWatchChannels; ++c)
+    if (watched(c) && g_watchers[c]) g_watchers[c]->TransformGone(this);
+}
+
+void Transform::Watch(int channel) {
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << channel);
+  for (Transform* t = this; t && !(t->_watch & bit); t = t->_parent) t->_watch |= bit;
+}
+
+void Transform::NotifyWatchers() {
+  for (int c = 0; c < kWatchChannels; ++c)
+    if (watched(c) && g_watchers[c]) g_watchers[c]->TransformChanged(this);
+}
 
 Affine2D Affine2D::operator*(const Affine2D& o) const {
   return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
@@ -54,9 +75,13 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 world) {
-  if (!_parent) { _localPosition = world; return; }
-  Vec2 l = _parent->WorldMatrix().Inverse().Apply(world.xy());
-  _localPosition = {l.x, l.y, world.z - _parent->position().z};
+  if (!_parent) {
+    _localPosition = world;
+  } else {
+    Vec2 l = _parent->WorldMatrix().Inverse().Apply(world.xy());
+    _localPosition = {l.x, l.y, world.z - _parent->position().z};
+  }
+  Changed();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -77,6 +102,7 @@ void Transform::setEulerAngles(Vec3 world) {
     if (ps.x * ps.y < 0) z = -z;
   }
   _localEuler = {world.x, world.y, z};
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -130,12 +156,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 we = eulerAngles();
   Vec3 ws = lossyScale();
   World::Instance().Reparent(this, parent);
+  // What watched this one now watches through its new parents.
+  for (int c = 0; c < kWatchChannels; ++c)
+    if (watched(c) && _parent) _parent->Watch(c);
+  Changed();
   if (worldPositionStays) {
     setPosition(wp);
     setEulerAngles(we);
     Vec3 ps = _parent ? _parent->lossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     _localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    Changed();
   }
 }
 

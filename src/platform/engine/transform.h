@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,23 @@ struct Affine2D {
 /// Position, rotation and scale of a GameObject, with its place among its parent's children.
 class Transform {
  public:
+  /// Systems that keep state derived from placements (physics bodies, the visibility index) watch the
+  /// transforms they care about and hear of each change, instead of checking every transform every frame.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    /// The transform's placement changed (its own values, its parent, or what decides whether it takes part:
+    /// layer, destruction); everything below it moved with it.
+    virtual void TransformChanged(Transform* t) = 0;
+    /// The transform is being freed.
+    virtual void TransformGone(Transform* t) = 0;
+  };
+  static constexpr int kWatchChannels = 4;
+  /// The watcher of a channel (nullptr to stop); one per channel.
+  static void SetWatcher(int channel, Watcher* watcher);
+
   explicit Transform(GameObject* owner) : _gameObject(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -29,9 +46,17 @@ class Transform {
   Vec3 localPosition() const { return _localPosition; }
   Vec3 localEulerAngles() const { return _localEuler; }
   Vec3 localScale() const { return _localScale; }
-  void setLocalPosition(Vec3 p) { _localPosition = p; }
-  void setLocalEulerAngles(Vec3 e) { _localEuler = e; }
-  void setLocalScale(Vec3 s) { _localScale = s; }
+  void setLocalPosition(Vec3 p) { _localPosition = p; Changed(); }
+  void setLocalEulerAngles(Vec3 e) { _localEuler = e; Changed(); }
+  void setLocalScale(Vec3 s) { _localScale = s; Changed(); }
+
+  /// This transform (and so each above it) is watched on `channel` from now on.
+  void Watch(int channel);
+  bool watched(int channel) const { return (_watch >> channel) & 1; }
+  /// Tells the watchers of a change they cannot see in the placement (a layer, a destruction).
+  void Changed() {
+    if (_watch) NotifyWatchers();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -64,10 +89,15 @@ class Transform {
   void SetAsLastSibling();
 
   void Translate(Vec3 delta) { setPosition(position() + delta); }
-  void RotateZ(float degrees) { _localEuler.z += degrees; }
+  void RotateZ(float degrees) {
+    _localEuler.z += degrees;
+    Changed();
+  }
 
  private:
   friend class World;
+  void NotifyWatchers();
+  std::uint8_t _watch = 0;  // channels watching this transform or one below it
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;

@@ -159,6 +159,7 @@ void World::DestroyObject(GameObject* object, float delaySeconds) {
   }
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
     o->_destroyed = true;
+    o->_transform.Changed();  // it leaves physics and drawing now
     for (Transform* t : o->_transform._children) mark(t->gameObject());
   };
   // Leaves every query now; hooks run and memory is freed at the end of the frame.
@@ -171,6 +172,7 @@ void World::DestroyObject(GameObject* object, float delaySeconds) {
 void World::DestroyComponent(Component* component) {
   if (!IsAlive(component)) return;
   component->_destroyed = true;
+  component->_gameObject->_transform.Changed();
   _componentDestroyQueue.push_back(component);
 }
 
