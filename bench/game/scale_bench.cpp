@@ -73,5 +73,20 @@ void BM_GrowthWithObjectCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GrowthWithObjectCount)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A frame of the 16,000-object level alone (logic, physics, visibility; nothing drawn).
+void BM_LargeLevelFrameLogic(benchmark::State& state) {
+  if (!GameHarness::Start(GameHarness::Mode::Headless)) {
+    state.SkipWithError("the game cannot start headless");
+    return;
+  }
+  GameHarness::PlayDocument(Stored(16000));
+  GameHarness::Step(false);
+  GameHarness::SkipStartPan();
+  GameHarness::Steps(30, false);
+  for (auto _ : state) GameHarness::Step(false);
+  GameHarness::ShowScene("Boot");
+}
+BENCHMARK(BM_LargeLevelFrameLogic)->Iterations(900)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace umb

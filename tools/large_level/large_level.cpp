@@ -13,10 +13,12 @@ namespace {
 
 using T = ObjectType;
 
-// The mix of a busy level: mostly hazards, a fair share of moving things, a few of everything else.
-constexpr T kMix[] = {T::Spike,    T::Spike,     T::RectEnemy, T::SpikeTrap,      T::Spike,   T::Moving0,
-                      T::Jumper,   T::RectEnemy, T::Key,       T::Door,           T::Spike,   T::GravityButon0,
-                      T::Teleport, T::Spike,     T::Checkpoint0, T::GravityChanger, T::RectEnemy, T::Spike};
+// The mix of a busy level: mostly hazards, one in ten moving (spike traps and platforms always move), a few of
+// everything else.
+constexpr T kMix[] = {T::Spike,     T::Spike,         T::RectEnemy, T::SpikeTrap, T::Spike,     T::Jumper,
+                      T::RectEnemy, T::Key,           T::Door,      T::Spike,     T::GravityButon0, T::Moving0,
+                      T::Teleport,  T::Spike,         T::Checkpoint0, T::GravityChanger, T::RectEnemy, T::Spike,
+                      T::Jumper,    T::RectEnemy};
 
 // Objects stand on every other cell of a row, rows three cells apart, with a floor under every row.
 constexpr int kColumnStep = 2;

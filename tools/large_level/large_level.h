@@ -14,8 +14,9 @@ class LargeLevel {
  public:
   struct Options {
     int objects = 16000;
-    /// Every n-th object follows a two-point path (spike traps and moving platforms always do).
-    int movingEvery = 10;
+    /// Every n-th object follows a two-point path as well (0: none but the spike traps and moving platforms,
+    /// which always do: one object in ten).
+    int movingEvery = 0;
   };
   static MapDocument Build(const Options& options);
   static MapDocument Build(int objects) { return Build(Options{objects}); }

@@ -29,6 +29,7 @@ Transform::~Transform() {
 
 void Transform::Watch(int channel) {
   const std::uint8_t bit = static_cast<std::uint8_t>(1u << channel);
+  _holds |= bit;
   for (Transform* t = this; t && !(t->_watch & bit); t = t->_parent) t->_watch |= bit;
 }
 
@@ -53,11 +54,14 @@ Affine2D Affine2D::Inverse() const {
 }
 
 Affine2D Transform::LocalMatrix() const {
+  if (_localKept) return _local;
   float sx = _localScale.x * MirrorSign(_localEuler.y);
   float sy = _localScale.y * MirrorSign(_localEuler.x);
   float r = _localEuler.z * kDeg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
-  return {cs * sx, sn * sx, -sn * sy, cs * sy, _localPosition.x, _localPosition.y};
+  _local = {cs * sx, sn * sx, -sn * sy, cs * sy, _localPosition.x, _localPosition.y};
+  _localKept = true;
+  return _local;
 }
 
 Affine2D Transform::WorldMatrix() const {
@@ -81,7 +85,7 @@ void Transform::setPosition(Vec3 world) {
     Vec2 l = _parent->WorldMatrix().Inverse().Apply(world.xy());
     _localPosition = {l.x, l.y, world.z - _parent->position().z};
   }
-  Changed();
+  Moved();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -102,7 +106,7 @@ void Transform::setEulerAngles(Vec3 world) {
     if (ps.x * ps.y < 0) z = -z;
   }
   _localEuler = {world.x, world.y, z};
-  Changed();
+  Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -157,8 +161,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 ws = lossyScale();
   World::Instance().Reparent(this, parent);
   // What watched this one now watches through its new parents.
-  for (int c = 0; c < kWatchChannels; ++c)
-    if (watched(c) && _parent) _parent->Watch(c);
+  for (int c = 0; c < kWatchChannels; ++c) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << c);
+    if (watched(c))
+      for (Transform* t = _parent; t && !(t->_watch & bit); t = t->_parent) t->_watch |= bit;
+  }
   Changed();
   if (worldPositionStays) {
     setPosition(wp);
@@ -166,7 +173,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ps = _parent ? _parent->lossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     _localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
-    Changed();
+    Moved();
   }
 }
 

@@ -46,13 +46,25 @@ class Transform {
   Vec3 localPosition() const { return _localPosition; }
   Vec3 localEulerAngles() const { return _localEuler; }
   Vec3 localScale() const { return _localScale; }
-  void setLocalPosition(Vec3 p) { _localPosition = p; Changed(); }
-  void setLocalEulerAngles(Vec3 e) { _localEuler = e; Changed(); }
-  void setLocalScale(Vec3 s) { _localScale = s; Changed(); }
+  void setLocalPosition(Vec3 p) {
+    _localPosition = p;
+    Moved();
+  }
+  void setLocalEulerAngles(Vec3 e) {
+    _localEuler = e;
+    Moved();
+  }
+  void setLocalScale(Vec3 s) {
+    _localScale = s;
+    Moved();
+  }
 
-  /// This transform (and so each above it) is watched on `channel` from now on.
+  /// Something the channel keeps sits on this transform: it (and so each above it) is watched on `channel`
+  /// from now on.
   void Watch(int channel);
   bool watched(int channel) const { return (_watch >> channel) & 1; }
+  /// Whether something of the channel sits on this very transform (not only below it).
+  bool holds(int channel) const { return (_holds >> channel) & 1; }
   /// Tells the watchers of a change they cannot see in the placement (a layer, a destruction).
   void Changed() {
     if (_watch) NotifyWatchers();
@@ -91,19 +103,28 @@ class Transform {
   void Translate(Vec3 delta) { setPosition(position() + delta); }
   void RotateZ(float degrees) {
     _localEuler.z += degrees;
-    Changed();
+    Moved();
   }
 
  private:
   friend class World;
   void NotifyWatchers();
+  /// Own values changed: the kept local matrix is stale and the watchers hear of it.
+  void Moved() {
+    _localKept = false;
+    Changed();
+  }
   std::uint8_t _watch = 0;  // channels watching this transform or one below it
+  std::uint8_t _holds = 0;  // channels with something on this transform itself
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   Vec3 _localPosition{0, 0, 0};
   Vec3 _localEuler{0, 0, 0};
   Vec3 _localScale{1, 1, 1};
+  // The local matrix, kept until the own values change (its cosines are the costly part of every world query).
+  mutable Affine2D _local;
+  mutable bool _localKept = false;
 };
 
 }  // namespace umb

@@ -83,6 +83,7 @@ void World::MarkPersistent(GameObject* object) {
 
 void World::OnComponentAdded(Component* c) {
   _components.push_back(c);
+  for (auto& phase : _phases) phase.push_back(c);
   _aliveComponents.insert(c);
   c->_instanceId = ++_nextId;
   if (_buildDepth > 0) {
@@ -230,6 +231,7 @@ void World::FlushDestroyed() {
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
           _components.erase(std::remove(_components.begin(), _components.end(), c), _components.end());
+          for (auto& phase : _phases) phase.erase(std::remove(phase.begin(), phase.end(), c), phase.end());
           _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
           list.erase(it);
           break;
@@ -244,6 +246,7 @@ void World::FlushDestroyed() {
     _componentsDirty = false;
     auto dead = [&](Component* c) { return !_aliveComponents.count(c); };
     _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+    for (auto& phase : _phases) phase.erase(std::remove_if(phase.begin(), phase.end(), dead), phase.end());
     _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
     _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
     _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(), [&](const Delayed& d) { return !_alive.count(d.object); }),
@@ -293,10 +296,30 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunFixedUpdate() { ForEachLive([](Component* c) { c->FixedUpdate(); }); }
-void World::RunUpdate() { ForEachLive([](Component* c) { c->Update(); }); }
-void World::RunLateUpdate() { ForEachLive([](Component* c) { c->LateUpdate(); }); }
-void World::RunGui() { ForEachLive([](Component* c) { c->OnGUI(); }); }
+template <typename Fn> void World::RunPhase(Phase phase, std::uint8_t idleBit, Fn fn) {
+  // New components wait for the next frame; destroyed ones are skipped.
+  std::vector<Component*>& list = _phases[phase];
+  std::size_t count = list.size();
+  bool idle = false;
+  for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->_destroyed || !c->_started || !c->_enabledState || c->_gameObject->_destroyed) continue;
+    fn(c);
+    idle = idle || (c->_idleHooks & idleBit);
+  }
+  if (idle)
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return c->_idleHooks & idleBit; }),
+               list.end());
+}
+
+void World::RunFixedUpdate() {
+  RunPhase(kFixedPhase, Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+}
+void World::RunUpdate() { RunPhase(kUpdatePhase, Component::kIdleUpdate, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() {
+  RunPhase(kLatePhase, Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
+}
+void World::RunGui() { RunPhase(kGuiPhase, Component::kIdleOnGUI, [](Component* c) { c->OnGUI(); }); }
 void World::RunApplicationPause(bool paused) { ForEachLive([&](Component* c) { c->OnApplicationPause(paused); }); }
 void World::RunApplicationFocus(bool focused) { ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); }); }
 

@@ -74,6 +74,9 @@ class World {
   void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
+  enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kGuiPhase, kPhaseCount };
+  /// Runs a frame hook on the live components that may use it, and drops those that said they do not.
+  template <typename Fn> void RunPhase(Phase phase, std::uint8_t idleBit, Fn fn);
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::unordered_set<const GameObject*> _alive;
@@ -81,6 +84,7 @@ class World {
   std::vector<Transform*> _sceneRoots;
   std::vector<Transform*> _persistentRoots;
   std::vector<Component*> _components;  // creation order
+  std::vector<Component*> _phases[kPhaseCount];  // creation order, less those known not to use the hook
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _pendingAwake;
   std::vector<GameObject*> _destroyQueue;

@@ -185,7 +185,7 @@ void PhysicsSystem::Unregister(Collider2D* c) {
 
 void PhysicsSystem::MarkDirty(Collider2D* c) {
   c->_dirty = true;
-  if (IsLive(c)) QueueAdd(_dirty, c, &Collider2D::_dirtySlot);
+  if (c->_slot != kNoSlot) QueueAdd(_dirty, c, &Collider2D::_dirtySlot);
 }
 
 void PhysicsSystem::DestroyFixtures(Collider2D* c) {
@@ -217,7 +217,7 @@ void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
   rb->_pendingVelocity = {v.x, v.y};
   _world->DestroyBody(rb->_body);
   rb->_body = nullptr;
-  if (IsLiveBody(rb)) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
+  if (rb->_slot != kNoSlot) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
 }
 
 void PhysicsSystem::MarkSubtreeDirty(GameObject* root) {
@@ -225,8 +225,9 @@ void PhysicsSystem::MarkSubtreeDirty(GameObject* root) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    for (auto& comp : t->gameObject()->components())
-      if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && IsLive(c)) MarkDirty(c);
+    if (t->holds(kWatchChannel))
+      for (auto& comp : t->gameObject()->components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->_slot != kNoSlot) MarkDirty(c);
     for (Transform* child : t->children()) stack.push_back(child);
   }
 }
@@ -322,13 +323,14 @@ void PhysicsSystem::CollectMoved(std::vector<Rigidbody2D*>& bodies, std::vector<
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    for (auto& comp : t->gameObject()->components()) {
-      if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
-        if (IsLive(c)) colliders.push_back(c);
-      } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
-        if (IsLiveBody(rb)) bodies.push_back(rb);
+    if (t->holds(kWatchChannel))
+      for (auto& comp : t->gameObject()->components()) {
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+          if (c->_slot != kNoSlot) colliders.push_back(c);
+        } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+          if (rb->_slot != kNoSlot) bodies.push_back(rb);
+        }
       }
-    }
     // What is not watched below has no body or collider in it.
     for (Transform* child : t->children())
       if (child->watched(kWatchChannel)) stack.push_back(child);
@@ -352,7 +354,6 @@ void PhysicsSystem::Sync() {
   // its old pose would keep that offset for good.
   PushTransforms(bodies, colliders);
   for (Collider2D* c : colliders) {
-    if (!IsLive(c)) continue;
     bool shouldHave = c->isActiveAndEnabled();
     bool has = !c->_fixtures.empty();
     if (c->_dirty || shouldHave != has) {

@@ -109,8 +109,9 @@ void VisibilityIndex::Update() {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    for (auto& comp : t->gameObject()->components())
-      if (auto* r = dynamic_cast<Renderer*>(comp.get()); r && r->_indexed) again.push_back(r);
+    if (t->holds(kWatchChannel))
+      for (auto& comp : t->gameObject()->components())
+        if (auto* r = dynamic_cast<Renderer*>(comp.get()); r && r->_indexed) again.push_back(r);
     for (Transform* child : t->children())
       if (child->watched(kWatchChannel)) stack.push_back(child);
   }
