@@ -32,7 +32,8 @@ class Transform {
     /// The transform is being freed.
     virtual void TransformGone(Transform* t) = 0;
   };
-  static constexpr int kWatchChannels = 4;
+  /// Channel 0 is the physics, channel 1 the visibility pass.
+  static constexpr int kWatchChannels = 2;
   /// The watcher of a channel (nullptr to stop); one per channel.
   static void SetWatcher(int channel, Watcher* watcher);
 
@@ -65,6 +66,12 @@ class Transform {
   bool watched(int channel) const { return (_watch >> channel) & 1; }
   /// Whether something of the channel sits on this very transform (not only below it).
   bool holds(int channel) const { return (_holds >> channel) & 1; }
+  /// The channel's watcher keeps its own record here (what of its own sits on this transform) and the place of
+  /// this transform in its list of changed ones (-1: not listed), so it needs no lookups of its own.
+  void* watchRecord(int channel) const { return _watchRecord[channel]; }
+  void setWatchRecord(int channel, void* record) { _watchRecord[channel] = record; }
+  int changedSlot(int channel) const { return _changedSlot[channel]; }
+  void setChangedSlot(int channel, int slot) { _changedSlot[channel] = slot; }
   /// Tells the watchers of a change they cannot see in the placement (a layer, a destruction).
   void Changed() {
     if (_watch) NotifyWatchers();
@@ -116,6 +123,8 @@ class Transform {
   }
   std::uint8_t _watch = 0;  // channels watching this transform or one below it
   std::uint8_t _holds = 0;  // channels with something on this transform itself
+  void* _watchRecord[kWatchChannels] = {};
+  int _changedSlot[kWatchChannels] = {-1, -1};
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;

@@ -115,7 +115,30 @@ b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
 PhysicsSystem::~PhysicsSystem() {
   _world->SetContactListener(nullptr);
   Transform::SetWatcher(kWatchChannel, nullptr);
+  for (Held* h : _held) {
+    h->owner->setWatchRecord(kWatchChannel, nullptr);
+    delete h;
+  }
   if (g_current == this) g_current = nullptr;
+}
+
+PhysicsSystem::Held& PhysicsSystem::HeldOn(Transform* t) {
+  if (Held* h = HeldOnIfAny(t)) return *h;
+  auto* h = new Held;
+  h->owner = t;
+  t->setWatchRecord(kWatchChannel, h);
+  _held.insert(h);
+  t->Watch(kWatchChannel);
+  return *h;
+}
+
+void PhysicsSystem::TransformGone(Transform* t) {
+  _moved.Remove(t);
+  if (Held* h = HeldOnIfAny(t)) {
+    t->setWatchRecord(kWatchChannel, nullptr);
+    _held.erase(h);
+    delete h;
+  }
 }
 
 PhysicsSystem& PhysicsSystem::Current() {
@@ -142,7 +165,7 @@ void PhysicsSystem::Register(Rigidbody2D* rb) {
     rb->_seq = ++_nextSeq;
     rb->_slot = _bodyOrder.size();
     _bodyOrder.push_back(rb);
-    rb->transform()->Watch(kWatchChannel);
+    HeldOn(rb->transform()).body = rb;
   }
   EnsureBody(rb);
   if (!rb->_body) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
@@ -152,6 +175,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
   DestroyBody(rb);
   QueueRemove(_waiting, rb, &Rigidbody2D::_waitSlot);
   if (_bodies.erase(rb)) {
+    if (Held* h = HeldOnIfAny(rb->transform()); h && h->body == rb) h->body = nullptr;
     _bodyOrder[rb->_slot] = nullptr;
     rb->_slot = kNoSlot;
     ++_holes;
@@ -164,7 +188,7 @@ void PhysicsSystem::Register(Collider2D* c) {
     c->_seq = ++_nextSeq;
     c->_slot = _colliderOrder.size();
     _colliderOrder.push_back(c);
-    c->transform()->Watch(kWatchChannel);
+    HeldOn(c->transform()).colliders.push_back(c);
   }
   MarkDirty(c);
 }
@@ -174,6 +198,7 @@ void PhysicsSystem::Unregister(Collider2D* c) {
   QueueRemove(_dirty, c, &Collider2D::_dirtySlot);
   QueueRemove(_retry, c, &Collider2D::_retrySlot);
   if (_colliders.erase(c)) {
+    if (Held* h = HeldOnIfAny(c->transform())) h->colliders.erase(std::remove(h->colliders.begin(), h->colliders.end(), c), h->colliders.end());
     _colliderOrder[c->_slot] = nullptr;
     c->_slot = kNoSlot;
     ++_holes;
@@ -225,9 +250,8 @@ void PhysicsSystem::MarkSubtreeDirty(GameObject* root) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    if (t->holds(kWatchChannel))
-      for (auto& comp : t->gameObject()->components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->_slot != kNoSlot) MarkDirty(c);
+    if (Held* h = HeldOnIfAny(t))
+      for (Collider2D* c : h->colliders) MarkDirty(c);
     for (Transform* child : t->children()) stack.push_back(child);
   }
 }
@@ -318,19 +342,14 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
 }
 
 void PhysicsSystem::CollectMoved(std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders) {
-  std::vector<Transform*> stack(_moved.begin(), _moved.end());
-  _moved.clear();
+  std::vector<Transform*> stack = _moved.Take();
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    if (t->holds(kWatchChannel))
-      for (auto& comp : t->gameObject()->components()) {
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
-          if (c->_slot != kNoSlot) colliders.push_back(c);
-        } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
-          if (rb->_slot != kNoSlot) bodies.push_back(rb);
-        }
-      }
+    if (Held* h = HeldOnIfAny(t)) {
+      if (h->body) bodies.push_back(h->body);
+      colliders.insert(colliders.end(), h->colliders.begin(), h->colliders.end());
+    }
     // What is not watched below has no body or collider in it.
     for (Transform* child : t->children())
       if (child->watched(kWatchChannel)) stack.push_back(child);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/changed_transforms.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/contact_book.h"
@@ -53,8 +54,8 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   bool IsLiveBody(const Rigidbody2D* rb) const { return _bodies.count(rb) > 0; }
   std::size_t ContactCount() const { return _contacts.touchingCount(); }
 
-  void TransformChanged(Transform* t) override { _moved.insert(t); }
-  void TransformGone(Transform* t) override { _moved.erase(t); }
+  void TransformChanged(Transform* t) override { _moved.Add(t); }
+  void TransformGone(Transform* t) override;
 
  private:
   friend class ContactRecorder;
@@ -67,6 +68,14 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   void PullTransforms();
   void Record(const ContactBook::ContactEvent& e) { _contacts.Record(e); }
   void Compact();
+  /// What of the physics sits on a transform (kept on the transform itself).
+  struct Held {
+    Transform* owner = nullptr;
+    Rigidbody2D* body = nullptr;
+    std::vector<Collider2D*> colliders;
+  };
+  Held& HeldOn(Transform* t);
+  static Held* HeldOnIfAny(const Transform* t) { return static_cast<Held*>(t->watchRecord(kWatchChannel)); }
 
   std::unique_ptr<b2World> _world;
   bool _worldUsed = false;
@@ -82,7 +91,8 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   std::vector<Collider2D*> _dirty;     // to build again
   std::vector<Collider2D*> _retry;     // should have fixtures but got none: tried at every sync
   std::vector<Rigidbody2D*> _waiting;  // registered without a Box2D body (switched off, or not yet able)
-  std::unordered_set<Transform*> _moved;
+  ChangedTransforms _moved{kWatchChannel};
+  std::unordered_set<Held*> _held;
   ContactBook _contacts;
 };
 

@@ -20,7 +20,23 @@ int CellOf(float v) {
 }  // namespace
 
 VisibilityIndex::VisibilityIndex() { Transform::SetWatcher(kWatchChannel, this); }
-VisibilityIndex::~VisibilityIndex() { Transform::SetWatcher(kWatchChannel, nullptr); }
+
+VisibilityIndex::~VisibilityIndex() {
+  Transform::SetWatcher(kWatchChannel, nullptr);
+  for (Held* h : _held) {
+    h->owner->setWatchRecord(kWatchChannel, nullptr);
+    delete h;
+  }
+}
+
+void VisibilityIndex::TransformGone(Transform* t) {
+  _moved.Remove(t);
+  if (Held* h = HeldOnIfAny(t)) {
+    t->setWatchRecord(kWatchChannel, nullptr);
+    _held.erase(h);
+    delete h;
+  }
+}
 
 VisibilityIndex& VisibilityIndex::Instance() {
   static VisibilityIndex index;
@@ -35,12 +51,23 @@ VisibilityIndex::CellRange VisibilityIndex::RangeOf(const BoundsBox& b) {
 void VisibilityIndex::Add(Renderer* r) {
   if (r->_indexed) return;
   r->_indexed = true;
-  r->transform()->Watch(kWatchChannel);
+  Transform* t = r->transform();
+  Held* h = HeldOnIfAny(t);
+  if (!h) {
+    h = new Held;
+    h->owner = t;
+    t->setWatchRecord(kWatchChannel, h);
+    _held.insert(h);
+    t->Watch(kWatchChannel);
+  }
+  h->renderers.push_back(r);
   Place(r);
 }
 
 void VisibilityIndex::Remove(Renderer* r) {
   if (!r->_indexed) return;
+  if (Held* h = HeldOnIfAny(r->transform()))
+    h->renderers.erase(std::remove(h->renderers.begin(), h->renderers.end(), r), h->renderers.end());
   Unplace(r);
   if (r->_changedSlot >= 0) {
     Renderer* last = _changed.back();
@@ -104,14 +131,11 @@ void VisibilityIndex::Update() {
   _changed.clear();
   for (Renderer* r : again) r->_changedSlot = -1;
   // A move moves everything below it; only watched transforms hold renderers.
-  std::vector<Transform*> stack(_moved.begin(), _moved.end());
-  _moved.clear();
+  std::vector<Transform*> stack = _moved.Take();
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    if (t->holds(kWatchChannel))
-      for (auto& comp : t->gameObject()->components())
-        if (auto* r = dynamic_cast<Renderer*>(comp.get()); r && r->_indexed) again.push_back(r);
+    if (Held* h = HeldOnIfAny(t)) again.insert(again.end(), h->renderers.begin(), h->renderers.end());
     for (Transform* child : t->children())
       if (child->watched(kWatchChannel)) stack.push_back(child);
   }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/changed_transforms.h"
 #include "platform/engine/math_types.h"
 #include "platform/engine/transform.h"
 
@@ -34,8 +35,8 @@ class VisibilityIndex : public Transform::Watcher {
   /// Every renderer whose bounds may meet the box (more may come than do), each once.
   void Query(const BoundsBox& box, std::vector<Renderer*>& out);
 
-  void TransformChanged(Transform* t) override { _moved.insert(t); }
-  void TransformGone(Transform* t) override { _moved.erase(t); }
+  void TransformChanged(Transform* t) override { _moved.Add(t); }
+  void TransformGone(Transform* t) override;
 
  private:
   struct CellRange {
@@ -44,10 +45,17 @@ class VisibilityIndex : public Transform::Watcher {
   static CellRange RangeOf(const BoundsBox& b);
   void Place(Renderer* r);
   void Unplace(Renderer* r);
+  /// The renderers on a transform (kept on the transform itself).
+  struct Held {
+    Transform* owner = nullptr;
+    std::vector<Renderer*> renderers;
+  };
+  static Held* HeldOnIfAny(const Transform* t) { return static_cast<Held*>(t->watchRecord(kWatchChannel)); }
 
   std::unordered_map<std::int64_t, std::vector<Renderer*>> _cells;
   std::vector<Renderer*> _always;  // bounds of their own making, or too large for cells
-  std::unordered_set<Transform*> _moved;
+  ChangedTransforms _moved{kWatchChannel};
+  std::unordered_set<Held*> _held;
   std::vector<Renderer*> _changed;
   std::uint64_t _queryStamp = 0;
 };
