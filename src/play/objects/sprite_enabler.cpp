@@ -17,8 +17,18 @@ void SpriteEnabler::Start() {
   OnScreen();
 }
 
+namespace {
+// The renderer is one of this object's own components: it is alive while the object still holds it and it is
+// not destroyed. Asking the object is far cheaper every frame than asking the world.
+bool StillHeld(const GameObject* o, const Component* c) {
+  for (const auto& own : o->components())
+    if (own.get() == c) return !c->isDestroyed();
+  return false;
+}
+}  // namespace
+
 void SpriteEnabler::Update() {
-  if (!_haveRenderer || !IsAlive(_renderer)) {
+  if (!_haveRenderer || !StillHeld(gameObject(), _renderer)) {
     setEnabled(false);
     return;
   }
