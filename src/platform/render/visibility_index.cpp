@@ -61,7 +61,8 @@ void VisibilityIndex::Add(Renderer* r) {
     t->Watch(kWatchChannel);
   }
   h->renderers.push_back(r);
-  Place(r);
+  // Placed at the next update: a renderer is often switched on before its object is put where it belongs.
+  BoundsChanged(r);
 }
 
 void VisibilityIndex::Remove(Renderer* r) {
@@ -140,7 +141,13 @@ void VisibilityIndex::Update() {
       if (child->watched(kWatchChannel)) stack.push_back(child);
   }
   for (Renderer* r : again) {
-    if (!r->_indexed || (r->_alwaysSlot >= 0 && !r->boundsFollowTransform())) continue;
+    if (!r->_indexed) continue;
+    bool placed = r->_alwaysSlot >= 0 || r->_cellX1 >= r->_cellX0;
+    if (!placed) {
+      Place(r);
+      continue;
+    }
+    if (r->_alwaysSlot >= 0 && !r->boundsFollowTransform()) continue;
     CellRange now = r->boundsFollowTransform() ? RangeOf(r->bounds()) : CellRange{};
     if (r->_alwaysSlot < 0 && now.x0 == r->_cellX0 && now.y0 == r->_cellY0 && now.x1 == r->_cellX1 &&
         now.y1 == r->_cellY1)
