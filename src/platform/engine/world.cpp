@@ -177,10 +177,17 @@ void World::DestroyComponent(Component* component) {
   _componentDestroyQueue.push_back(component);
 }
 
-void World::FreeNow(GameObject* object) {
-  // Children first, as their hooks may still look at the parent.
+void World::FreeNow(GameObject* object, bool parentGoesToo) {
+  // Children first, as their hooks may still look at the parent. A child whose parent goes as well stays in the
+  // parent's list (already marked destroyed, its components gone) until the parent empties it at once: taking
+  // each out of a list of thousands would cost the square of their number.
   auto children = object->_transform._children;
-  for (Transform* t : children) FreeNow(t->gameObject());
+  for (Transform* t : children) FreeNow(t->gameObject(), true);
+  if (!children.empty()) {
+    auto& list = object->_transform._children;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Transform* t) { return !_alive.count(t->gameObject()); }),
+               list.end());
+  }
   for (auto& c : object->_components) {
     Component* comp = c.get();
     if (comp->_enabledState) {
@@ -193,8 +200,10 @@ void World::FreeNow(GameObject* object) {
     _aliveComponents.erase(comp);
   }
   if (object->_transform._parent) {
-    auto& siblings = object->_transform._parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->_transform), siblings.end());
+    if (!parentGoesToo) {
+      auto& siblings = object->_transform._parent->_children;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->_transform), siblings.end());
+    }
   } else {
     auto& roots = RootList(object);
     roots.erase(std::remove(roots.begin(), roots.end(), &object->_transform), roots.end());

@@ -70,7 +70,7 @@ class World {
   void Awaken(Component* c);
   void EnableIfActive(Component* c);
   void DisableIfEnabled(Component* c);
-  void FreeNow(GameObject* object);
+  void FreeNow(GameObject* object, bool parentGoesToo = false);
   void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
