@@ -51,6 +51,10 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
       r->_renderer = SDL_CreateRenderer(r->_window, -1, rf);
     }
     if (!r->_renderer) {
+      // The software renderer draws into the window's own surface; left to itself SDL would show that surface
+      // through an OpenGL texture (a software GL where there is no GPU: a slower copy, and tens of megabytes of
+      // GL libraries loaded for nothing).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       r->_renderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_SOFTWARE);
       r->_software = true;
     }
