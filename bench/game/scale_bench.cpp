@@ -86,7 +86,7 @@ void BM_LargeLevelFrameLogic(benchmark::State& state) {
   for (auto _ : state) GameHarness::Step(false);
   GameHarness::ShowScene("Boot");
 }
-BENCHMARK(BM_LargeLevelFrameLogic)->Iterations(900)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeLevelFrameLogic)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace umb

@@ -31,8 +31,9 @@ TweenPtr Tween::SetTarget(const GameObject* owner) {
 TweenPtr Tween::SetTarget(const Component* owner) {
   _target = owner;
   std::uint64_t id = owner ? owner->instanceId() : 0;
-  // Checked in this order: the component pointer is only followed once it is known to be live.
-  return SetLink([owner, id] { return IsAlive(owner, id) && IsAlive(owner->gameObject()); });
+  // Checked in this order: the component pointer is only followed once it is known to be live, and a live
+  // component's object exists, so only whether it is being destroyed is left to ask.
+  return SetLink([owner, id] { return IsAlive(owner, id) && !owner->gameObject()->isDestroyed(); });
 }
 TweenPtr Tween::SetLink(std::function<bool()> alive) { _link = std::move(alive); return shared_from_this(); }
 TweenPtr Tween::OnStart(Callback cb) { _onStart = std::move(cb); return shared_from_this(); }

@@ -20,8 +20,18 @@ void JumpEffectCuller::Start() {
   Apply(true);
 }
 
+namespace {
+// Whether the renderer still lives: on this object (the usual case) the object's own list answers, which is far
+// cheaper every frame than asking the world.
+bool StillAlive(const GameObject* self, const Component* r) {
+  for (const auto& own : self->components())
+    if (own.get() == r) return !r->isDestroyed();
+  return IsAlive(r);
+}
+}  // namespace
+
 void JumpEffectCuller::Update() {
-  if (!particleRenderer || !IsAlive(particleRenderer)) return;
+  if (!particleRenderer || !StillAlive(gameObject(), particleRenderer)) return;
   bool visible = particleRenderer->isVisible();
   if (visible == isOnScreen) return;
   isOnScreen = visible;
