@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,20 @@
 #include "platform/engine/transform.h"
 
 namespace umb {
+
+/// A component as a T, or nullptr. Whether a component's kind can be a T at all is remembered per kind, so that
+/// searching many objects for a kind few of them have costs a lookup per component, not a failed cast.
+template <typename T> T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    static std::unordered_map<const std::type_info*, bool> canBe;
+    const std::type_info* kind = &typeid(*c);
+    auto it = canBe.find(kind);
+    if (it == canBe.end()) it = canBe.emplace(kind, dynamic_cast<T*>(c) != nullptr).first;
+    return it->second ? dynamic_cast<T*>(c) : nullptr;
+  }
+}
 
 /// A scene object: name, tag, layer, active state, a Transform and its components.
 class GameObject {
@@ -56,14 +72,14 @@ class GameObject {
   template <typename T> T* GetComponent() const {
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth first from this object; inactive objects only with includeInactive.
@@ -94,7 +110,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* child : _transform.children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 
