@@ -19,11 +19,21 @@ template <typename T> T* ComponentAs(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
     return c;
   } else {
+    // A few kinds at a time are asked about: a small table in front of the map answers most without hashing.
+    struct Memo {
+      const std::type_info* kind;
+      bool can;
+    };
+    static Memo recent[16];
     static std::unordered_map<const std::type_info*, bool> canBe;
     const std::type_info* kind = &typeid(*c);
-    auto it = canBe.find(kind);
-    if (it == canBe.end()) it = canBe.emplace(kind, dynamic_cast<T*>(c) != nullptr).first;
-    return it->second ? dynamic_cast<T*>(c) : nullptr;
+    Memo& m = recent[(reinterpret_cast<std::uintptr_t>(kind) >> 3) & 15];
+    if (m.kind != kind) {
+      auto it = canBe.find(kind);
+      if (it == canBe.end()) it = canBe.emplace(kind, dynamic_cast<T*>(c) != nullptr).first;
+      m = {kind, it->second};
+    }
+    return m.can ? dynamic_cast<T*>(c) : nullptr;
   }
 }
 
@@ -94,6 +104,14 @@ class GameObject {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  /// Calls fn(Component*) for every live component from this object down, in the order of
+  /// GetComponentsInChildren: one walk serves any number of kinds.
+  template <typename Fn> void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : _components)
+      if (!c->_destroyed) fn(c.get());
+    for (Transform* child : _transform.children()) child->gameObject()->ForEachComponentInChildren(fn, includeInactive);
   }
   template <typename T> T* GetComponentInParent() const {
     for (const Transform* t = &_transform; t; t = t->parent())
