@@ -12,7 +12,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/input.h"
-#include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_helper.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
@@ -131,7 +130,7 @@ void MenuController::rateTouched() {
 
 void MenuController::doShowShop() {
   AudioManager::playSound(SoundType::CLICK);
-  PlayPurchases::OpenOrbShop(AH::Scene::Menu);
+  purchases->OpenOrbShop(AH::Scene::Menu);
 }
 
 void MenuController::showExitConfirm() {

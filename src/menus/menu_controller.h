@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "play/ui/play_purchases.h"
 
 namespace umb {
 
@@ -19,6 +20,8 @@ class MenuController : public Component {
   GameObject* _btnLevelEditorNew = nullptr;
   GameObject* _badgeLevelEditor = nullptr;
   GameObject* _levelEditorLocked = nullptr;
+  /// The orb shop, as the menus were registered with.
+  PlayPurchases* purchases = &PlayPurchases::None();
 
   void updateSoundButtonMenu();
   void UpdateEditorButton();

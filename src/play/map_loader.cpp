@@ -156,7 +156,7 @@ void MapLoader::OnLoadFailed() {
     default: target = GameConfig::SCENE_MAIN_MENU; break;
   }
   auto leave = [target] { SceneManager::Instance().LoadSceneNoFade(target); };
-  if (!FlowServices::ShowNotice("Level load failed!", leave)) leave();
+  if (!FlowServices::Installed().ShowNotice("Level load failed!", leave)) leave();
 }
 
 void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {

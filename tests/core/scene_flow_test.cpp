@@ -84,8 +84,8 @@ TEST_F(SceneFlowTest, UnknownScenesAreRefusedWithoutCoveringTheScreen) {
 TEST_F(SceneFlowTest, PlayRequests) {
   int hidden = 0;
   std::vector<std::string> analytics;
-  FlowServices::ConnectHideAllDialogs([&] { ++hidden; });
-  FlowServices::ConnectAnalyticsScene([&](const std::string& s) { analytics.push_back(s); });
+  flow.hideAllDialogs = [&] { ++hidden; };
+  flow.analyticsScene = [&](const std::string& s) { analytics.push_back(s); };
   auto& data = GlobalDataManager::Instance();
 
   // A built-in level: through the fade, held until the play scene is ready (the placeholder says so).
@@ -104,10 +104,10 @@ TEST_F(SceneFlowTest, PlayRequests) {
   EXPECT_FALSE(data.DoPlayEditingLevel());  // no level storage connected: nothing happens
   EXPECT_EQ(UserDefault::getCurrentLevel(), 7);
   std::vector<std::string> reads;
-  FlowServices::ConnectReadLevelFile([&](const std::string& name) {
+  flow.readLevelFile = [&](const std::string& name) {
     reads.push_back(name);
     return name == "edit-1" ? std::string("{\"doc\":1}") : std::string();
-  });
+  };
   UserDefault::SetCurrentEditLevelId("edit-1");
   Scenes::LoadImmediate("EditorScene1");
   ASSERT_TRUE(data.DoPlayEditingLevel());
@@ -124,10 +124,10 @@ TEST_F(SceneFlowTest, PlayRequests) {
   EXPECT_EQ(data.CurrentLevelDiff, 2.5f);
   std::function<void()> closeNotice;
   std::string notice;
-  FlowServices::ConnectShowNotice([&](const std::string& m, std::function<void()> onHidden) {
+  flow.showNotice = [&](const std::string& m, std::function<void()> onHidden) {
     notice = m;
     closeNotice = std::move(onHidden);
-  });
+  };
   ASSERT_TRUE(RunUntil([&] { return !CurrentFader(); }));
   data.ResetCurrentLevel();
   EXPECT_EQ(notice, "Level error! Please try again later!");

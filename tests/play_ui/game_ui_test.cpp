@@ -24,14 +24,14 @@ struct BuyCall {
 struct FakeEconomy {
   std::vector<BuyCall> buys;
   std::vector<std::string> shops;
-  void Connect() {
-    PlayPurchases::ConnectBuyItemDialog([this](const std::string& m, int price, const std::string& item,
-                                               const std::string& scene, std::function<void(BuyItemResult)> r) {
+  void Connect(FakePurchases& purchases) {
+    purchases.buyItem = [this](const std::string& m, int price, const std::string& item, const std::string& scene,
+                               std::function<void(BuyItemResult)> r) {
       buys.push_back({m, item, scene, price, std::move(r)});
-    });
-    PlayPurchases::ConnectOrbShop([this](const std::string& scene) { shops.push_back(scene); });
-    PlayPurchases::ConnectSkipPrice([] { return 30; });
-    PlayPurchases::ConnectCheckpointPrice([] { return 10; });
+    };
+    purchases.orbShop = [this](const std::string& scene) { shops.push_back(scene); };
+    purchases.skipPrice = [] { return 30; };
+    purchases.checkpointPrice = [] { return 10; };
   }
 };
 
@@ -59,7 +59,7 @@ TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalanc
 TEST_F(GameUi, SkipToAnUnlockedLevelIsFreeAndPastTheLastLevelOnlyTellsSo) {
   UserDefault::setSkipItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal, 4);
   UserDefault::unlockLevel(5);
   RegisterLevel(5, FlatLevel());
@@ -79,7 +79,7 @@ TEST_F(GameUi, SkipToAnUnlockedLevelIsFreeAndPastTheLastLevelOnlyTellsSo) {
 TEST_F(GameUi, SkipToALockedLevelGoesThroughTheBuyDialogAndEachAnswer) {
   UserDefault::setSkipItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal, 1);
   ASSERT_TRUE(Interactable(Ui()->skipButton));
   auto skip = [&] {
@@ -131,7 +131,7 @@ TEST_F(GameUi, ButtonsThatNeedTheShopAreOfferedOnlyOnceItIsConnected) {
   Ui()->RefreshUi();
   EXPECT_TRUE(Interactable(Ui()->skipButton));
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Ui()->RefreshUi();
   EXPECT_TRUE(Interactable(Ui()->checkpointButton));
 }
@@ -139,7 +139,7 @@ TEST_F(GameUi, ButtonsThatNeedTheShopAreOfferedOnlyOnceItIsConnected) {
 TEST_F(GameUi, CheckpointButtonsFollowTheSystemAndThePause) {
   UserDefault::setCheckpointItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal);
   EXPECT_TRUE(Shown(Ui()->checkpointButton));
   EXPECT_FALSE(Shown(Ui()->addCheckpointButton));

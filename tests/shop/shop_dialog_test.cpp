@@ -15,7 +15,7 @@ namespace {
 using Shop = test::ShopTestEnv;
 
 ShopDialog* OpenShop(const std::string& scene) {
-  EXPECT_TRUE(PlayPurchases::OpenOrbShop(scene));
+  EXPECT_TRUE(ShopPurchases().OpenOrbShop(scene));
   return dynamic_cast<ShopDialog*>(DialogManager::GetOrCreate().Top());
 }
 

@@ -189,7 +189,7 @@ TEST_F(DialogFramework, HideAllDialogsRemovesEverythingAtOnceWithoutCallbacks) {
   a->OnDialogDidHide([&] { ++calls; });
   Manager().ShowLoading("b");
   Seconds(0.1f);
-  FlowServices::HideAllDialogs();
+  flow.HideAllDialogs();
   EXPECT_EQ(Manager().DialogCount(), 0);
   EXPECT_FALSE(Manager().IsShowLoading());
   EXPECT_FALSE(Manager().blackBg()->activeSelf());
@@ -226,7 +226,7 @@ TEST_F(DialogFramework, ButtonColoursAndTexts) {
 TEST_F(DialogFramework, NoticeThroughTheSceneFlowReportsItsCloseOnceWhicheverWayItCloses) {
   for (bool byBack : {false, true}) {
     int hidden = 0;
-    ASSERT_TRUE(FlowServices::ShowNotice("Level error! Please try again later!", [&] { ++hidden; }));
+    ASSERT_TRUE(flow.ShowNotice("Level error! Please try again later!", [&] { ++hidden; }));
     auto* d = static_cast<ConfirmDialog*>(Manager().Top());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Message(), "Level error! Please try again later!");

@@ -33,7 +33,7 @@ TEST_F(Toast, AreaUnlockedMessageSlidesInStaysAndLeavesWithoutTouchingAPause) {
 
 TEST_F(Toast, SurvivesASceneChange) {
   Scenes::Register("Other", [] {});
-  FlowServices::ShowToast("* Level editor is unlocked");
+  flow.ShowToast("* Level editor is unlocked");
   auto* toast = FindObjectOfType<NotificationController>();
   ASSERT_NE(toast, nullptr);
   Scenes::Load("Other");

@@ -32,6 +32,8 @@ class GameUiController : public Component {
   float fadeDuration = 1;
   float startUiAlpha = 1;
   bool gravityChangeEnabled = false;
+  /// The buy-item dialog, the shop and the prices, as the level interface was installed with.
+  PlayPurchases* purchases = &PlayPurchases::None();
 
   void Initialize(PauseMenuController* controller);
   void RefreshUi();

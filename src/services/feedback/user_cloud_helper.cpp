@@ -5,7 +5,6 @@
 #include "core/common_utils.h"
 #include "core/game_config.h"
 #include "platform/backend/backend.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "ui/dialogs/dialog_manager.h"
 
@@ -22,8 +21,10 @@ void Finish(const UserCloudHelper::ResultCallback& callback, bool ok) {
   HideLoading();
 }
 
+Backend* g_backend = nullptr;
+
 // The installed backend at the time of each step (it may have been replaced meanwhile).
-Backend* Current() { return PlatformServices::HasBackend() ? &PlatformServices::backend() : nullptr; }
+Backend* Current() { return g_backend; }
 
 void Write(const std::string& rootNode, const std::string& feedback,
            UserCloudHelper::ResultCallback callback) {
@@ -41,10 +42,12 @@ void Write(const std::string& rootNode, const std::string& feedback,
 
 }  // namespace
 
+void UserCloudHelper::UseBackend(Backend* backend) { g_backend = backend; }
+
 void UserCloudHelper::SubmitFeedback(const std::string& feedback, ResultCallback callback,
                                      const std::string& rootNode) {
   DialogManager::GetOrCreate().ShowLoading("Loading");
-  if (!PlatformServices::HasBackend()) {
+  if (!Current()) {
     Debug::Log("Feedback: no backend");
     Finish(callback, false);
     return;
@@ -52,7 +55,7 @@ void UserCloudHelper::SubmitFeedback(const std::string& feedback, ResultCallback
   // The backend was made with the configured database address; log it as the record's destination.
   const std::string& url = GameConfig::DATABASE_URL;
   Debug::Log("Cloud: dburl: " + (url.empty() ? std::string("(embedded)") : url));
-  PlatformServices::backend().CheckReachable([feedback, callback, rootNode](bool reachable) {
+  Current()->CheckReachable([feedback, callback, rootNode](bool reachable) {
     Backend* backend = Current();
     if (!reachable || !backend) {
       Debug::Log("Feedback: server not reachable");

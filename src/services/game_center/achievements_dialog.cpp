@@ -5,7 +5,6 @@
 
 #include "persistence/user_default.h"
 #include "platform/backend/backend.h"
-#include "platform/locator/platform_services.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -68,13 +67,13 @@ void AchievementsDialog::Load() {
     if (alive.expired()) return;
     _currentLevel = UserDefault::getCurrentLevel();
     for (int i = 0; i < kCount; ++i) _progress[static_cast<size_t>(i)] = ProgressOf(i, states);
-    if (!states.empty() || !PlatformServices::HasBackend()) {
+    if (!states.empty() || !GameCenterHelper::ServiceBackend()) {
       _loaded = true;
       Refresh();
       return;
     }
     // An empty answer is also what a failed request gives: say so when the server cannot be reached.
-    PlatformServices::backend().CheckReachable([this, alive](bool reachable) {
+    GameCenterHelper::ServiceBackend()->CheckReachable([this, alive](bool reachable) {
       if (alive.expired()) return;
       _loaded = true;
       _failed = !reachable;

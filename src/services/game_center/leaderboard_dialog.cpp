@@ -2,7 +2,6 @@
 
 #include "platform/backend/backend.h"
 #include "platform/engine/game_object.h"
-#include "platform/locator/platform_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -72,13 +71,13 @@ void LeaderboardDialog::SetBoard(Board board) {
   gs->LoadTopScores(BoardId(board), kTopCount, [this, current](const std::vector<LeaderboardEntry>& list) {
     if (!current()) return;
     _entries = list;
-    if (!list.empty() || !PlatformServices::HasBackend()) {
+    if (!list.empty() || !GameCenterHelper::ServiceBackend()) {
       _topLoaded = true;
       Refresh();
       return;
     }
     // An empty answer is also what a failed request gives: tell an empty board from an unreachable server.
-    PlatformServices::backend().CheckReachable([this, current](bool reachable) {
+    GameCenterHelper::ServiceBackend()->CheckReachable([this, current](bool reachable) {
       if (!current()) return;
       _topLoaded = true;
       _unreachable = !reachable;
