@@ -60,8 +60,8 @@ void DataManager::FetchConfig() {
     OnFetchComplete(false);
     return;
   }
-  _backend->FetchConfig([this, self = gameObject()](bool ok) {
-    if (IsAlive(self)) OnFetchComplete(ok);
+  _backend->FetchConfig([self = Ref(this)](bool ok) {
+    if (DataManager* manager = self.Get()) manager->OnFetchComplete(ok);
   });
 }
 
@@ -71,8 +71,8 @@ void DataManager::OnFetchComplete(bool fetched) {
     return;
   }
   // Applied once activation has finished, so that the values fetched now are the ones handed out.
-  _backend->ActivateConfig([this, self = gameObject()](bool) {
-    if (IsAlive(self)) Apply();
+  _backend->ActivateConfig([self = Ref(this)](bool) {
+    if (DataManager* manager = self.Get()) manager->Apply();
   });
 }
 

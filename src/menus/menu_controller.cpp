@@ -23,7 +23,7 @@ namespace {
 using AH = AnalyticsHelper;
 void Track(const char* button) { AH::Instance().TrackButton(AH::Scene::Menu, button); }
 void SetShown(GameObject* o, bool shown) {
-  if (IsAlive(o)) o->SetActive(shown);
+  if (NotDestroyed(o)) o->SetActive(shown);
 }
 }  // namespace
 
@@ -136,8 +136,8 @@ void MenuController::doShowShop() {
 void MenuController::showExitConfirm() {
   AudioManager::playSound(SoundType::CLICK);
   if (ConfirmDialog* d = ConfirmDialog::ShowConfirm("Leave Umbrafen?"))
-    d->SetResultCallback([this](bool yes) {
-      if (yes && IsAlive(this)) onYesHideExitConfirmDialogCompleted();
+    d->SetResultCallback([self = Ref(this)](bool yes) {
+      if (MenuController* menu = self.Get(); yes && menu) menu->onYesHideExitConfirmDialogCompleted();
     });
 }
 

@@ -14,12 +14,12 @@ class MenuController : public Component {
  public:
   static constexpr const char* kLockedEditorNotice = "Complete level {0}\n to unlock this feature";
 
-  GameObject* turnOnSoundButton = nullptr;
-  GameObject* turnOffSoundButton = nullptr;
+  Ref<GameObject> turnOnSoundButton;
+  Ref<GameObject> turnOffSoundButton;
   /// The open editor button with its "new" badge (only placed when the editor hub exists).
-  GameObject* _btnLevelEditorNew = nullptr;
-  GameObject* _badgeLevelEditor = nullptr;
-  GameObject* _levelEditorLocked = nullptr;
+  Ref<GameObject> _btnLevelEditorNew;
+  Ref<GameObject> _badgeLevelEditor;
+  Ref<GameObject> _levelEditorLocked;
   /// The orb shop, as the menus were registered with.
   PlayPurchases* purchases = &PlayPurchases::None();
 

@@ -30,7 +30,7 @@ void CheckPoint::DoActionTriggerPlayer(GameObject* obj) {
 }
 
 void CheckPoint::Take() {
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) map->checkPoint = gameObject();
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map)) map->checkPoint = gameObject();
   CheckpointManager::GetInstance().AddCheckPointObject(this);
   if (IsDisableWhenHit())
     if (auto* c = GetComponent<Collider2D>()) c->setEnabled(false);

@@ -107,7 +107,7 @@ BoundsBox TilemapView::bounds() const {
 }
 
 void TilemapView::Draw(RenderContext& context) {
-  if (!map || !IsAlive(map)) return;
+  if (!IsAlive(map)) return;
   static const TextureHandle wall = ProceduralTextures::Get("wall_edged");
   Affine2D base = map->transform()->WorldMatrix();
   Vec2 cell = map->cellSize();

@@ -209,7 +209,7 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
     _interface->SetBlackCover(false);
   }
 
-  if (LevelManager* lm = LevelManager::instance; lm && IsAlive(lm)) lm->Initialize(playerObj, this);
+  if (LevelManager* lm = LevelManager::instance; NotDestroyed(lm)) lm->Initialize(playerObj, this);
   else Debug::Log("Level manager is not found");
 
   int enemies = 0;
@@ -238,17 +238,15 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
       Vec3 c = cam->transform()->position();
       cam->transform()->setPosition({startPos.x, startPos.y, c.z});
     }
-    PlayerController* player = _player;
-    IPlayInterface* ui = _interface;
-    IGravityTimer* timer = _gravityTimer;
-    Engine::Instance().RunAtEndOfFrame([player, ui, timer] {
+    // Any of them may be gone by the end of the frame (a scene change): each is looked at again then.
+    Engine::Instance().RunAtEndOfFrame([player = _player, ui = _interface, timer = _gravityTimer] {
       if (!IsAlive(player)) return;
       player->PlayerEnable();
-      if (ui) {
-        ui->SetVisible(true);
-        ui->DoAnimFadeIn();
+      if (IPlayInterface* i = ui.Get()) {
+        i->SetVisible(true);
+        i->DoAnimFadeIn();
       }
-      if (timer) timer->SetTimerEnabled(true);
+      if (IGravityTimer* t = timer.Get()) t->SetTimerEnabled(true);
       // Without a pan, movers waiting for its end start with the test play.
       PlayEvents::cameraDone().Invoke();
     });
@@ -270,7 +268,7 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
 
   _moveList.clear();
   for (IPausableMover* m : FindObjectsOfType<IPausableMover>(true))
-    if (!m->IsDoorMover()) _moveList.push_back(m);
+    if (!m->IsDoorMover()) _moveList.emplace_back(m);
 
   if (_setting->disableCulling)
     for (ICullingComponent* c : levelObj->GetComponentsInChildren<ICullingComponent>(true))
@@ -282,23 +280,23 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
 
 void MapLoader::UpdateAttemptCount(int count) {
   _attemptString = "ATTEMPT " + std::to_string(count);
-  if (attemptText && IsAlive(attemptText)) LevelView::SetAttemptText(attemptText, _attemptString);
+  if (IsAlive(attemptText)) LevelView::SetAttemptText(attemptText, _attemptString);
 }
 
 void MapLoader::UpdateAttempPosition(Vec3 position, bool /*useOffset*/, float /*gravityScale*/) {
-  if (attemptText && IsAlive(attemptText)) attemptText->transform()->setPosition(position);
+  if (IsAlive(attemptText)) attemptText->transform()->setPosition(position);
 }
 
 void MapLoader::OnDoorOpenStarted() {
-  if (!instance || !IsAlive(instance)) return;
-  for (IPausableMover* m : instance->_moveList)
-    if (IsAlive(dynamic_cast<Component*>(m))) m->Pause();
+  if (!NotDestroyed(instance)) return;
+  for (const Ref<IPausableMover>& m : instance->_moveList)
+    if (IsAlive(m)) m->Pause();
 }
 
 void MapLoader::OnDoorOpenEnded() {
-  if (!instance || !IsAlive(instance)) return;
-  for (IPausableMover* m : instance->_moveList)
-    if (IsAlive(dynamic_cast<Component*>(m))) m->Resume();
+  if (!NotDestroyed(instance)) return;
+  for (const Ref<IPausableMover>& m : instance->_moveList)
+    if (IsAlive(m)) m->Resume();
 }
 
 }  // namespace umb

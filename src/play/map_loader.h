@@ -26,10 +26,10 @@ class MapLoader : public Component, public IAttemptCounterView {
   std::string editorPlayerTemplate = "Play/PlayerEditor";
   std::string attemptTextTemplate = "Play/AttemptText";
   /// The current checkpoint object (the start point at first).
-  GameObject* checkPoint = nullptr;
-  GameObject* attemptText = nullptr;
+  Ref<GameObject> checkPoint;
+  Ref<GameObject> attemptText;
   LevelSetting* _setting = nullptr;
-  std::vector<IPausableMover*> _moveList;
+  std::vector<Ref<IPausableMover>> _moveList;
 
   /// Makes the level's gravity timer on `host` (the gravity objects connect it); unset: no timer, logged.
   using GravityTimerFactory = std::function<IGravityTimer*(GameObject* host, float changeTime, PlayerController* player)>;
@@ -59,10 +59,10 @@ class MapLoader : public Component, public IAttemptCounterView {
   void OnLoadFailed();
 
   std::string _attemptString;
-  GameObject* _levelObject = nullptr;
-  PlayerController* _player = nullptr;
-  IPlayInterface* _interface = nullptr;
-  IGravityTimer* _gravityTimer = nullptr;
+  Ref<GameObject> _levelObject;
+  Ref<PlayerController> _player;
+  Ref<IPlayInterface> _interface;
+  Ref<IGravityTimer> _gravityTimer;
   bool _loadFailed = false;
 };
 

@@ -51,7 +51,7 @@ void NewCheckPoint::DoActionTriggerPlayer(GameObject* obj) {
   if (added || !obj || !obj->CompareTag("Player")) return;
   OnTriggerPlayer(obj);
   if (!CanAddCheckpoint(obj)) return;
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map) && map->checkPoint && IsAlive(map->checkPoint) &&
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map) && IsAlive(map->checkPoint) &&
                                              map->checkPoint != gameObject())
     if (auto* previous = map->checkPoint->GetComponent<NewCheckPoint>()) previous->HideGlow();
   if (!_glowed) {
@@ -82,7 +82,7 @@ void NewCheckPoint::OnTriggerExit2D(Collider2D* other) {
 
 void NewCheckPoint::SetGlowAlpha(float a) {
   _glowAlpha = a;
-  if (_glowRenderer && IsAlive(_glowRenderer)) {
+  if (IsAlive(_glowRenderer)) {
     _glowRenderer->SetActive(a > 0.001f);
     LevelView::SetSpriteAlpha(_glowRenderer, a);
   }

@@ -23,7 +23,7 @@ class SceneFlowTest : public test::EngineFixture {
 
 TEST_F(SceneFlowTest, FadeCoversLoadsKeepsItselfAndUncovers) {
   Time::setTimeScale(0);  // a paused game: the fade still runs and the pause does not survive
-  Fader* fader = SceneManager::Instance().loadScene("Level_zSelect", 4.0f, true);
+  Ref<Fader> fader = SceneManager::Instance().loadScene("Level_zSelect", 4.0f, true);
   ASSERT_TRUE(fader);
   EXPECT_EQ(fader->gameObject()->name(), "Fader");
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -56,7 +56,7 @@ TEST_F(SceneFlowTest, EachInterfacePassAdvancesTheFade) {
 
 TEST_F(SceneFlowTest, HeldFadeWaitsForDoFadeOutLoading) {
   Scenes::Register("Held", [] {});  // a scene that never says it is ready
-  Fader* fader = SceneManager::Instance().loadScene("Held", 2.0f, false);
+  Ref<Fader> fader = SceneManager::Instance().loadScene("Held", 2.0f, false);
   fader->DoFadeOutLoading();  // too early: must not uncover before the load
   ASSERT_TRUE(RunUntil([&] { return SceneIs("Held"); }));
   Frames(120);
@@ -94,7 +94,7 @@ TEST_F(SceneFlowTest, PlayRequests) {
   SceneManager::Instance().loadCurrentLevel();
   EXPECT_EQ(data.PlayType, LevelPlayType::Normal);
   EXPECT_TRUE(data.CurrentMapData.empty());
-  Fader* fader = CurrentFader();
+  Ref<Fader> fader = CurrentFader();
   ASSERT_TRUE(fader);
   EXPECT_FALSE(fader->autoStart);
   ASSERT_TRUE(RunUntil([&] { return SceneIs("Level_Scene"); }));

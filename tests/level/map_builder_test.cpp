@@ -221,7 +221,7 @@ TEST_F(MapBuilderTest, WallCollidersAreMergedAndSurplusOnesRemoved) {
   creator->CreateCollider();
   EXPECT_EQ(creator->colliderCount(), 2);
   int liveWalls = 0;
-  for (Transform* c : creator->transform()->children()) liveWalls += IsAlive(c->gameObject()) ? 1 : 0;
+  for (Transform* c : creator->transform()->children()) liveWalls += NotDestroyed(c->gameObject()) ? 1 : 0;
   EXPECT_EQ(liveWalls, 2) << "the second wall is a live object, not the destroyed one";
   loader->_tilemap->SetTile({5, 0}, Tilemap::kEmpty);
   creator->CreateCollider();

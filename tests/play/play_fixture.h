@@ -76,10 +76,10 @@ class TestSpike : public Component, public IEnemyIndexed {
 /// Samples the player's velocity after the frame update has set it (LateUpdate), one entry per frame.
 class VelocityProbe : public Component {
  public:
-  PlayerController* player = nullptr;
+  Ref<PlayerController> player = nullptr;
   std::vector<Vec2> samples;
   void LateUpdate() override {
-    if (player && IsAlive(player) && player->physicsBody) samples.push_back(player->physicsBody->velocity());
+    if (IsAlive(player) && player->physicsBody) samples.push_back(player->physicsBody->velocity());
   }
 };
 

@@ -231,7 +231,7 @@ TEST_F(GameUi, FadeInFinishesWhileTheGameIsPaused) {
 }
 
 TEST_F(GameUi, ContinueCountdownRunsFromThreeUnlessPausedAndHides) {
-  GameObject* o = GameObject::Create("Continue");
+  Ref<GameObject> o = GameObject::Create("Continue");
   auto* c = o->AddComponent<ContinueDialog>();
   c->timerText = GameObject::Create("Text", o->transform())->AddComponent<Text>();
   Frames(1);

@@ -79,7 +79,7 @@ TEST_F(BuyItemDialog, AVideoInsteadOfThePriceLeavesTheBalanceAlone) {
     SCOPED_TRACE(watched ? "watched" : "closed early");
     log->events.clear();
     std::optional<BuyItemResult> result;
-    BuyItemDialogController* d = OpenCheckpointDialog(1, result);
+    Ref<BuyItemDialogController> d = OpenCheckpointDialog(1, result);
     Seconds(0.4f);
     Tap(d->_buttonFree);
     ASSERT_TRUE(d->waitingForVideo());
@@ -104,7 +104,7 @@ TEST_F(BuyItemDialog, AVideoInsteadOfThePriceLeavesTheBalanceAlone) {
 TEST_F(BuyItemDialog, NoVideoReadyKeepsTheDialogOpenAndSilent) {
   // Before the first configuration no network is set up.
   std::optional<BuyItemResult> result;
-  BuyItemDialogController* d = OpenCheckpointDialog(1, result);
+  Ref<BuyItemDialogController> d = OpenCheckpointDialog(1, result);
   Seconds(0.4f);
   Tap(d->_buttonFree);
   Seconds(0.5f);

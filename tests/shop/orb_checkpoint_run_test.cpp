@@ -66,7 +66,7 @@ class OrbCheckpointRun : public PlayUiFixture {
   }
   /// A real touch on a dialog's element once it has finished appearing; then its close and answer.
   void TapSettled(GameObject* element) {
-    ASSERT_TRUE(IsAlive(element));
+    ASSERT_TRUE(NotDestroyed(element));
     Frames(40);
     Tap(element);
     Frames(40);

@@ -19,14 +19,14 @@ using DialogFramework = DialogTestEnv;
 DialogManager& Manager() { return DialogManager::GetOrCreate(); }
 
 TEST_F(DialogFramework, BackKeyLeavesLoadingAndProgressOpenAndClosesAConfirmationWithoutResult) {
-  LoadingDialog* loading = Manager().ShowLoading("Connecting");
+  Ref<LoadingDialog> loading = Manager().ShowLoading("Connecting");
   Seconds(0.4f);
   PressBack();
   Seconds(0.4f);
   EXPECT_TRUE(IsAlive(loading));
   EXPECT_EQ(Manager().DialogCount(), 1);
 
-  ProgressDialog* progress = ProgressDialog::ShowDialog();
+  Ref<ProgressDialog> progress = ProgressDialog::ShowDialog();
   Seconds(0.4f);
   PressBack();
   Seconds(0.4f);
@@ -34,7 +34,7 @@ TEST_F(DialogFramework, BackKeyLeavesLoadingAndProgressOpenAndClosesAConfirmatio
   EXPECT_EQ(Manager().Top(), progress);
 
   int results = 0;
-  ConfirmDialog* confirm = ConfirmDialog::ShowConfirm("Delete this level?");
+  Ref<ConfirmDialog> confirm = ConfirmDialog::ShowConfirm("Delete this level?");
   confirm->SetResultCallback([&](bool) { ++results; });
   Seconds(0.4f);
   PressBack();
@@ -69,7 +69,7 @@ TEST_F(DialogFramework, ButtonsGiveTheirResults) {
   struct Case { const char* button; bool confirm; int expected; };  // -1: no result
   for (Case c : {Case{"no", true, 0}, Case{"ok", false, 0}, Case{"close", true, -1}}) {
     int got = -2;
-    ConfirmDialog* d = c.confirm ? ConfirmDialog::ShowConfirm("?") : ConfirmDialog::ShowNotice("!");
+    Ref<ConfirmDialog> d = c.confirm ? ConfirmDialog::ShowConfirm("?") : ConfirmDialog::ShowNotice("!");
     d->SetButtonCloseEnabled(true);
     d->SetResultCallback([&](bool r) { got = r ? 1 : 0; });
     Seconds(0.4f);
@@ -94,7 +94,7 @@ TEST_F(DialogFramework, NoticeShowsOnlyOkAndConfirmShowsYesAndNo) {
 
 TEST_F(DialogFramework, PopOnAnUndismissableDialogReturnsTrueAndKeepsIt) {
   EXPECT_FALSE(Manager().Pop());
-  LoadingDialog* loading = LoadingDialog::ShowDialog("Please wait");
+  Ref<LoadingDialog> loading = LoadingDialog::ShowDialog("Please wait");
   Seconds(0.4f);
   EXPECT_TRUE(Manager().Pop());
   Seconds(0.4f);
@@ -103,7 +103,7 @@ TEST_F(DialogFramework, PopOnAnUndismissableDialogReturnsTrueAndKeepsIt) {
 }
 
 TEST_F(DialogFramework, ShowLoadingReusesTheOpenWindowWithItsOldMessageAndBringsItToTheFront) {
-  LoadingDialog* first = Manager().ShowLoading("Uploading");
+  Ref<LoadingDialog> first = Manager().ShowLoading("Uploading");
   ConfirmDialog* over = ConfirmDialog::ShowNotice("Hi");
   EXPECT_EQ(Manager().Top(), over);
   LoadingDialog* again = Manager().ShowLoading("Downloading");
@@ -171,7 +171,7 @@ TEST_F(DialogFramework, EventsComeAtTheEndsOfTheAnimationsInOrder) {
 
 TEST_F(DialogFramework, ADialogOpenedFromAResultStacksAboveAndTheOldOneGoes) {
   ConfirmDialog* second = nullptr;
-  ConfirmDialog* first = ConfirmDialog::ShowConfirm("Buy?");
+  Ref<ConfirmDialog> first = ConfirmDialog::ShowConfirm("Buy?");
   first->SetResultCallback([&](bool) { second = ConfirmDialog::ShowNotice("Done"); });
   Seconds(0.4f);
   first->OnButtonYesTouched();
@@ -199,7 +199,7 @@ TEST_F(DialogFramework, HideAllDialogsRemovesEverythingAtOnceWithoutCallbacks) {
 
 TEST_F(DialogFramework, DialogsOpenAndCloseWhileTheGameIsPaused) {
   Time::setTimeScale(0);
-  ConfirmDialog* d = ConfirmDialog::ShowNotice("Paused");
+  Ref<ConfirmDialog> d = ConfirmDialog::ShowNotice("Paused");
   Seconds(0.4f);
   EXPECT_FLOAT_EQ(d->transform()->localScale().x, 1);
   d->OnButtonOKTouched();

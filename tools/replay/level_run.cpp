@@ -130,7 +130,7 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
     engine.Step(1.0f / 60.0f);
     result.frame = frame;
     PlayerController* p = PlayerController::instance;
-    if (p && IsAlive(p)) {
+    if (NotDestroyed(p)) {
       if (p->_didGoal) {
         result.outcome = RunResult::Outcome::Win;
         break;

@@ -31,7 +31,7 @@ class MoveObjectTrigger : public Component, public LevelMoveTriggerLink {
   void Fire(Collider2D* other);
   SpriteRenderer* _sprite = nullptr;
   BoxCollider2D* _box = nullptr;
-  MoveObjectAction* _moveObject = nullptr;
+  Ref<MoveObjectAction> _moveObject;
   Vec2 _cells{1, 1};
 };
 

@@ -24,7 +24,7 @@ namespace {
 using AH = AnalyticsHelper;
 LevelPlayType PlayType() { return GlobalDataManager::Instance().PlayType; }
 void SetButtonEnabled(GameObject* obj, bool on) {
-  if (!IsAlive(obj)) return;
+  if (!NotDestroyed(obj)) return;
   if (auto* b = obj->GetComponent<Button>()) {
     b->interactable = on;
     b->ApplyStateNow();
@@ -70,7 +70,7 @@ void GameUiController::OnDestroy() {
 }
 
 void GameUiController::SetBoosterItemInfoShow(GameObject* obj, bool showed) {
-  if (!IsAlive(obj) || !obj->activeInHierarchy()) return;
+  if (!NotDestroyed(obj) || !obj->activeInHierarchy()) return;
   for (const char* mark : {"Dot", "New"})
     if (Transform* m = obj->transform()->Find(mark)) m->gameObject()->SetActive(!showed);
 }
@@ -156,14 +156,12 @@ void GameUiController::OnButtonCheckpointTouched() {
   if (cm.Enabled) return;
   if (!UserDefault::isCheckpointItemInfoShowed()) {
     if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Used for enable checkpoint system. Player will respawn from nearest place.")) {
-      d->OnDialogDidHide([this] {
+      auto seen = [self = Ref(this)] {
         UserDefault::setCheckpointItemInfoShow(true);
-        RefreshUi();
-      });
-      d->SetResultCallback([this](bool) {
-        UserDefault::setCheckpointItemInfoShow(true);
-        RefreshUi();
-      });
+        if (GameUiController* ui = self.Get()) ui->RefreshUi();
+      };
+      d->OnDialogDidHide(seen);
+      d->SetResultCallback([seen](bool) { seen(); });
     }
     return;
   }
@@ -171,7 +169,9 @@ void GameUiController::OnButtonCheckpointTouched() {
   if (price < 0) return;
   AH::Instance().TrackCheckpoint("start_checkpoint");
   purchases->ShowBuyItem("Enable checkpoint for this level?", price, AH::Item::Checkpoint, AH::Scene::Pause,
-                         [this](BuyItemResult r) { OnCheckpointBuyResult(r); });
+                         [self = Ref(this)](BuyItemResult r) {
+                           if (GameUiController* ui = self.Get()) ui->OnCheckpointBuyResult(r);
+                         });
 }
 
 void GameUiController::OnCheckpointBuyResult(BuyItemResult result) {
@@ -215,9 +215,9 @@ void GameUiController::OnButtonRemoveCheckpointTouched() {
 void GameUiController::OnButtonSkipTouched() {
   if (!UserDefault::isSkipItemInfoShowed()) {
     if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Used for unlock next level.")) {
-      auto seen = [this] {
+      auto seen = [self = Ref(this)] {
         UserDefault::setSkipItemInfoShow(true);
-        RefreshUi();
+        if (GameUiController* ui = self.Get()) ui->RefreshUi();
       };
       d->OnDialogDidHide(seen);
       d->SetResultCallback([seen](bool) { seen(); });
@@ -236,7 +236,9 @@ void GameUiController::OnButtonSkipTouched() {
     if (price >= 0)
       purchases->ShowBuyItem("Do you want to unlock level " + std::to_string(n + 2) + "?", price,
                              AH::Item::SkipItem, AH::Scene::Pause,
-                             [this](BuyItemResult r) { OnBuyConfirmDialogCallback(r); });
+                             [self = Ref(this)](BuyItemResult r) {
+                               if (GameUiController* ui = self.Get()) ui->OnBuyConfirmDialogCallback(r);
+                             });
   }
   AH::Instance().TrackButton(AH::Scene::Game, "btn_skip");
 }

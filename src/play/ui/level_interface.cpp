@@ -55,7 +55,7 @@ class LevelDialogPause : public Component {
   }
 
  private:
-  DialogManager* _manager = nullptr;
+  Ref<DialogManager> _manager;
   Event<>::Id _show = 0, _beginHide = 0, _hide = 0;
 };
 

@@ -62,9 +62,9 @@ void AchievementsDialog::Load() {
     Refresh();
     return;
   }
-  std::weak_ptr<bool> alive = _alive;
-  gs->LoadAchievements([this, alive](const std::vector<AchievementState>& states) {
-    if (alive.expired()) return;
+  Ref<Dialog> self = this;
+  gs->LoadAchievements([this, self](const std::vector<AchievementState>& states) {
+    if (!IsAlive(self)) return;
     _currentLevel = UserDefault::getCurrentLevel();
     for (int i = 0; i < kCount; ++i) _progress[static_cast<size_t>(i)] = ProgressOf(i, states);
     if (!states.empty() || !GameCenterHelper::ServiceBackend()) {
@@ -73,8 +73,8 @@ void AchievementsDialog::Load() {
       return;
     }
     // An empty answer is also what a failed request gives: say so when the server cannot be reached.
-    GameCenterHelper::ServiceBackend()->CheckReachable([this, alive](bool reachable) {
-      if (alive.expired()) return;
+    GameCenterHelper::ServiceBackend()->CheckReachable([this, self](bool reachable) {
+      if (!IsAlive(self)) return;
       _loaded = true;
       _failed = !reachable;
       Refresh();
@@ -124,11 +124,6 @@ void AchievementsDialog::OnButtonCloseTouched() {
   if (_hiding) return;
   AudioManager::playSound(SoundType::CLICK);
   Hide();
-}
-
-void AchievementsDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* AchievementsDialog::BuildTemplate(Transform* parent) {

@@ -66,8 +66,8 @@ void LeaderboardDialog::SetBoard(Board board) {
     return;
   }
   // Answers of an earlier board (or of a closed window) are dropped.
-  std::weak_ptr<bool> alive = _alive;
-  auto current = [this, alive, generation] { return !alive.expired() && generation == _generation; };
+  Ref<Dialog> self = this;
+  auto current = [this, self, generation] { return IsAlive(self) && generation == _generation; };
   gs->LoadTopScores(BoardId(board), kTopCount, [this, current](const std::vector<LeaderboardEntry>& list) {
     if (!current()) return;
     _entries = list;
@@ -136,11 +136,6 @@ void LeaderboardDialog::OnButtonCloseTouched() {
   if (_hiding) return;
   AudioManager::playSound(SoundType::CLICK);
   Hide();
-}
-
-void LeaderboardDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* LeaderboardDialog::BuildTemplate(Transform* parent) {

@@ -19,7 +19,7 @@ class Dialog : public Component {
   bool CanDismiss = true;
   /// Its animations run in real time, also while the game is paused.
   bool IgnoreTimeScale = true;
-  DialogManager* Manager = nullptr;
+  Ref<DialogManager> Manager;
 
   virtual void Show();
   /// Makes its buttons non-interactive and closes; a second call while closing does nothing.

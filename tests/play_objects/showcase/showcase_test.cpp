@@ -107,7 +107,7 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
   std::int64_t frame = 0;
   for (frame = 1; frame <= 60 * 60 && !won; ++frame) {
     engine.Step(1.0f / 60.0f);
-    PlayerController* p = PlayerController::instance;
+    Ref<PlayerController> p = PlayerController::instance;
     if (!p || !IsAlive(p)) continue;
     Vec3 pos = p->transform()->position();
     if (trace && frame % 15 == 0)
