@@ -36,7 +36,10 @@ template <typename T> class Ref {
     return a._ptr == b._ptr && a._key.slot == b._key.slot && a._key.generation == b._key.generation;
   }
   /// Against a pointer: what the reference holds now (null once its object is dead).
-  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, const T*>>>
+  friend bool operator==(const Ref& a, U* b) {
+    return a.Get() == b;
+  }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
