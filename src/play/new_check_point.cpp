@@ -1,7 +1,5 @@
 #include "play/new_check_point.h"
 
-#include <cmath>
-
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
@@ -18,18 +16,7 @@ void NewCheckPoint::Start() {
   ResetGlow();
 }
 
-void NewCheckPoint::UpdateDirection() {
-  float a = -transform()->eulerAngles().z * kDeg2Rad;
-  float x = std::cos(a) - std::sin(a) * -1.0f;
-  float y = std::sin(a) + std::cos(a) * -1.0f;
-  Vec3 s = transform()->lossyScale();
-  if (s.x < 0) x = -x;
-  if (s.y < 0) y = -y;
-  if (std::fabs(x) < 1e-4f) x = 0;
-  if (std::fabs(y) < 1e-4f) y = 0;
-  movingRight = x >= 0;
-  gravityScale = y <= 0 ? 1.0f : -1.0f;
-}
+void NewCheckPoint::UpdateDirection() { DirectionFromTurn(); }
 
 bool NewCheckPoint::CanAddCheckpoint(GameObject* obj) {
   auto* player = obj ? obj->GetComponent<PlayerController>() : nullptr;
