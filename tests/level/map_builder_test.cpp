@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "level/canonical_json.h"
 #include "level/collider_creator.h"
 #include "level/editor_object_builder.h"
 #include "level/level_document_codec.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
+#include "platform/json/canonical_json.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/tilemap/tilemap.h"
