@@ -12,8 +12,10 @@ namespace umb {
 class LevelSetting;
 class IPausableMover;
 class IPlayInterface;
+class IGravityMarker;
 class IGravityTimer;
 class PlayerController;
+class StartPoint;
 
 /// Builds the level of the play request: a built-in template or a document level, the player at the start
 /// point, the attempt text, the interface, the camera set-up and the level-start pan.
@@ -57,6 +59,20 @@ class MapLoader : public Component, public IAttemptCounterView {
   void LoadDocumentLevel();
   void LoadTemplateLevel(int level);
   void OnLoadFailed();
+  // The steps of InitializeLevel, in their order.
+  IGravityMarker* ReadLevelSetting(GameObject* levelObj);
+  /// The player at the start, facing its way; null when the player template is missing.
+  GameObject* PlacePlayer(const StartPoint& start);
+  void CreateGravityTimer(IGravityMarker* marker);
+  /// Indices for the death reports: the plain enemies first, the exploding ones after a gap.
+  void NumberEnemies();
+  GameObject* ConfigureCamera(GameObject* playerObj);
+  /// An editor test play has no pan: the camera starts on the player, who is released at the frame's end.
+  void StartTestPlay(GameObject* cam, Vec3 startPos);
+  /// The pan from the goal to the start (made when the level brings none).
+  void StartOpeningPan(Vec3 startPos);
+  void CollectMovers();
+  void DisableCulling(GameObject* levelObj);
 
   std::string _attemptString;
   Ref<GameObject> _levelObject;
