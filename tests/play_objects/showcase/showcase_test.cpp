@@ -141,8 +141,11 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
   // The order of the way through the level.
   const char* order[] = {"key", "door_open", "jumper", "teleport", "button_floor", "button_ceiling", "platform_ride",
                          "gate", "goal"};
-  for (std::size_t i = 1; i < std::size(order); ++i)
-    if (seen.count(order[i - 1]) && seen.count(order[i])) EXPECT_LT(seen[order[i - 1]], seen[order[i]]) << order[i];
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    if (seen.count(order[i - 1]) && seen.count(order[i])) {
+      EXPECT_LT(seen[order[i - 1]], seen[order[i]]) << order[i];
+    }
+  }
 }
 
 }  // namespace
