@@ -4,9 +4,10 @@
 
 namespace umb {
 
-/// The game's JSON text form, shared by the level format and the server that checks uploaded levels: no whitespace, members in insertion order, strings unescaped, and every number
-/// written as a double in general format with at most 15 significant digits. The level digest is taken over
-/// exactly this text, so a reader rewrites what it parsed with the same rules to check it.
+/// The game's JSON text form, shared by the level format and the server that checks uploaded levels: no
+/// whitespace, members in insertion order, strings unescaped, and every number written as a double in general
+/// format with at most 15 significant digits. The level digest is taken over exactly this text, so a reader
+/// rewrites what it parsed with the same rules to check it.
 class CanonicalJson {
  public:
   using OrderedJson = nlohmann::ordered_json;
