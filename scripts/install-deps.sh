@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
-      libbox2d-dev nlohmann-json3-dev zlib1g-dev libssl-dev libsqlite3-dev libcpp-httplib-dev
+      libbox2d-dev nlohmann-json3-dev zlib1g-dev libssl-dev libsqlite3-dev libcpp-httplib-dev libboost-dev
       libpq-dev postgresql
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth)

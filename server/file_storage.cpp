@@ -26,10 +26,11 @@ std::int64_t FileStorage::Put(const std::string& name, const std::string& conten
   if (!ValidateLevelText(content, _settings.levelKeyText, &why)) throw ApiError(422, "not a level document: " + why);
   auto size = static_cast<std::int64_t>(content.size());
   _db.Transaction([&](SqlSession& s) {
+    s.LockKey("files-of:" + player.uid);  // the count below holds under concurrent uploads
     auto owner = s.Exec("SELECT owner FROM files WHERE name = ?", {name});
     if (owner.rows.empty()) {
       auto count = s.Exec("SELECT COUNT(*) FROM files WHERE owner = ?", {player.uid});
-      if (ColumnInt(count.rows.at(0), 0) >= kMaxFilesPerPlayer) throw ApiError(429, "too many files");
+      if (ColumnInt(count.rows.at(0), 0) >= kMaxFilesPerPlayer) throw ApiError::TooMany("files_per_player", 0);
     }
     // The WHERE keeps a name with its first uploader even when two uploads race.
     auto r = s.Exec(

@@ -5,7 +5,8 @@
 namespace umb {
 namespace {
 std::unique_ptr<SqlDatabase> OpenAndPrepare(const ServerSettings& settings) {
-  auto db = OpenSqlDatabase(settings.dbUrl, settings.threads);
+  auto db = settings.openStore ? settings.openStore(settings.dbUrl, settings.threads)
+                               : OpenSqliteStore(settings.dbUrl, settings.threads);
   EnsureServerSchema(*db);
   return db;
 }
@@ -15,11 +16,16 @@ ServerCore::ServerCore(ServerSettings settings)
     : _settings(std::move(settings)),
       _db(OpenAndPrepare(_settings)),
       _identity(*_db, _settings),
-      _functions(*_db, _settings),
+      _functions(*_db, _settings, _cache),
       _storage(*_db, _settings),
       _database(*_db, _settings),
       _config(*_db),
-      _analytics(*_db),
-      _gameServices(*_db) {}
+      _analytics(*_db, _settings),
+      _gameServices(*_db) {
+  _db->WatchChanges([this](const StoreChange& change) {
+    if (!change.reliable || change.payload.empty()) _cache.SetReliable(change.reliable);
+    else _cache.Apply(change.payload);
+  });
+}
 
 }  // namespace umb
