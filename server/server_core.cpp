@@ -6,7 +6,7 @@ namespace umb {
 namespace {
 std::unique_ptr<SqlDatabase> OpenAndPrepare(const ServerSettings& settings) {
   auto db = settings.openStore ? settings.openStore(settings.dbUrl, settings.threads)
-                               : OpenSqliteStore(settings.dbUrl, settings.threads);
+                               : OpenSqlDatabase(settings.dbUrl, settings.threads);
   EnsureServerSchema(*db);
   return db;
 }

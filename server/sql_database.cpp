@@ -6,7 +6,7 @@
 
 namespace umb {
 
-std::unique_ptr<SqlDatabase> OpenSqliteStore(const std::string& url, int connections) {
+std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int connections) {
   (void)connections;  // one serialised connection
   if (url.rfind("sqlite:", 0) == 0) {
     std::string path = url.substr(7);

@@ -62,7 +62,7 @@ class SqlDatabase {
 };
 
 /// Opens "sqlite:PATH"; any other URL throws SqlError (the PostgreSQL store is umbrafen-server's own).
-std::unique_ptr<SqlDatabase> OpenSqliteStore(const std::string& url, int connections);
+std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int connections);
 
 /// Helpers to read the text-form columns both engines return.
 std::int64_t ColumnInt(const SqlRow& row, std::size_t i, std::int64_t fallback = 0);

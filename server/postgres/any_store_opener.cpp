@@ -7,7 +7,7 @@ namespace umb {
 std::unique_ptr<SqlDatabase> OpenAnyStore(const std::string& url, int connections) {
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
     return std::make_unique<PostgresDatabase>(url, connections);
-  return OpenSqliteStore(url, connections);
+  return OpenSqlDatabase(url, connections);
 }
 
 }  // namespace umb

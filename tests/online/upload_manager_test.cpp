@@ -118,7 +118,8 @@ TEST_P(UploadManagerTransfer, DamagedOrMissingFilesAreRefusedAndTheOldCopyStays)
   std::string key = UploadLevel(ValidLevelText());
   ASSERT_EQ(UploadManager::SaveToFile("0a1b2c3d4e5f60718293", "kept copy"), "0a1b2c3d4e5f60718293");
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    ServerSettings store = harness->StoreSettings();
+    auto db = store.openStore ? store.openStore(store.dbUrl, 1) : OpenSqlDatabase(store.dbUrl, 1);
     db->Transaction([&](SqlSession& s) {
       s.Exec("UPDATE files SET content = ? WHERE name = ?", {std::string("H4sIAAAAAAAAA0tMTQUAkKxEgAMAAAA="), key});
     });

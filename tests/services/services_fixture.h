@@ -160,7 +160,7 @@ class ServicesFixture : public ProgressFixture {
   }
   /// Rows of the server's feedback table: node, key, JSON text, oldest first.
   std::vector<std::vector<std::string>> FeedbackRows() {
-    auto db = OpenSqliteStore("sqlite:" + (_serverDir.path() / "server.sqlite").string(), 1);
+    auto db = OpenSqlDatabase("sqlite:" + (_serverDir.path() / "server.sqlite").string(), 1);
     std::vector<std::vector<std::string>> rows;
     db->Transaction([&](SqlSession& s) {
       auto r = s.Exec("SELECT node, key, json FROM feedback ORDER BY created");
