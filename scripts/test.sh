@@ -13,3 +13,5 @@ cmake --preset "$preset" -S "$root" >/dev/null
 cmake --build "$root/build/$preset" -j"$(nproc)"
 cd "$root/build/$preset"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+# The request router under libFuzzer for a bounded time (UMB_FUZZ_SECONDS, default 30).
+"$root/scripts/fuzz-server.sh"
