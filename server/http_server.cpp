@@ -41,6 +41,7 @@ struct HttpServer::Impl {
   std::optional<net::steady_timer> acceptPause;
   std::size_t nextLoop = 0;
   bool running = false;
+  std::optional<net::ip::address> proxy;
 
   Impl(const Router& router, const ServerSettings& s, std::function<void(const std::string&)> log)
       : settings(s),
@@ -50,6 +51,11 @@ struct HttpServer::Impl {
     int n = s.ioThreads > 0 ? s.ioThreads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     for (int i = 0; i < n; ++i) loops.push_back(std::make_unique<Loop>());
     host.perLoop.resize(loops.size());
+    if (!s.trustedProxy.empty()) {
+      beast::error_code ec;
+      proxy = net::ip::make_address(s.trustedProxy, ec);
+      if (ec) throw std::runtime_error("--trusted-proxy needs an IP address: " + s.trustedProxy);
+    }
     host.onEnded = [this](const std::string& peer) {
       std::lock_guard lock(peersMutex);
       auto it = peers.find(peer);
@@ -67,11 +73,12 @@ struct HttpServer::Impl {
     }
   }
 
-  bool Admit(const std::string& peer) {
+  // A trusted load balancer carries many clients: it counts but is not held to the per-address bound.
+  bool Admit(const std::string& peer, bool unbounded = false) {
     if (host.open.load() >= settings.maxConnections) return false;
     std::lock_guard lock(peersMutex);
     int& n = peers[peer];
-    if (n >= settings.maxConnectionsPerAddress) {
+    if (!unbounded && n >= settings.maxConnectionsPerAddress) {
       if (n == 0) peers.erase(peer);
       return false;
     }
@@ -94,14 +101,19 @@ struct HttpServer::Impl {
       }
       beast::error_code e;
       auto remote = socket.remote_endpoint(e);
-      std::string peer = e ? std::string("?") : remote.address().to_string();
-      if (host.stopping || !Admit(peer)) {
+      std::string peer = e ? std::string("?") : AddressKey(remote.address().to_string());
+      bool fromProxy = !e && proxy && remote.address() == *proxy;
+      if (host.stopping || !Admit(peer, fromProxy)) {
         socket.close(e);
       } else {
         socket.set_option(tcp::no_delay(true), e);
-        net::post(target.context, [this, index, peer, s = std::move(socket)]() mutable {
-          if (tls) std::make_shared<TlsHttpSession>(beast::ssl_stream<beast::tcp_stream>(std::move(s), *tls), host, index, peer)->Start();
-          else std::make_shared<PlainHttpSession>(beast::tcp_stream(std::move(s)), host, index, peer)->Start();
+        net::post(target.context, [this, index, peer, fromProxy, s = std::move(socket)]() mutable {
+          if (tls)
+            std::make_shared<TlsHttpSession>(beast::ssl_stream<beast::tcp_stream>(std::move(s), *tls), host, index, peer,
+                                             fromProxy)
+                ->Start();
+          else
+            std::make_shared<PlainHttpSession>(beast::tcp_stream(std::move(s)), host, index, peer, fromProxy)->Start();
         });
       }
       Accept();

@@ -41,6 +41,17 @@ constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
 }  // namespace
 
+std::string AddressKey(const std::string& address) {
+  beast::error_code ec;
+  auto a = net::ip::make_address(address, ec);
+  if (ec) return address;
+  if (a.is_v6() && a.to_v6().is_v4_mapped()) return net::ip::make_address_v4(net::ip::v4_mapped, a.to_v6()).to_string();
+  if (a.is_v4()) return a.to_string();
+  auto bytes = a.to_v6().to_bytes();
+  for (std::size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
+  return net::ip::address_v6(bytes).to_string() + "/64";
+}
+
 template <class Stream>
 struct HttpSession<Stream>::State {
   beast::flat_buffer buffer;
@@ -59,8 +70,13 @@ struct HttpSession<Stream>::State {
 };
 
 template <class Stream>
-HttpSession<Stream>::HttpSession(Stream stream, HttpSessionHost& host, int loop, std::string peer)
-    : _stream(std::move(stream)), _host(host), _loop(loop), _peer(std::move(peer)), _state(std::make_unique<State>()) {
+HttpSession<Stream>::HttpSession(Stream stream, HttpSessionHost& host, int loop, std::string peer, bool fromProxy)
+    : _stream(std::move(stream)),
+      _host(host),
+      _loop(loop),
+      _peer(std::move(peer)),
+      _fromProxy(fromProxy),
+      _state(std::make_unique<State>()) {
   ++_host.open;
 }
 
@@ -162,13 +178,13 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   if (q != beast::string_view::npos) req.query = Router::ParseQuery(std::string(target.substr(q + 1)));
   req.authorization = std::string(head[http::field::authorization]);
   req.contentType = std::string(head[http::field::content_type]);
-  if (!_host.settings.trustedProxy.empty() && _peer == _host.settings.trustedProxy) {
+  if (_fromProxy) {
     std::string fwd(head["X-Forwarded-For"]);
     auto comma = fwd.rfind(',');
     std::string last = fwd.substr(comma == std::string::npos ? 0 : comma + 1);
     while (!last.empty() && last.front() == ' ') last.erase(last.begin());
     while (!last.empty() && last.back() == ' ') last.pop_back();
-    if (!last.empty() && last.size() <= 64) req.clientAddress = last;
+    if (!last.empty() && last.size() <= 64) req.clientAddress = AddressKey(last);
   }
 
   Router::Match m = _host.router.Find(req.method, req.path, &req.params);

@@ -18,6 +18,10 @@ namespace umb {
 
 class HttpSessionBase;
 
+/// The key that limits count a client by: its IPv4 address, or the /64 network of an IPv6 address (one
+/// subscriber's share, so that a host cannot step around its limits by changing the last bits).
+std::string AddressKey(const std::string& address);
+
 /// What a connection needs of its server. Each event loop keeps its own set of open connections, touched
 /// only on that loop's thread, so that a stop can close the idle ones.
 struct HttpSessionHost {
@@ -47,7 +51,8 @@ class HttpSessionBase {
 template <class Stream>
 class HttpSession : public HttpSessionBase, public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(Stream stream, HttpSessionHost& host, int loop, std::string peer);
+  /// `peer` is the client's AddressKey; `fromProxy` says that it is the trusted load balancer.
+  HttpSession(Stream stream, HttpSessionHost& host, int loop, std::string peer, bool fromProxy);
   ~HttpSession() override;
   void Start();
   void CloseIfIdle() override;
@@ -71,6 +76,7 @@ class HttpSession : public HttpSessionBase, public std::enable_shared_from_this<
   HttpSessionHost& _host;
   int _loop;
   std::string _peer;
+  bool _fromProxy;
   std::unique_ptr<State> _state;
 };
 

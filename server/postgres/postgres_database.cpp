@@ -104,6 +104,7 @@ PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize) : _url(
   for (int i = 0; i < n; ++i) {
     PGconn* conn = Connect();
     _all.push_back(conn);
+    _ownBackends.insert(PQbackendPID(conn));
     _idle.push_back(conn);
   }
 }
@@ -146,7 +147,13 @@ void PostgresDatabase::Listen() {
       if (n < 0 && errno != EINTR) break;
       if (n > 0 && !PQconsumeInput(conn)) break;
       while (PGnotify* note = PQnotifies(conn)) {
-        _onChange(StoreChange{note->extra ? note->extra : "", true});
+        // This process's own writes were applied at their commit already.
+        bool own;
+        {
+          std::lock_guard lock(_mutex);
+          own = _ownBackends.count(note->be_pid) != 0;
+        }
+        if (!own) _onChange(StoreChange{note->extra ? note->extra : "", true});
         PQfreemem(note);
       }
       ok = PQstatus(conn) == CONNECTION_OK;
@@ -194,7 +201,13 @@ void PostgresDatabase::Transaction(const std::function<void(SqlSession&)>& work)
     PGconn* conn;
     ~Returner() { db->Release(conn); }
   } returner{this, conn};
-  if (PQstatus(conn) != CONNECTION_OK) PQreset(conn);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    int old = PQbackendPID(conn);
+    PQreset(conn);
+    std::lock_guard lock(_mutex);
+    _ownBackends.erase(old);
+    _ownBackends.insert(PQbackendPID(conn));
+  }
   ExecPlain(conn, "BEGIN");
   try {
     PostgresSession session(conn);

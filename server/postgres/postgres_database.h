@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,7 @@ class PostgresDatabase : public SqlDatabase {
   std::condition_variable _available;
   std::vector<pg_conn*> _idle;
   std::vector<pg_conn*> _all;
+  std::set<int> _ownBackends;  // server processes of our own connections, whose announcements we skip
   std::function<void(const StoreChange&)> _onChange;
   std::atomic<bool> _stopping{false};
   std::thread _listener;

@@ -25,11 +25,11 @@ TEST(ServerFuzzEntry, SeedsReachTheHandlers) {
     ss << in.rdbuf();
     int status = Feed(ss.str());
     ++seeds;
-    served += status == 200 ? 1 : 0;
+    served += status == 200 || status == 409 ? 1 : 0;  // 409: a record the seed made in an earlier run
     EXPECT_TRUE(status == 0 || (status >= 200 && status < 500)) << entry.path() << ": " << status;
   }
   EXPECT_GE(seeds, 10);
-  EXPECT_GE(served, seeds / 2) << "most seeds should be requests the server accepts";
+  EXPECT_GE(served, seeds / 2) << "most seeds should be requests the handlers accept";
 }
 
 TEST(ServerFuzzEntry, HostileRequestsAreRefusedWithoutAFault) {

@@ -137,6 +137,31 @@ TEST(ServerLimits, SignInsPerAddressAreRateLimited) {
   EXPECT_EQ(other.Request("POST", "/v1/services/signin", R"({"name":"carol","password":"password1"})").status, 401);
 }
 
+TEST(ServerLimits, ATrustedBalancerNamesTheClientsItCarries) {
+  LiveServer live([](ServerSettings& s) {
+    s.trustedProxy = "127.0.0.1";
+    s.limits.signInPerAddress = {2, 60, 2};
+    s.limits.passwordBackoffMaxSeconds = 0;  // every attempt below is a wrong one
+  });
+  auto signIn = [&](const std::string& from, const std::string& forwarded) {
+    RawConnection c(live.Port(), from);
+    std::string body = R"({"name":"dave","password":"password1"})";
+    c.Send("POST /v1/services/signin HTTP/1.1\r\nX-Forwarded-For: 10.9.9.9, " + forwarded + "\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body);
+    Reply r = c.Read();
+    return r.status == 429 ? LimitOf(r) : std::to_string(r.status);
+  };
+  // Behind the balancer each client has its own count (the last entry is the one the balancer wrote).
+  for (const char* client : {"203.0.113.5", "203.0.113.6", "2001:db8::1"})
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(signIn("127.0.0.1", client), "401") << client;
+  EXPECT_EQ(signIn("127.0.0.1", "203.0.113.5"), "signin_per_address");
+  EXPECT_EQ(signIn("127.0.0.1", "2001:db8::2"), "signin_per_address") << "one IPv6 /64 is one client";
+  // Anyone else naming a client is counted as itself.
+  EXPECT_EQ(signIn("127.0.0.7", "198.51.100.1"), "401");
+  EXPECT_EQ(signIn("127.0.0.7", "198.51.100.2"), "401");
+  EXPECT_EQ(signIn("127.0.0.7", "198.51.100.3"), "signin_per_address");
+}
+
 TEST(ServerLimits, LimitsParseFromTheirNames) {
   LimitSettings l;
   std::string error;

@@ -64,9 +64,12 @@ TEST_P(StoreModes, ListsAndRecordsComeFromTheCacheAndFollowEveryWrite) {
   json alice = live.Join("alice"), bob = live.Join("bob");
   std::string first = live.ShareLevel(alice), second = live.ShareLevel(alice);
   ASSERT_FALSE(second.empty());
-  // Over PostgreSQL the cache keeps nothing until the change feed listens.
-  for (int i = 0; i < 200 && !live.Server().Core().Cache().ListAnswer(LevelCache::List::New); ++i) {
+  // Over PostgreSQL the cache keeps nothing until the change feed listens: wait for the lists to stay cached.
+  for (int i = 0, quiet = 0; i < 300 && quiet < 3; ++i) {
+    int before = transactions.load();
     live.Call("getNewReleaseLevels", json());
+    live.Call("getTopDownloadLevels", json());
+    quiet = transactions.load() == before ? quiet + 1 : 0;
     std::this_thread::sleep_for(10ms);
   }
 

@@ -21,7 +21,7 @@ struct Fixture {
   std::unique_ptr<ServerCore> core;
   std::unique_ptr<Router> router;
   std::string token;  // a backend token bound to a game-services account
-  std::string uid, playerId, file;
+  std::string servicesToken, uid, playerId, file;
 
   Fixture() {
     dir = (std::filesystem::temp_directory_path() / ("umb-fuzz-" + RandomHex(6))).string();
@@ -34,7 +34,8 @@ struct Fixture {
     router = std::make_unique<Router>([](const std::string&) {});
     ApiRoutes::Install(*router, *core);
     SignInGrant account = core->Identity().CreateAccount("fuzzer", "password1");
-    token = core->Identity().SignInAnonymously(account.token).token;
+    servicesToken = account.token;
+    token = core->Identity().SignInAnonymously(servicesToken).token;
     uid = account.player.uid;
     playerId = account.player.servicesId;
     file = RandomHex(16) + "1700000000";
@@ -130,6 +131,11 @@ int RawHttp(Fixture& f, std::string_view in) {
 int FuzzServerRequest(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   Fixture& f = Shared();
+  // An input may sign the player out; the next one gets a working token again.
+  if (!f.core->Identity().Resolve(f.token)) {
+    if (!f.core->Identity().Resolve(f.servicesToken)) f.servicesToken = f.core->Identity().SignIn("fuzzer", "password1").token;
+    f.token = f.core->Identity().SignInAnonymously(f.servicesToken).token;
+  }
   std::string_view in(reinterpret_cast<const char*>(data + 1), size - 1);
   return (data[0] & 1) ? Structured(f, in) : RawHttp(f, in);
 }
