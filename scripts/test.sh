@@ -11,7 +11,7 @@ if [ -x "$root/scripts/start-test-postgres.sh" ] && [ -z "${UMB_TEST_POSTGRES:-}
 fi
 cmake --preset "$preset" -S "$root" >/dev/null
 cmake --build "$root/build/$preset" -j"$(nproc)"
-cd "$root/build/$preset"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
 # The request router under libFuzzer for a bounded time (UMB_FUZZ_SECONDS, default 30).
 "$root/scripts/fuzz-server.sh"
+cd "$root/build/$preset"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -78,9 +78,12 @@ void IdentityService::RecordFailure(const std::string& key) {
     std::int64_t over = failures - l.passwordFreeFailures;
     std::int64_t wait = over <= 0 ? 0 : over > 30 ? l.passwordBackoffMaxSeconds
                                                   : std::min<std::int64_t>(l.passwordBackoffMaxSeconds, 1LL << (over - 1));
+    std::int64_t now = NowMillis();
     s.Exec("INSERT INTO signin_failures (name, failures, next_try) VALUES (?, ?, ?)"
            " ON CONFLICT (name) DO UPDATE SET failures = excluded.failures, next_try = excluded.next_try",
-           {key, failures, NowMillis() + wait * 1000});
+           {key, failures, now + wait * 1000});
+    // Failures a day past their wait are forgotten, so made-up names cannot grow the table without end.
+    s.Exec("DELETE FROM signin_failures WHERE next_try < ?", {now - 24 * 3600 * 1000});
   });
 }
 

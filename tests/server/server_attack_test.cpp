@@ -100,7 +100,8 @@ TEST(ServerAttacks, SlowHeaderClientsNeitherStarveOthersNorStay) {
   while (Clock::now() < until) {
     RawConnection normal(live.Port(), "127.0.0.2");
     auto start = Clock::now();
-    Reply r = normal.Request("POST", "/v1/functions/getNewReleaseLevels", "{}", "", 1000ms);
+    Reply r = answered % 2 ? normal.Request("POST", "/v1/functions/getNewReleaseLevels", "{}", "", 1000ms)
+                           : normal.Request("GET", "/v1/health", "", "", 1000ms);
     worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
     EXPECT_EQ(r.status, 200);
     ++answered;
@@ -137,6 +138,7 @@ TEST(ServerAttacks, AFloodFromOneAddressWaitsBehindItself) {
     auto start = Clock::now();
     EXPECT_EQ(normal.Request("GET", "/v1/config", "", "", 5000ms).status, 200);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (i % 10 == 0) EXPECT_TRUE(live.Healthy());
   }
   stop = true;
   for (auto& t : flood) t.join();

@@ -55,6 +55,23 @@ TEST(ServerLimits, AnalyticsCannotFillTheDisk) {
   EXPECT_EQ(StoredEvents(live), 6 + 30);
 }
 
+TEST(ServerLimits, AnalyticsFloodWithTheDefaultsStoresLittle) {
+  LiveServer live;
+  // The old server took about 1 MB a batch without a token; now a batch is at most 16 KiB and ten get in at once.
+  std::string batch = Batch(90, 100);
+  ASSERT_LT(batch.size(), 16u * 1024);
+  int stored = 0, limited = 0;
+  for (int i = 0; i < 200; ++i) {
+    Reply r = live.Send("POST", "/v1/analytics", batch);
+    stored += r.status == 200;
+    limited += r.status == 429 && LimitOf(r) == "analytics_anonymous_per_address";
+  }
+  EXPECT_EQ(stored, 10);
+  EXPECT_EQ(limited, 190);
+  EXPECT_EQ(StoredEvents(live), 10 * 90);
+  EXPECT_TRUE(live.Healthy());
+}
+
 TEST(ServerLimits, AnAccountsLifetimeAnalyticsAreBounded) {
   LiveServer live([](ServerSettings& s) { s.limits.analyticsBytesPerAccountTotal = 2500; });
   json bob = live.Join("bob");
