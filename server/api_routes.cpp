@@ -121,11 +121,16 @@ void ApiRoutes::Install(Router& router, ServerCore& core) {
                limiter.Take("uploads_per_account", limits.uploadsPerAccount, p.uid);
                return Ok({{"size", core.Storage().Put(req.params.at(0), req.body, p)}});
              });
-  router.Add("GET", "/v1/storage/levels/{}", 0, [&core](const HttpRequest& req) {
-    auto content = core.Storage().Get(req.params.at(0));
+  auto& download = router.Add("GET", "/v1/storage/levels/{}", 0, [&core](const HttpRequest& req) {
+    auto content = core.Storage().Content(req.params.at(0));
     if (!content) throw ApiError(404, "no such file");
-    return HttpResponse::Bytes(200, "application/octet-stream", std::move(*content));
+    return HttpResponse::Shared(200, "application/octet-stream", std::move(content));
   });
+  download.peek = [&core](const HttpRequest& req) -> std::optional<HttpResponse> {
+    if (auto content = core.Storage().Cached(req.params.at(0)))
+      return HttpResponse::Shared(200, "application/octet-stream", std::move(content));
+    return std::nullopt;
+  };
 
   router.Add("PUT", "/v1/db/{*}", bound(settings.maxRecordBytes), [&core, requirePlayer](const HttpRequest& req) {
     Player p = requirePlayer(req);

@@ -45,6 +45,30 @@ void LevelCache::StoreRecord(const std::string& id, std::string encoded, std::ui
   _records[id] = std::move(encoded);
 }
 
+std::shared_ptr<const std::string> LevelCache::File(const std::string& name) const {
+  std::lock_guard lock(_mutex);
+  auto it = _files.find(name);
+  return it == _files.end() ? nullptr : it->second;
+}
+
+std::uint64_t LevelCache::FileGeneration(const std::string& name) const {
+  std::lock_guard lock(_mutex);
+  return _fileGenerations[Stripe(name)];
+}
+
+void LevelCache::StoreFile(const std::string& name, std::shared_ptr<const std::string> content, std::uint64_t generation) {
+  std::lock_guard lock(_mutex);
+  if (!_reliable || _fileGenerations[Stripe(name)] != generation || !content) return;
+  if (_fileBytes + content->size() > _maxFileBytes) {
+    _files.clear();
+    _fileBytes = 0;
+  }
+  auto [it, fresh] = _files.try_emplace(name, content);
+  if (!fresh) _fileBytes -= it->second->size();
+  it->second = std::move(content);
+  _fileBytes += it->second->size();
+}
+
 bool LevelCache::InList(const ListEntry& e, const std::string& id) const {
   return std::find(e.ids.begin(), e.ids.end(), id) != e.ids.end();
 }
@@ -58,6 +82,14 @@ void LevelCache::DropList(List list) {
 
 void LevelCache::LevelChanged(const std::string& id, Change change) {
   std::lock_guard lock(_mutex);
+  if (change == Change::File) {
+    ++_fileGenerations[Stripe(id)];
+    if (auto it = _files.find(id); it != _files.end()) {
+      _fileBytes -= it->second->size();
+      _files.erase(it);
+    }
+    return;
+  }
   ++_recordGenerations[Stripe(id)];
   _records.erase(id);
   ListEntry& fresh = _lists[static_cast<int>(List::New)];
@@ -77,7 +109,7 @@ std::string LevelCache::Announcement(const std::string& id, Change change) {
 void LevelCache::Apply(const std::string& announcement) {
   if (announcement.size() < 3 || announcement[1] != ':') return SetReliable(true);  // unknown: drop everything
   char c = announcement[0];
-  Change change = c == 's' ? Change::Shared : c == 'd' ? Change::Downloaded : Change::Counted;
+  Change change = c == 's' ? Change::Shared : c == 'd' ? Change::Downloaded : c == 'f' ? Change::File : Change::Counted;
   LevelChanged(announcement.substr(2), change);
 }
 
@@ -88,6 +120,9 @@ void LevelCache::SetReliable(bool reliable) {
   DropList(List::Top);
   for (auto& g : _recordGenerations) ++g;
   _records.clear();
+  for (auto& g : _fileGenerations) ++g;
+  _files.clear();
+  _fileBytes = 0;
 }
 
 }  // namespace umb

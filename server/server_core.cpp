@@ -17,7 +17,7 @@ ServerCore::ServerCore(ServerSettings settings)
       _db(OpenAndPrepare(_settings)),
       _identity(*_db, _settings),
       _functions(*_db, _settings, _cache),
-      _storage(*_db, _settings),
+      _storage(*_db, _settings, _cache),
       _database(*_db, _settings),
       _config(*_db),
       _analytics(*_db, _settings),

@@ -138,7 +138,9 @@ TEST(ServerAttacks, AFloodFromOneAddressWaitsBehindItself) {
     auto start = Clock::now();
     EXPECT_EQ(normal.Request("GET", "/v1/config", "", "", 5000ms).status, 200);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (i % 10 == 0) EXPECT_TRUE(live.Healthy());
+    if (i % 10 == 0) {
+      EXPECT_TRUE(live.Healthy());
+    }
   }
   stop = true;
   for (auto& t : flood) t.join();

@@ -84,6 +84,19 @@ TEST_P(StoreModes, ListsAndRecordsComeFromTheCacheAndFollowEveryWrite) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Record(live, first)["id"], first);
   EXPECT_EQ(transactions.load(), before) << "level records read the store";
 
+  // Level files too, until their owner replaces them.
+  std::string file = FreshFileName(), text = LevelDocument();
+  ASSERT_EQ(live.Send("PUT", "/v1/storage/levels/" + file, text, alice["token"]).status, 200);
+  EXPECT_EQ(live.Send("GET", "/v1/storage/levels/" + file).body, text);
+  before = transactions.load();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(live.Send("GET", "/v1/storage/levels/" + file).body, text);
+  EXPECT_EQ(transactions.load(), before) << "level files read the store";
+  std::string replaced = LevelDocument();
+  ASSERT_EQ(live.Send("PUT", "/v1/storage/levels/" + file, replaced, alice["token"]).status, 200);
+  EXPECT_EQ(live.Send("GET", "/v1/storage/levels/" + file).body, replaced);
+  EXPECT_EQ(live.Send("PUT", "/v1/storage/levels/" + file, LevelDocument(), bob["token"]).status, 403);
+  EXPECT_EQ(live.Send("GET", "/v1/storage/levels/" + file).body, replaced);
+
   // Each write shows in the next answer.
   ASSERT_EQ(live.Call("rateLevel", {{"level_id", first}, {"rate", 1}}, bob["token"]).status, 200);
   EXPECT_EQ(Record(live, first)["like"], 1);
@@ -193,6 +206,11 @@ TEST(ServerScaleOut, TwoProcessesOverOnePostgresGiveTheSameExactAnswers) {
     }));
   }
   EXPECT_EQ(call(ca, "getNewReleaseLevels", json()), call(cb, "getNewReleaseLevels", json()));
+  // A level file cached by one process follows its owner's replacement made through the other.
+  EXPECT_EQ(cb.Request("GET", "/v1/storage/levels/" + file).body, text);
+  std::string replaced = LevelDocument();
+  ASSERT_EQ(ca.Request("PUT", "/v1/storage/levels/" + file, replaced, alice["token"]).status, 200);
+  EXPECT_TRUE(Eventually([&] { return cb.Request("GET", "/v1/storage/levels/" + file).body == replaced; }));
   EXPECT_EQ(call(ca, "getTopDownloadLevels", json()), call(cb, "getTopDownloadLevels", json()));
   EXPECT_EQ(call(ca, "getLevelInfoInList", {{"levels", {id}}}), call(cb, "getLevelInfoInList", {{"levels", {id}}}));
   EXPECT_EQ(a.Stop(), 0);
