@@ -12,6 +12,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kSmallBody = 4 * 1024;  // accounts, sign-in and the like: a name and a password
+constexpr std::size_t kInlineBody = 16 * 1024;  // 200 level ids need about 5 kB
 
 HttpResponse Ok(const json& body) { return HttpResponse::Json(200, body); }
 
@@ -107,7 +108,8 @@ void ApiRoutes::Install(Router& router, ServerCore& core) {
   });
   functions.peek = [&core](const HttpRequest& req) -> std::optional<HttpResponse> {
     const std::string& name = req.params.at(0);
-    if (!LevelFunctions::IsCachedFunction(name)) return std::nullopt;
+    // A large body is parsed on a worker, where it holds only its own address's line, not a network thread.
+    if (!LevelFunctions::IsCachedFunction(name) || req.body.size() > kInlineBody) return std::nullopt;
     json body = JsonGuard::ParseBody(req.body);
     json data = body.is_object() && body.contains("data") ? body["data"] : json();
     if (auto answer = core.Functions().PeekAnswer(name, data)) return HttpResponse::Shared(200, "application/json", answer);

@@ -168,7 +168,7 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   beast::string_view target = head.target();
   auto q = target.find('?');
   beast::string_view rawPath = target.substr(0, q);
-  st.logTarget = ForLog(rawPath);
+  if (_host.log) st.logTarget = ForLog(rawPath);
   HttpRequest& req = st.request;
   req.method = std::string(head.method_string());
   req.clientAddress = _peer;
