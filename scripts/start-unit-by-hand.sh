@@ -47,8 +47,9 @@ for k in "${!key[@]}"; do
   case "$k" in
     Type) [ "${key[$k]}" = simple ] || die "Type=${key[$k]} is not supported" ;;
     User | Group | WorkingDirectory | StateDirectory | StateDirectoryMode | ExecStart | NoNewPrivileges) ;;
-    # Restarts, sandboxing and documentation change nothing about whether the service starts and answers.
-    Restart | RestartSec | ProtectSystem | ProtectHome | PrivateTmp | PrivateDevices) ;;
+    # Restarts, time-outs, sandboxing and resource limits change nothing about whether it starts and answers.
+    Restart | RestartSec | Timeout*Sec | KillMode | KillSignal | SyslogIdentifier | UMask) ;;
+    Protect* | Private* | Restrict* | Limit* | LockPersonality | MemoryDenyWriteExecute | SystemCall*) ;;
     *) die "the unit's $k= is not supported here" ;;
   esac
 done
