@@ -1,7 +1,5 @@
 #include "platform/render/png_file.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,27 +10,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PngFile, KeepsEveryPixelWithItsAlpha) {
+TEST(PngFile, WrittenPicturesReadBackPixelForPixelWithAlpha) {
   // Icons need their transparent corners: a writer that drops alpha or swaps channels shows here.
   const std::vector<std::uint8_t> px = {255, 0,  0,  255, 0,   255, 0,   128, 0, 0, 255, 0,
                                         10,  20, 30, 40,  200, 150, 100, 255, 1, 2, 3,   4};
   fs::path file = fs::temp_directory_path() / ("umb-png-" + std::to_string(::getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(PngFile::Write(file, TextureHandle::Create(3, 2, px), &error)) << error;
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rgba, nullptr);
-  EXPECT_EQ(rgba->w, 3);
-  EXPECT_EQ(rgba->h, 2);
-  std::vector<std::uint8_t> back;
-  for (int y = 0; y < rgba->h; ++y) {
-    auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    back.insert(back.end(), row, row + rgba->w * 4);
-  }
-  SDL_FreeSurface(rgba);
-  EXPECT_EQ(back, px);
+  PngImage back;
+  ASSERT_TRUE(PngFile::Read(file.string(), back, &error)) << error;
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.rgba, px);
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
   fs::remove(file);
 }
@@ -44,6 +33,10 @@ TEST(PngFile, FailuresSayWhyAndLeaveNoFile) {
       PngFile::Write(missingFolder, TextureHandle::Create(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4}), &error));
   EXPECT_NE(error.find(missingFolder.string()), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(missingFolder.parent_path()));
+
+  PngImage none;
+  EXPECT_FALSE(PngFile::Read(missingFolder.string(), none, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 
   error.clear();
   fs::path file = fs::temp_directory_path() / "umb-empty.png";
