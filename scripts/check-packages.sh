@@ -155,7 +155,8 @@ step "dpkg --purge umbrafen-server"
 dpkg --purge umbrafen-server
 dpkg_clean
 [ -z "$(dpkg-query -W -f='${Package} ${Status}\n' 'umbrafen*' 2>/dev/null)" ] || fail "dpkg still knows: $(dpkg-query -W 'umbrafen*')"
-left=$(find /etc /var/lib /usr /run -path /proc -prune -o -name '*umbrafen*' -print 2>/dev/null | grep -v "^$root" || true)
+# Where the packages put or made anything (not /usr/local, which may hold a developer's own install).
+left=$(find /etc /var/lib /run /usr/bin /usr/lib/systemd /usr/share -name '*umbrafen*' 2>/dev/null | grep -v "^$root" || true)
 [ -z "$left" ] || fail "left after purge: $left"
-ok "nothing named umbrafen is left in /etc, /var/lib, /usr or /run; the system user umbrafen stays, as Debian's do"
+ok "nothing named umbrafen is left in /etc, /var/lib, /run, /usr/bin, /usr/lib/systemd or /usr/share; the system user umbrafen stays, as Debian's do"
 step "packages OK"
