@@ -17,6 +17,10 @@ const char* const kTables[] = {
     " size BIGINT NOT NULL, date BIGINT NOT NULL, downloads BIGINT NOT NULL DEFAULT 0, plays BIGINT NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS levels_by_date ON levels (date)",
     "CREATE INDEX IF NOT EXISTS levels_by_downloads ON levels (downloads, date)",
+    // Name search: a word's levels in date order straight from the index.
+    "CREATE TABLE IF NOT EXISTS level_words ("
+    " word TEXT NOT NULL, level_id TEXT NOT NULL, date BIGINT NOT NULL, PRIMARY KEY (word, level_id))",
+    "CREATE INDEX IF NOT EXISTS level_words_by_date ON level_words (word, date, level_id)",
     "CREATE TABLE IF NOT EXISTS downloads (level_id TEXT NOT NULL, uid TEXT NOT NULL, PRIMARY KEY (level_id, uid))",
     "CREATE TABLE IF NOT EXISTS rate_votes ("
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, rate BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
