@@ -3,6 +3,7 @@
 #include "core/flow_services.h"
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
+#include "online/online_level_menu.h"
 #include "online/upload_manager.h"
 #include "services/analytics/play_services.h"
 #include "services/game_center/game_center_helper.h"
@@ -10,6 +11,7 @@
 namespace umb {
 
 void InstallOnline() {
+  OnlineLevelMenu::Register();
   FlowServices::ConnectReadLevelFile([](const std::string& fileName) { return UploadManager::ReadFile(fileName); });
   PlayServices::ConnectCompleteOnlineLevel([](const std::string& levelId, float totalTime, float time, float score) {
     FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr);
