@@ -56,7 +56,10 @@ class OnlineBrowser : public OnlineFixture {
     OnlineLevelMenu::Register();
     RegisterPlaceholderScenes();
     FlowServices::ConnectToast([this](const std::string& m) { toasts.push_back(m); });
-    GlobalDataManager::Instance().OnlineCacheLevels.clear();
+    GlobalDataManager& g = GlobalDataManager::Instance();
+    g.OnlineCacheLevels.clear();
+    g.PlayType = LevelPlayType::Normal;
+    g.CurrentLevelId.clear();
     LevelThumbnail::Clear();
     Time::setTimeScale(1);
     author = harness->NewClient();
