@@ -129,14 +129,14 @@ GameObject* OnlineLevelItemView::BuildTemplate(Transform* parent) {
   auto stat = [t](const std::string& name, const std::string& label, float x, Rgba color) {
     GameObject* cap = UiBuilder::Rect(name + "Label", t, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, -36}, {110, 20});
     UiBuilder::AddText(cap, label, 14, UiStyle::kTextDim, TextAlignH::Left, TextAlignV::Middle, true);
-    GameObject* num = UiBuilder::Rect(name, t, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x + 4, -36}, {110, 20});
-    Text* tx = UiBuilder::AddText(num, "0", 18, color, TextAlignH::Right, TextAlignV::Middle, true);
+    GameObject* num = UiBuilder::Rect(name, t, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x + 112, -36}, {90, 20});
+    Text* tx = UiBuilder::AddText(num, "0", 18, color, TextAlignH::Left, TextAlignV::Middle, true);
     tx->wrap = false;
     return tx;
   };
   row->_downloadCount = stat("Downloads", "DOWNLOADS", 282, UiStyle::kAccent);
-  row->_likeCount = stat("Likes", "LIKES", 412, UiStyle::kAccentGood);
-  row->_dislikeCount = stat("Dislikes", "DISLIKES", 542, UiStyle::kAccentBad);
+  row->_likeCount = stat("Likes", "LIKES", 452, UiStyle::kAccentGood);
+  row->_dislikeCount = stat("Dislikes", "DISLIKES", 622, UiStyle::kAccentBad);
 
   GameObject* diff = UiBuilder::Rect("Difficulty", t, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-200, 0}, {72, 48});
   UiBuilder::AddFill(diff, {1, 1, 1, 1});

@@ -40,8 +40,9 @@ void OnlineLevelMenu::BuildScene() {
 
   auto* menu = GameObject::Create("OnlineLevelMenu")->AddComponent<OnlineLevelMenu>();
 
-  GameObject* title = UiBuilder::Rect("Title", t, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -18}, {560, 60});
-  menu->_title = UiBuilder::AddText(title, "", 42, UiStyle::kText, TextAlignH::Center, TextAlignV::Middle, true);
+  // Left of the search field, so a 4:3 screen keeps both whole.
+  GameObject* title = UiBuilder::Rect("Title", t, {0, 1}, {0, 1}, {0, 1}, {112, -20}, {470, 60});
+  menu->_title = UiBuilder::AddText(title, "", 38, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
   menu->_title->wrap = false;
 
   Button* back = UiBuilder::IconButton("ButtonBack", t, {0, 1}, {56, -50}, 68, UiIcons::Back(), UiStyle::kText);
