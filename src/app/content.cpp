@@ -16,8 +16,8 @@
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
-#include "ui/menus/menu_scenes.h"
-#include "ui/shop/install/economy_install.h"
+#include "menus/menu_scenes.h"
+#include "shop/install/economy_install.h"
 
 namespace umb {
 
