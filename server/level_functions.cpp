@@ -117,8 +117,8 @@ bool LevelFunctions::IsKnown(const std::string& name) {
 }
 
 json LevelFunctions::Call(const std::string& name, const json& data, const std::optional<Player>& player) {
-  if (name == "getTopDownloadLevels") return ListLevels("ORDER BY l.downloads DESC, l.date DESC", data);
-  if (name == "getNewReleaseLevels") return ListLevels("ORDER BY l.date DESC", data);
+  if (name == "getTopDownloadLevels") return ListLevels("ORDER BY l.downloads DESC, l.date DESC, l.id DESC", data);
+  if (name == "getNewReleaseLevels") return ListLevels("ORDER BY l.date DESC, l.id DESC", data);
   if (name == "searchLevels") return SearchLevels(data);
   if (name == "getLevelInfoInList") return LevelInfoInList(data);
   if (name == "downloadLevel") return DownloadLevel(data, player);

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "backend_suite.h"
 #include "server/level_functions.h"
 #include "server/level_search_index.h"
@@ -65,15 +67,41 @@ TEST_P(BackendSuite, ReshareMovesTheLevelToItsNewNameWords) {
 TEST_P(BackendSuite, NewAndTopListsPageWithOffsetAndLimit) {
   TestClient a = harness->NewClient();
   a.Join("alice");
-  std::vector<std::string> ids;
-  for (int i = 0; i < 53; ++i) ids.push_back(a.ShareNewLevel("Level " + std::to_string(i)));
+  std::set<std::string> shared;
+  for (int i = 0; i < 53; ++i) shared.insert(a.ShareNewLevel("Level " + std::to_string(i)));
   auto [ok, first] = a.Call("getNewReleaseLevels");  // without data: the first page, as before
   ASSERT_TRUE(ok);
   EXPECT_EQ(first.size(), 50u);
-  EXPECT_EQ(first[0]["id"], ids.back());
-  auto [ok2, rest] = a.Call("getNewReleaseLevels", {{"offset", 50}, {"limit", 50}});
-  ASSERT_TRUE(ok2);
-  EXPECT_EQ(Ids(rest), (std::vector<std::string>{ids[2], ids[1], ids[0]}));
+
+  // Pages of 20 read back every level once, newest first, whatever ties the dates and counts hold.
+  auto pages = [&](const char* function) {
+    json all = json::array();
+    for (int offset = 0; offset < 60; offset += 20) {
+      auto [okPage, page] = a.Call(function, {{"offset", offset}, {"limit", 20}});
+      EXPECT_TRUE(okPage) << function << " " << offset;
+      for (const auto& r : page) all.push_back(r);
+    }
+    return all;
+  };
+  auto checkCover = [&](const json& all, const char* what) {
+    std::vector<std::string> ids = Ids(all);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()), shared) << what;
+    EXPECT_EQ(ids.size(), shared.size()) << what;
+    for (std::size_t i = 1; i < all.size(); ++i)
+      EXPECT_GE(all[i - 1]["date"].get<std::int64_t>(), all[i]["date"].get<std::int64_t>()) << what << " " << i;
+  };
+  json news = pages("getNewReleaseLevels");
+  checkCover(news, "new");
+  std::vector<std::string> newIds = Ids(news);
+  newIds.resize(50);
+  EXPECT_EQ(Ids(first), newIds);
+  {
+    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    db->Transaction([](SqlSession& s) { s.Exec("UPDATE levels SET date = 1000, downloads = 7"); });
+  }
+  checkCover(pages("getNewReleaseLevels"), "new, one date");
+  checkCover(pages("getTopDownloadLevels"), "top, one date and count");
+
   auto [ok3, top] = a.Call("getTopDownloadLevels", {{"offset", 52}});
   ASSERT_TRUE(ok3);
   EXPECT_EQ(top.size(), 1u);

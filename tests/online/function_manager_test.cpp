@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/global_data_manager.h"
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
@@ -244,7 +246,12 @@ TEST_P(FunctionManagerTest, PagesAndSearchReachBeyondTheFirstList) {
   ListPtr second = Await([&](auto cb) { fm.GetNewLevelsPage(static_cast<int>(first->size()), cb); });
   EXPECT_EQ(first->size(), 50u);
   ASSERT_EQ(second->size(), 3u);
-  EXPECT_EQ((*second)[2].Id, ids[0]);
+  std::vector<std::string> both = Ids(first);
+  for (const auto& id : Ids(second)) both.push_back(id);
+  std::sort(both.begin(), both.end());
+  std::vector<std::string> all = ids;
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(both, all);
   ListPtr found = Await([&](auto cb) { fm.SearchLevels("crystal", 0, cb); });
   EXPECT_EQ(Ids(found), std::vector<std::string>{ids[7]});
   ListPtr byId = Await([&](auto cb) { fm.SearchLevels(ids[20], 0, cb); });

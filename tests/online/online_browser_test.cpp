@@ -1,3 +1,5 @@
+#include <set>
+
 #include "core/fader.h"
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
@@ -154,7 +156,8 @@ TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
   EXPECT_EQ(GlobalDataManager::Instance().CurrentLevelId, older);
   EXPECT_FALSE(GlobalDataManager::Instance().CurrentMapData.empty());
   EXPECT_TRUE(UserDefault::IsDownloadOnlineLevel(older, ServerRecord(older)["date"].get<std::int64_t>()));
-  EXPECT_EQ(ServerRecord(older)["download"], 1);
+  // The count is sent beside the play, not before it.
+  EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["download"] == 1; }));
   (void)newer;
 }
 
@@ -246,7 +249,9 @@ TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
   ASSERT_EQ(Rows(menu).size(), 50u);
   menu->_scroll->SetVerticalNormalizedPosition(0);  // the end of the list comes into view
   ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 53u; }));
-  EXPECT_EQ(Rows(menu)[52]->_data->Id, ids[0]);
+  std::set<std::string> shown;
+  for (auto* row : Rows(menu)) shown.insert(row->_data->Id);
+  EXPECT_EQ(shown, std::set<std::string>(ids.begin(), ids.end()));
 
   menu->_searchField->SetText("crystal");
   Tap(GameObject::Find("ButtonSearch"));
