@@ -11,6 +11,8 @@
 #include "app/content.h"
 #include "core/game_config.h"
 #include "economy/data_manager.h"
+#include "online/auth_manager.h"
+#include "online/function_manager.h"
 #include "persistence/profile_session.h"
 #include "persistence/user_default.h"
 #include "platform/ads/ads_system.h"
@@ -129,6 +131,9 @@ void GameApp::CreatePersistentObjects() {
   // Managers that live across every scene, as the scenes expect to find them.
   AudioManager::CreateDefault();
   DataManager::Create();
+  // The online identity first: a kept backend account and a stored user id sign the player in silently.
+  AuthManager::Instance();
+  FunctionManager::Instance();
 }
 
 std::string GameApp::StartScene() const {
