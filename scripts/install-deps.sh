@@ -8,7 +8,8 @@ pkgs=(build-essential cmake pkg-config
       libpq-dev postgresql
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-dev
-      xvfb xauth)
+      xvfb xauth
+      desktop-file-utils appstream dpkg-dev curl)
 [ "${1:-}" = --bench ] && pkgs+=(nginx-light)
 missing=()
 for p in "${pkgs[@]}"; do

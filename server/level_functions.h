@@ -30,6 +30,8 @@ class LevelFunctions {
   static bool IsCachedFunction(const std::string& name);
 
   static constexpr int kListSize = 50;
+  /// Deepest offset of the paged NEW / TOP lists and of a search.
+  static constexpr int kMaxListOffset = 10000;
   static constexpr int kMaxIdsPerRequest = 200;
   static constexpr int kMaxInfoLimit = 100;
   static constexpr int kMaxSyncLevels = 1000;
@@ -41,6 +43,8 @@ class LevelFunctions {
   nlohmann::json RateLevel(const nlohmann::json& data, const Player& player);
   nlohmann::json RateDiff(const nlohmann::json& data, const Player& player);
   std::shared_ptr<const std::string> ListAnswer(LevelCache::List list);
+  nlohmann::json ListLevels(const char* order, const nlohmann::json& data);
+  nlohmann::json SearchLevels(const nlohmann::json& data);
   std::shared_ptr<const std::string> LevelInfoAnswer(const nlohmann::json& data, bool cacheOnly) const;
   nlohmann::json CompleteLevel(const nlohmann::json& data, const Player& player);
   nlohmann::json SyncCompleteLevel(const nlohmann::json& data, const Player& player);

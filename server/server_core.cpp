@@ -1,5 +1,6 @@
 #include "server/server_core.h"
 
+#include "server/level_search_index.h"
 #include "server/server_schema.h"
 
 namespace umb {
@@ -8,6 +9,7 @@ std::unique_ptr<SqlDatabase> OpenAndPrepare(const ServerSettings& settings) {
   auto db = settings.openStore ? settings.openStore(settings.dbUrl, settings.threads)
                                : OpenSqlDatabase(settings.dbUrl, settings.threads);
   EnsureServerSchema(*db);
+  LevelSearchIndex::IndexMissing(*db);
   return db;
 }
 }  // namespace
@@ -22,6 +24,8 @@ ServerCore::ServerCore(ServerSettings settings)
       _config(*_db),
       _analytics(*_db, _settings),
       _gameServices(*_db) {
+  // Another process may write from the start: keep nothing until the feed says it listens.
+  if (_db->SharedBetweenProcesses()) _cache.SetReliable(false);
   _db->WatchChanges([this](const StoreChange& change) {
     if (!change.reliable || change.payload.empty()) _cache.SetReliable(change.reliable);
     else _cache.Apply(change.payload);
