@@ -329,7 +329,9 @@ std::shared_ptr<const std::string> LevelFunctions::ListAnswer(LevelCache::List l
 }
 
 json LevelFunctions::ListLevels(const char* order, const json& data) {
-  auto [offset, limit] = PageArgs(data, kListSize, kMaxListOffset);
+  // Plain variables, not a structured binding: clang before 16 cannot capture those in the lambdas below.
+  auto [pageOffset, pageLimit] = PageArgs(data, kListSize, kMaxListOffset);
+  std::int64_t offset = pageOffset, limit = pageLimit;
   json out = json::array();
   _db.Transaction([&](SqlSession& s) {
     auto r = s.Exec(std::string(kRecordSelect) + order + " LIMIT ? OFFSET ?", {limit, offset});
@@ -340,7 +342,9 @@ json LevelFunctions::ListLevels(const char* order, const json& data) {
 
 json LevelFunctions::SearchLevels(const json& data) {
   std::string query = Text(data, "query", 64, true);
-  auto [offset, limit] = PageArgs(data, kListSize, kMaxListOffset);
+  // Plain variables, not a structured binding: clang before 16 cannot capture those in the lambdas below.
+  auto [pageOffset, pageLimit] = PageArgs(data, kListSize, kMaxListOffset);
+  std::int64_t offset = pageOffset, limit = pageLimit;
   json out = json::array();
   std::vector<std::string> words = LevelSearchIndex::Words(query);
   if (words.size() > LevelSearchIndex::kMaxQueryWords) words.resize(LevelSearchIndex::kMaxQueryWords);
