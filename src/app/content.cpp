@@ -5,6 +5,7 @@
 #include "core/placeholder_scenes.h"
 #include "level/level_templates.h"
 #include "menus/menu_scenes.h"
+#include "online/online_install.h"
 #include "platform/engine/scenes.h"
 #include "platform/render/gallery_scene.h"
 #include "platform/ui/gallery_ui.h"
@@ -35,8 +36,9 @@ void RegisterGameContent(ServiceSet& set) {
 
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
-  InstallGameServices(set.backend.get(), set.gameServices.get(), set.signIn);
+  InstallGameServices(set.backend.get(), set.gameServices.get(), set.signIn.get());
   InstallShop();
+  InstallOnline(set.backend.get());
 
   // Level play: fuller play-side templates first, the level module keeps them and adds the rest.
   RegisterPlayTemplates();
@@ -56,6 +58,7 @@ void RegisterGameContent(ServiceSet& set) {
 void UninstallGameContent() {
   Scenes::Clear();
   Templates::Clear();
+  UninstallOnline();
   UninstallGameServices();
   UninstallAnalytics();
   UninstallSceneFlow();
