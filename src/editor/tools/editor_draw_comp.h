@@ -1,0 +1,36 @@
+#pragma once
+#include <climits>
+
+#include "platform/engine/component.h"
+
+namespace umb {
+
+class Button;
+class TileItemObject;
+
+/// The draw tool: paints the chosen palette item once per cell of a stroke, with the item's orientation.
+class EditorDrawComp : public Component {
+ public:
+  static constexpr int kNoCell = INT_MIN;
+  GameObject* _tileProperty = nullptr;
+  Button* _btnFlipX = nullptr;
+  Button* _btnFlipY = nullptr;
+  Button* _btnRotateRight = nullptr;
+  Button* _btnRotateLeft = nullptr;
+
+  TileItemObject* CurrentItem() const { return _currentItem; }
+  void DoSelectItem(TileItemObject* item);
+  void DrawAtPosition(Vec3 pos);
+  void ResetLastTileId() { _lastTileId = kNoCell; }
+  void FinishDraw() { ResetLastTileId(); }
+  void OnButtonFlipXTouched();
+  void OnButtonFlipYTouched();
+  void OnButtonRotateRightTouched();
+  void OnButtonRotateLeftTouched();
+
+ private:
+  TileItemObject* _currentItem = nullptr;
+  int _lastTileId = kNoCell;
+};
+
+}  // namespace umb
