@@ -31,11 +31,11 @@ GameObject* MyLevelInfoDialog::BuildTemplate(Transform* parent) {
   auto* d = root->AddComponent<MyLevelInfoDialog>();
   Transform* t = root->transform();
 
-  d->_levelNameField = UiFactory::CreateTextField(t, "Untitled", {420, 56}, "LevelName");
-  d->_levelNameField->GetComponent<RectTransform>()->anchoredPosition = {-40, 140};
+  d->_levelNameField = UiFactory::CreateTextField(t, "Untitled", {380, 56}, "LevelName");
+  d->_levelNameField->GetComponent<RectTransform>()->anchoredPosition = {-70, 124};
   d->_levelNameField->characterLimit = 24;
   d->_levelNameField->onEndEdit.AddListener([d](const std::string& s) { d->OnEnterNameFinished(s); });
-  Button* rename = UiBuilder::TextButton("RenameButton", t, {230, 140}, {130, 56}, "RENAME", EditorLook::kViolet, 22);
+  Button* rename = UiBuilder::TextButton("RenameButton", t, {196, 124}, {130, 56}, "RENAME", EditorLook::kViolet, 22);
   rename->onClick.AddListener([d] { d->OnButtonRenameTouched(); });
   d->_changeNameBtn = rename->gameObject();
 

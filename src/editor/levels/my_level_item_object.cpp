@@ -21,13 +21,13 @@ MyLevelItemObject* MyLevelItemObject::Build(Transform* parent) {
   le->preferredWidth = 720;
   auto* item = row->AddComponent<MyLevelItemObject>();
   Transform* t = row->transform();
-  GameObject* name = UiBuilder::Centered("Name", t, {-90, 14}, {480, 36});
+  GameObject* name = UiBuilder::Centered("Name", t, {-50, 14}, {460, 36});
   item->_levelName = UiBuilder::AddText(name, "", 28, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
-  GameObject* time = UiBuilder::Centered("Time", t, {-90, -20}, {480, 26});
+  GameObject* time = UiBuilder::Centered("Time", t, {-50, -20}, {460, 26});
   item->_timeText = UiBuilder::AddText(time, "", 17, UiStyle::kTextDim, TextAlignH::Left, TextAlignV::Middle);
-  GameObject* yes = UiBuilder::Centered("Verified", t, {-320, 0}, {38, 38});
+  GameObject* yes = UiBuilder::Centered("Verified", t, {-322, 0}, {38, 38});
   UiBuilder::AddImage(yes, UiIcons::Star(), EditorLook::kGold);
-  GameObject* no = UiBuilder::Centered("NotVerified", t, {-320, 0}, {34, 34});
+  GameObject* no = UiBuilder::Centered("NotVerified", t, {-322, 0}, {34, 34});
   UiBuilder::AddImage(no, UiIcons::Ring(), UiStyle::kTextDim);
   item->_verifyObject = yes;
   item->_noVerifyObject = no;

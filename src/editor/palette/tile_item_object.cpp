@@ -30,7 +30,8 @@ std::string TileItemObject::CaptionOf(ObjectType type) {
 
 TileItemObject* TileItemObject::Build(Transform* parent) {
   GameObject* root = UiBuilder::Centered("TileItem", parent, {0, 0}, {112, 112});
-  Image* bg = UiBuilder::AddImage(root, UiStyle::RoundedFill(), UiStyle::kPanelRaised, true);
+  Image* bg = UiBuilder::AddFill(root, UiStyle::kPanelRaised, true);
+  UiStyle::MakeRounded(bg, UiStyle::kPanelRaised);
   auto* button = root->AddComponent<Button>();
   button->targetGraphic = bg;
   button->navigable = false;

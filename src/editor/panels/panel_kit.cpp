@@ -23,7 +23,7 @@ void Place(Component* c, Vec2 pos) {
 
 GameObject* PanelKit::Section(Transform* parent, const std::string& name, float height) {
   GameObject* o = UiBuilder::Centered(name, parent, {0, 0}, {kPanelWidth, height});
-  UiBuilder::AddImage(o, UiStyle::RoundedFill(), UiStyle::kPanelRaised, true);
+  UiStyle::MakeRounded(UiBuilder::AddFill(o, UiStyle::kPanelRaised, true), UiStyle::kPanelRaised);
   auto* le = o->AddComponent<LayoutElement>();
   le->preferredWidth = kPanelWidth;
   le->preferredHeight = height;

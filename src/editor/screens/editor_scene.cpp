@@ -155,7 +155,7 @@ Button* TopButton(Transform* bar, const std::string& name, const std::string& ca
 
 void BuildTopBar(Transform* canvas, LevelEditor* screen, EditorShortcuts* keys) {
   GameObject* bar = UiBuilder::Rect("TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 72});
-  UiBuilder::AddImage(bar, UiStyle::RoundedFill(), {0.03f, 0.05f, 0.09f, 0.88f}, true);
+  UiStyle::MakeRounded(UiBuilder::AddFill(bar, {0.03f, 0.05f, 0.09f, 0.88f}, true), {0.03f, 0.05f, 0.09f, 0.88f});
   Transform* t = bar->transform();
   Button* settings = UiBuilder::IconButton("SettingsButton", t, {0, 0.5f}, {40, 0}, 54, UiIcons::Grid(), UiStyle::kText);
   settings->onClick.AddListener([screen] { screen->OnButtonSettingTouched(); });
@@ -184,7 +184,7 @@ void BuildTopBar(Transform* canvas, LevelEditor* screen, EditorShortcuts* keys) 
 
 GameObject* BuildPalette(Transform* canvas, LevelEditor* screen, EditorDrawComp* draw) {
   GameObject* panel = UiBuilder::Rect("PalettePanel", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 196});
-  UiBuilder::AddImage(panel, UiStyle::RoundedFill(), {0.03f, 0.05f, 0.09f, 0.9f}, true);
+  UiStyle::MakeRounded(UiBuilder::AddFill(panel, {0.03f, 0.05f, 0.09f, 0.9f}, true), {0.03f, 0.05f, 0.09f, 0.9f});
   Transform* t = panel->transform();
   SegmentedControl* tabs = UiFactory::CreateSegmentedControl(
       t, {"BG", "DECOR", "WALL", "CHECK", "ENEMY", "OBJECT", "HIDE"}, {640, 44}, "PaletteTabs");
