@@ -50,12 +50,19 @@ void EditorZoomComp::Restore() {
   SetZoom(_defaultZoom);
 }
 
+void EditorZoomComp::LateUpdate() {
+  if (!_camera || !IsAlive(_camera)) return;
+  Vec3 p = _camera->transform()->position();
+  _lastCamera = {p.x, p.y, _camera->orthographicSize};
+  _seen = true;
+}
+
 void EditorZoomComp::OnDisable() {
   std::string id = UserDefault::GetCurrentEditLevelId();
-  if (!_camera || !IsAlive(_camera) || id.empty()) return;
+  if (_camera && IsAlive(_camera)) LateUpdate();
+  if (!_seen || id.empty()) return;
   nlohmann::json table = ReadTable();
-  Vec3 p = _camera->transform()->position();
-  table[id] = {p.x, p.y, _camera->orthographicSize};
+  table[id] = {_lastCamera.x, _lastCamera.y, _lastCamera.z};
   UserDefault::SetString(UserDefault::KEY_EDITOR_CAMERA, table.dump(), false);
 }
 

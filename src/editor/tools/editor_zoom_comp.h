@@ -24,10 +24,14 @@ class EditorZoomComp : public Component {
   void Restore();
 
   void Start() override { Restore(); }
+  void LateUpdate() override;
   void OnDisable() override;
 
  private:
   float _currentZoomValue = 4;
+  // The camera as last seen: when the scene ends the camera may already be gone.
+  Vec3 _lastCamera;
+  bool _seen = false;
 };
 
 }  // namespace umb

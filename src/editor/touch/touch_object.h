@@ -103,7 +103,11 @@ class ScaleHandlerObject : public DragObject {
 class TilemapTouchObject : public TouchObject {
  public:
   Tilemap* _tilemap = nullptr;
-  TilemapTouchObject() { _layer = Layer::Tilemap; }
+  // The tilemap is the level's grid itself: snapping it would shift every cell by half a cell.
+  TilemapTouchObject() {
+    _layer = Layer::Tilemap;
+    UseSnap = false;
+  }
   EditorRect GetBoundingBox() override;
   bool IsContainPoint(Vec3 worldPos) override;
 };
