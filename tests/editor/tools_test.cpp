@@ -119,6 +119,7 @@ TEST_F(ToolsTest, ZoomStaysInItsBoundsAndIsKeptPerLevel) {
   zoom->ZoomAbout({200, 200}, 0.01f);
   EXPECT_FLOAT_EQ(zoom->Zoom(), 1);
   Camera::main()->transform()->setPosition({3, 2, -10});
+  Frames(1);
   OpenEditor();
   EXPECT_FLOAT_EQ(FindObjectOfType<EditorZoomComp>()->Zoom(), 1);
   EXPECT_FLOAT_EQ(Camera::main()->transform()->position().x, 3);
