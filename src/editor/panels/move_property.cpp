@@ -27,8 +27,8 @@ MoveProperty* MoveProperty::Build(Transform* column, Transform* dotParent) {
   auto* p = s->AddComponent<MoveProperty>();
   p->_dotParent = dotParent;
   PanelKit::Label(t, "PATH", {-60, 122}, {150, 26}, 16, false);
-  Button* add = PanelKit::SmallButton(t, "AddPath", "+ DOT", {46, 122}, {76, 32}, UiStyle::kAccentGood, 14);
-  Button* minus = PanelKit::SmallButton(t, "RemovePath", "- DOT", {116, 122}, {60, 32}, UiStyle::kAccentBad, 14);
+  Button* add = PanelKit::SmallButton(t, "AddPath", "+ DOT", {34, 122}, {70, 32}, UiStyle::kAccentGood, 14);
+  Button* minus = PanelKit::SmallButton(t, "RemovePath", "- DOT", {106, 122}, {66, 32}, UiStyle::kAccentBad, 14);
   p->_btnMinus = minus->gameObject()->AddComponent<IconButton>();
   add->onClick.AddListener([p] { p->OnButtonAddPath(); });
   minus->onClick.AddListener([p] { p->OnButtonRemovePath(); });
@@ -48,7 +48,7 @@ MoveProperty* MoveProperty::Build(Transform* column, Transform* dotParent) {
   p->_loopTypeBox->onValueChanged.AddListener([p](int v) { p->OnLoopTypeChanged(v); });
   PanelKit::Label(t, "Starts", {-90, -72}, {100, 30}, 15);
   p->_triggerBox =
-      PanelKit::Drop(t, "TriggerType", {"At once", "After the camera", "On touch", "By trigger"}, {50, -72}, {170, 36});
+      PanelKit::Drop(t, "TriggerType", {"At once", "After camera", "On touch", "By trigger"}, {50, -72}, {170, 36});
   p->_triggerBox->onValueChanged.AddListener([p](int v) { p->OnTriggerTypeChanged(v); });
   p->_triggerProp = PanelKit::Row(t, "TriggerRow", -102, 24);
   PanelKit::Label(p->_triggerProp->transform(), "Drag the green area onto the player's way", {0, 0}, {260, 22}, 13);

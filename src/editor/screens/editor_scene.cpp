@@ -255,8 +255,8 @@ EditorSelectComp* BuildSidePanel(Transform* canvas, GameObject* host, Transform*
   auto* le = head->AddComponent<LayoutElement>();
   le->preferredHeight = 56;
   le->preferredWidth = 284;
-  GameObject* title = UiBuilder::Centered("Title", head->transform(), {-40, 0}, {200, 44});
-  select->_nameText = UiBuilder::AddText(title, "", 24, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
+  GameObject* title = UiBuilder::Centered("Title", head->transform(), {-46, 0}, {188, 44});
+  select->_nameText = UiBuilder::AddText(title, "", 21, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
   select->_btnDeleteObject = UiBuilder::TextButton("DeleteButton", head->transform(), {98, 0}, {84, 42}, "DELETE",
                                                    UiStyle::kAccentBad, 16);
   select->_btnDeleteObject->onClick.AddListener([select] { select->OnButtonDeleteTouched(); });

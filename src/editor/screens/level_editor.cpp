@@ -79,6 +79,8 @@ void LevelEditor::OnTabSelected(int tabIndex) {
   const std::vector<TileItemData>* lists[] = {&c.Backgrounds(),      &c.SubBackgrounds(), &c.WallTiles(),
                                               &c.CheckpointTiles(), &c.EnemyTiles(),     &c.ObjectTiles()};
   _pageView->SetItemList(*lists[tabIndex]);
+  // The tab's buttons are new: the item chosen before is gone with its button.
+  if (_controller) _controller->DoSelectItem(nullptr);
 }
 
 void LevelEditor::OnItemSelected(TileItemObject* item) {
