@@ -1,5 +1,7 @@
 #ifdef UMB_GAME_BINARY
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,11 +76,10 @@ class Script {
   std::ostringstream _s;
 };
 
-class EditorJourneyTest : public EditorFixture, public ::testing::WithParamInterface<int> {
+class JourneyBase : public EditorFixture {
  protected:
-  void SetUp() override {
-    EditorFixture::SetUp();
-    L.w = GetParam();
+  void Init(int width) {
+    L.w = width;
     profile = _dir.path() / "profile";
     fs::create_directories(profile);
     shots = fs::path(UMB_EDITOR_SHOTS) / L.Name();
@@ -110,6 +111,22 @@ class EditorJourneyTest : public EditorFixture, public ::testing::WithParamInter
   }
   Layout L;
   fs::path profile, shots;
+};
+
+class EditorJourneyTest : public JourneyBase, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    JourneyBase::SetUp();
+    Init(GetParam());
+  }
+};
+
+class KilledGameTest : public JourneyBase {
+ protected:
+  void SetUp() override {
+    JourneyBase::SetUp();
+    Init(1280);
+  }
 };
 
 TEST_P(EditorJourneyTest, FromTheMenuToAWonTestPlayOfANewLevel) {
@@ -200,6 +217,51 @@ TEST_P(EditorJourneyTest, FromTheMenuToAWonTestPlayOfANewLevel) {
 
   for (const auto& entry : fs::directory_iterator(shots))
     if (entry.path().extension() == ".png") EXPECT_GT(fs::file_size(entry.path()), 5000u) << entry.path();
+}
+
+// A game killed in the middle of editing: the second start offers the changes it had copied aside.
+TEST_F(KilledGameTest, TheNextStartGivesBackItsUnsavedChanges) {
+  UserDefault::Close();
+  ASSERT_TRUE(UserDefault::OpenIn(profile));
+  UserDefault::SetCurrentEditLevelId(kLevelId);
+  UserDefault::Close();
+  Script s;
+  s.Click(L.Tab(2), 10).Click(L.Item(0, 3), 10);
+  s.Down(L.Cell(-2, 0), 70);
+  for (int x = -1; x <= 2; ++x) s.Move(L.Cell(x, 0), 3);
+  s.Up(10);
+  fs::path input = _dir.path() / "kill.input";
+  std::ofstream(input) << s.Text();
+  fs::path recovery = profile / LevelFileStore::RecoveryName(kLevelId);
+
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::string frames = "1000000";
+    ::execl(UMB_GAME_BINARY, UMB_GAME_BINARY, "--headless", "--data-dir", profile.c_str(), "--scene", "EditorScene1",
+            "--input", input.c_str(), "--frames", frames.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 600 && !fs::exists(recovery); ++i) ::usleep(100 * 1000);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself";
+  ASSERT_TRUE(fs::exists(recovery)) << "no recovery copy within a minute";
+  EXPECT_FALSE(fs::exists(profile / kLevelId)) << "the level was never saved";
+
+  // The next start asks; YES brings the level back, SAVE keeps it.
+  Script again;
+  again.Wait(60).Click(L.Canvas(140, 470), 60).Click(L.Right(196, 36), 20);
+  ASSERT_EQ(Run(again.Text(), again.f + 10, "--scene EditorScene1 " + Shot(45, "recovery-question")), 0) << Output();
+  EXPECT_NE(Output().find("unsaved changes restored"), std::string::npos) << Output();
+  auto text = DataFolder(profile).Read(kLevelId);
+  ASSERT_TRUE(text);
+  MapDocument doc;
+  ASSERT_TRUE(LevelDocumentCodec::DecodeDocument(*text, LevelLimits{}, doc));
+  ASSERT_EQ(doc.tilemaps.size(), 1u);
+  EXPECT_EQ(doc.tilemaps[0].cells.size(), 5u);
+  EXPECT_FALSE(fs::exists(recovery));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EditorJourneyTest, ::testing::Values(1280, 960),

@@ -45,6 +45,7 @@ class MoveDotProperty : public BaseObjectProperty {
   std::shared_ptr<LevelObjectData> _data;
   int _index = -1;
   std::uint64_t _listener = 0;
+  std::uint64_t _listenedId = 0;
 };
 
 }  // namespace umb

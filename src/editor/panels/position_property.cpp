@@ -53,8 +53,10 @@ void PositionProperty::Initialization() {
   SetShown(true);
   _objectTransform = _target;
   _targetMoveComp = _target->GetComponent<DragObject>();
-  if (_targetMoveComp)
+  if (_targetMoveComp) {
+    _listenedId = _targetMoveComp->instanceId();
     _listener = _targetMoveComp->PositionEvent().AddListener([this](GameObject* o, Vec2 p) { OnPositionChanged(o, p); });
+  }
   Vec2 p = _isTrigger ? _triggerObject->Position() : _target->transform()->position().xy();
   _posXText->SetValue(p.x);
   _posYText->SetValue(p.y);
@@ -109,7 +111,7 @@ void PositionProperty::UpdateSnapButtons() {
 }
 
 void PositionProperty::ProcessLastTarget(GameObject*) {
-  if (_targetMoveComp && IsAlive(_targetMoveComp) && _listener) _targetMoveComp->PositionEvent().RemoveListener(_listener);
+  if (_targetMoveComp && IsAlive(_targetMoveComp, _listenedId) && _listener) _targetMoveComp->PositionEvent().RemoveListener(_listener);
   _listener = 0;
   _targetMoveComp = nullptr;
   _objectTransform = nullptr;

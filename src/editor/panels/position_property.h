@@ -33,6 +33,7 @@ class PositionProperty : public LevelObjectBaseProperty {
   void MoveTo(Vec2 p);
   DragObject* _targetMoveComp = nullptr;
   std::uint64_t _listener = 0;
+  std::uint64_t _listenedId = 0;
   GameObject* _objectTransform = nullptr;
   MoveObjectTrigger* _triggerObject = nullptr;
   bool _isTrigger = false;

@@ -32,6 +32,7 @@ class TriggerProperty : public BaseObjectProperty {
   MoveObjectTrigger* _trigger = nullptr;
   DragObject* _moveComp = nullptr;
   std::uint64_t _listener = 0;
+  std::uint64_t _listenedId = 0;
 };
 
 }  // namespace umb
