@@ -23,6 +23,7 @@ void ObjectSelectComp::SetTarget(GameObject* target) {
     return;
   }
   _targetObject = target;
+  _targetId = target->id();
   _hasTarget = true;
   _lastScale = target->transform()->localScale();
   _lastPos = target->transform()->position();
@@ -35,7 +36,7 @@ void ObjectSelectComp::SetTarget(GameObject* target) {
 
 void ObjectSelectComp::LateUpdate() {
   if (!_hasTarget) return;
-  if (!IsAlive(_targetObject)) {
+  if (!IsAlive(_targetObject, _targetId)) {
     Reset();
     gameObject()->SetActive(false);
     return;

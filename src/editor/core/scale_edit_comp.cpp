@@ -26,6 +26,7 @@ void ScaleEditComp::BindHandlers() {
 
 void ScaleEditComp::SetTarget(GameObject* owner) {
   _owner = IsAlive(owner) ? owner : nullptr;
+  _ownerId = _owner ? _owner->id() : 0;
   gameObject()->SetActive(_owner != nullptr);
   if (!_owner) return;
   _currentSize = _startSize = EditorUtils::GetObjectSize(_owner, true);
@@ -38,7 +39,7 @@ void ScaleEditComp::SetTarget(GameObject* owner) {
 }
 
 void ScaleEditComp::LateUpdate() {
-  if (_owner && !IsAlive(_owner)) SetTarget(nullptr);
+  if (_owner && !IsAlive(_owner, _ownerId)) SetTarget(nullptr);
   if (_owner) Follow();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 
 namespace umb {
 
@@ -21,7 +22,7 @@ class ScaleEditComp : public Component {
   std::function<void(float, float)> OnScaleChanged;
 
   void SetTarget(GameObject* owner);
-  GameObject* Owner() const { return _owner; }
+  GameObject* Owner() const { return IsAlive(_owner, _ownerId) ? _owner : nullptr; }
   Vec2 CurrentSize() const { return _currentSize; }
   /// Binds to every handle's events (the scene calls it once the handles exist).
   void BindHandlers();
@@ -38,6 +39,7 @@ class ScaleEditComp : public Component {
   void Layout();
   void ChangeSize(GameObject* handle, bool snap);
   GameObject* _owner = nullptr;
+  std::uint64_t _ownerId = 0;
   Vec2 _startSize, _startScale, _currentSize;
   std::array<Vec3, 4> _handlerPos{};
 };

@@ -8,8 +8,13 @@
 
 namespace umb {
 
+TileItemObject* EditorDrawComp::CurrentItem() const {
+  return _currentItem && IsAlive(_currentItem, _currentItemId) ? _currentItem : nullptr;
+}
+
 void EditorDrawComp::DoSelectItem(TileItemObject* item) {
   _currentItem = IsAlive(item) ? item : nullptr;
+  _currentItemId = _currentItem ? _currentItem->instanceId() : 0;
   const TileItemData* data = _currentItem ? _currentItem->Data() : nullptr;
   if (!data) {
     if (IsAlive(_tileProperty)) _tileProperty->SetActive(false);
@@ -30,32 +35,33 @@ void EditorDrawComp::DoSelectItem(TileItemObject* item) {
 }
 
 void EditorDrawComp::DrawAtPosition(Vec3 pos) {
-  if (!IsAlive(_currentItem)) return;
-  const TileItemData* data = _currentItem->Data();
+  TileItemObject* item = CurrentItem();
+  if (!item) return;
+  const TileItemData* data = item->Data();
   if (!data || data->Type == ObjectType::Background) return;
   EditorManager* m = EditorManager::Instance();
   if (!m) return;
   int cell = m->GetObjectTileId(pos);
   if (cell == _lastTileId) return;
   _lastTileId = cell;
-  m->Draw(pos, *data, _currentItem->IsFlippedX(), _currentItem->IsFlippedY(), _currentItem->GetRotation());
+  m->Draw(pos, *data, item->IsFlippedX(), item->IsFlippedY(), item->GetRotation());
 }
 
 void EditorDrawComp::OnButtonFlipXTouched() {
   AudioManager::playSound(SoundType::CLICK);
-  if (IsAlive(_currentItem)) _currentItem->DoFlipX();
+  if (TileItemObject* item = CurrentItem()) item->DoFlipX();
 }
 void EditorDrawComp::OnButtonFlipYTouched() {
   AudioManager::playSound(SoundType::CLICK);
-  if (IsAlive(_currentItem)) _currentItem->DoFlipY();
+  if (TileItemObject* item = CurrentItem()) item->DoFlipY();
 }
 void EditorDrawComp::OnButtonRotateRightTouched() {
   AudioManager::playSound(SoundType::CLICK);
-  if (IsAlive(_currentItem)) _currentItem->DoRotate(true);
+  if (TileItemObject* item = CurrentItem()) item->DoRotate(true);
 }
 void EditorDrawComp::OnButtonRotateLeftTouched() {
   AudioManager::playSound(SoundType::CLICK);
-  if (IsAlive(_currentItem)) _currentItem->DoRotate(false);
+  if (TileItemObject* item = CurrentItem()) item->DoRotate(false);
 }
 
 }  // namespace umb

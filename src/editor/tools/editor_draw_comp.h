@@ -18,7 +18,8 @@ class EditorDrawComp : public Component {
   Button* _btnRotateRight = nullptr;
   Button* _btnRotateLeft = nullptr;
 
-  TileItemObject* CurrentItem() const { return _currentItem; }
+  /// The chosen palette button while it exists (a new tab destroys the buttons).
+  TileItemObject* CurrentItem() const;
   void DoSelectItem(TileItemObject* item);
   void DrawAtPosition(Vec3 pos);
   void ResetLastTileId() { _lastTileId = kNoCell; }
@@ -30,6 +31,7 @@ class EditorDrawComp : public Component {
 
  private:
   TileItemObject* _currentItem = nullptr;
+  std::uint64_t _currentItemId = 0;
   int _lastTileId = kNoCell;
 };
 

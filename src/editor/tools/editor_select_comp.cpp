@@ -59,7 +59,8 @@ void EditorSelectComp::SetSelectedMenuVisible(bool visible) {
 }
 
 void EditorSelectComp::SetTarget(GameObject* target) {
-  _target = target;
+  _target = IsAlive(target) ? target : nullptr;
+  _targetId = _target ? _target->id() : 0;
   if (EditorManager* m = EditorManager::Instance()) m->SetSelectObject(target);
   if (IsAlive(_rightMenu)) _rightMenu->SetActive(true);
   UpdatePanels();
@@ -74,7 +75,7 @@ const std::string& EditorSelectComp::Title() const {
 }
 
 void EditorSelectComp::UpdatePanels() {
-  if (!IsAlive(_target)) return;
+  if (!Target()) return;
   for (BaseObjectProperty* p : _properties)
     if (IsAlive(p)) p->SetTarget(_target);
   bool del = false;
@@ -107,7 +108,7 @@ void EditorSelectComp::DoFinishSelect() {
 }
 
 void EditorSelectComp::OnButtonDeleteTouched() {
-  if (!IsAlive(_target)) return;
+  if (!Target()) return;
   EditorManager* m = EditorManager::Instance();
   if (!m) return;
   AudioManager::playSound(SoundType::CLICK);

@@ -4,6 +4,7 @@
 
 #include "level/level_document.h"
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 
 namespace umb {
 
@@ -22,7 +23,7 @@ class EditorSelectComp : public Component {
   /// The side panel's title for a kind and item index.
   static std::string NameOf(ObjectType type, int index);
 
-  GameObject* Target() const { return _target; }
+  GameObject* Target() const { return IsAlive(_target, _targetId) ? _target : nullptr; }
   void SetTarget(GameObject* target);
   void DoFinishSelect();
   void OnButtonDeleteTouched();
@@ -35,6 +36,7 @@ class EditorSelectComp : public Component {
  private:
   void UpdatePanels();
   GameObject* _target = nullptr;
+  std::uint64_t _targetId = 0;
 };
 
 }  // namespace umb
