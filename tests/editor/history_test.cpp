@@ -10,6 +10,11 @@ class HistoryTest : public EditorFixture {
     OpenEditor();
   }
   static std::string Text() { return Manager()->GetEncodedMap(); }
+  /// The copy is written in the background once the pause is over: it arrives within a few frames.
+  void WaitForRecovery() {
+    Frames(static_cast<int>(EditorManager::kAutosaveDelay * 60));
+    for (int i = 0; i < 300 && !_folder->Exists(LevelFileStore::RecoveryName(kLevelId)); ++i) Frames(1);
+  }
   static bool Undo() {
     bool ok = Manager()->Undo();
     Frames(1);
@@ -68,11 +73,22 @@ TEST_F(HistoryTest, AStrokeIsOneStep) {
 }
 
 TEST_F(HistoryTest, KeepsMoreThanAHundredStepsSurvivesReopeningAndStartsAgainForAnotherLevel) {
+  std::vector<std::string> texts;
   for (int i = 0; i < 120; ++i) {
     Place(ObjectType::Spike, {i, 0});
     Frames(1);
+    texts.push_back(Text());
   }
   EXPECT_GE(EditorHistory::Instance().StepCount(), 100u);
+  EditorHistory::Instance().Flush();
+  Frames(2);
+  // Far back the states are texts only, near they are snapshots: both give back the very level.
+  for (int back = 1; back <= 30; ++back) {
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(Text(), texts[texts.size() - 1 - static_cast<std::size_t>(back)]) << back << " steps back";
+  }
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(Redo());
+  EXPECT_EQ(Text(), texts.back());
   Manager()->Save();
   std::string saved = Text();
 
@@ -93,7 +109,7 @@ TEST_F(HistoryTest, UnsavedChangesAreCopiedBesideTheFileAfterAPauseAndOfferedOnO
   Place(ObjectType::Goal, {5, 0});
   Frames(30);
   EXPECT_FALSE(_folder->Exists(LevelFileStore::RecoveryName(kLevelId))) << "not before the pause";
-  Frames(static_cast<int>(EditorManager::kAutosaveDelay * 60) + 5);
+  WaitForRecovery();
   ASSERT_TRUE(_folder->Exists(LevelFileStore::RecoveryName(kLevelId)));
   EXPECT_EQ(SavedText(), saved) << "never over the saved file";
   std::string unsaved = Text();
@@ -112,7 +128,7 @@ TEST_F(HistoryTest, UnsavedChangesAreCopiedBesideTheFileAfterAPauseAndOfferedOnO
 
   // Accepted: the unsaved level comes back, unsaved.
   Place(ObjectType::Goal, {5, 0});
-  Frames(static_cast<int>(EditorManager::kAutosaveDelay * 60) + 5);
+  WaitForRecovery();
   OpenEditor();
   Frames(30);
   ask = dynamic_cast<ConfirmDialog*>(DialogManager::Instance()->Top());

@@ -14,6 +14,7 @@
 namespace umb {
 
 class Connector;
+struct EditorSnapshot;
 class EditorObjectBuilder;
 class LevelObjectData;
 class MapDataLoader;
@@ -105,6 +106,8 @@ class EditorManager : public Component {
   void FinishHolding();
 
   // Document.
+  /// The level as plain data (cheap): what the history and the recovery copy keep.
+  std::shared_ptr<const EditorSnapshot> TakeSnapshot();
   OrderedJson GetMapJson();
   std::string GetEncodedMap();
   /// Writes the stored text to the edited level's file; the recovery copy goes.
@@ -136,7 +139,9 @@ class EditorManager : public Component {
   static inline EditorManager* s_instance = nullptr;
   void BuildLevelInstance();
   void ClearRecords();
-  bool ApplyState(const std::string& text);
+  bool ApplyState(const EditorSnapshot* snapshot, const std::string* text);
+  void LoadSnapshot(const EditorSnapshot& snapshot);
+  void WriteRecovery();
   void RemoveAtIndex(std::size_t index);
   void AddIcon(const std::shared_ptr<LevelObjectData>& obj);
   void InstallTouch(GameObject* obj, LevelObjectData* data, bool draggable);
@@ -162,6 +167,8 @@ class EditorManager : public Component {
   bool _commitPending = false;
   bool _tilesChanged = false;
   double _recoveryDueAt = -1;
+  /// Raised by every save: a recovery copy written in the background for an older state is dropped.
+  std::uint64_t _recoveryGeneration = 0;
   bool _rebuilding = false;
 };
 
