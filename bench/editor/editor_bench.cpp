@@ -41,10 +41,10 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 constexpr const char* kLevelId = "bench-level";
 
 // 16,000 objects of eleven kinds above a 500 x 200 area of walls (60 % of its cells), every tenth one moving.
-std::string BigStoredLevel() {
+std::string BigStoredLevel(int objects = 16000) {
   MapDocument doc;
   const int kinds[] = {4, 5, 7, 9, 10, 11, 18, 19, 22, 24, 25};
-  for (int i = 0; i < 16000; ++i) {
+  for (int i = 0; i < objects; ++i) {
     ObjectEntry e;
     e.type = kinds[i % 11];
     e.tile = {i % 500, 200 + i / 500};
@@ -177,18 +177,18 @@ void BM_TapLookupVersusLinearScan(benchmark::State& state) {
 }
 BENCHMARK(BM_TapLookupVersusLinearScan)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A long press painting walls over 200 cells, one new cell a frame, in the big level: the slowest frame, against
-// the slowest of as many idle frames of the same editor.
+// A long press painting walls over 200 cells, one new cell a frame, in a level of state.range(0) objects: the
+// slowest frame, against the slowest of as many idle frames of the same editor, and the editor's own draw calls.
 void BM_PaintStrokeOf200Cells(benchmark::State& state) {
   EditorWorld world;
-  world.Save(BigStoredLevel());
+  world.Save(BigStoredLevel(static_cast<int>(state.range(0))));
   world.Open();
   EditorManager* m = EditorManager::Instance();
   m->OpenLevel(kLevelId);
   EditorWorld::Step();
   TouchManager* touch = TouchManager::Instance();
   const TileItemData* wall = m->Config().FindItemDataWithType(ObjectType::Wall1, 0);
-  double worstPaint = 0, worstIdle = 0;
+  double worstPaint = 0, worstIdle = 0, worstDraw = 0;
   int row = 240;
   for (auto _ : state) {
     for (int i = 0; i < 200; ++i) {
@@ -202,6 +202,7 @@ void BM_PaintStrokeOf200Cells(benchmark::State& state) {
       auto t0 = Clock::now();
       Vec3 p{(i % 500) * 0.64f + 0.3f, row * 0.64f + 0.3f, 0};
       m->Draw(p, *wall, false, false, 0);
+      worstDraw = std::max(worstDraw, Ms(Clock::now() - t0));
       EditorWorld::Step();
       worstPaint = std::max(worstPaint, Ms(Clock::now() - t0));
     }
@@ -212,10 +213,11 @@ void BM_PaintStrokeOf200Cells(benchmark::State& state) {
     ++row;
   }
   state.counters["worst_paint_frame_ms"] = worstPaint;
+  state.counters["worst_draw_call_ms"] = worstDraw;
   state.counters["worst_idle_frame_ms"] = worstIdle;
   state.counters["paint_over_idle"] = worstPaint / worstIdle;
 }
-BENCHMARK(BM_PaintStrokeOf200Cells)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PaintStrokeOf200Cells)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(1000)->Arg(16000);
 
 void BM_CommitParts(benchmark::State& state) {
   EditorWorld world;
