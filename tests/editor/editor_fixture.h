@@ -153,6 +153,9 @@ class EditorFixture : public ::testing::Test {
           case InputScript::Kind::Up: s.AddUp(f); break;
           case InputScript::Kind::Move: s.AddMove(f, *a.position); break;
           case InputScript::Kind::KeyPress: s.AddKey(f, a.key); break;
+          case InputScript::Kind::Wheel: s.AddWheel(f, a.position->y); break;
+          case InputScript::Kind::ButtonDown: s.AddButton(f, static_cast<int>(a.position->x), true); break;
+          case InputScript::Kind::ButtonUp: s.AddButton(f, static_cast<int>(a.position->x), false); break;
           default: break;
         }
       }

@@ -119,6 +119,11 @@ void InputSystem::PlayScript() {
       case InputScript::Kind::KeyPress: Input::KeyDown(a.key); break;
       case InputScript::Kind::KeyRelease: Input::KeyUp(a.key); break;
       case InputScript::Kind::Back: Input::PressBack(); break;
+      case InputScript::Kind::Wheel: Input::MouseScrolled(*a.position); break;
+      case InputScript::Kind::ButtonDown:
+      case InputScript::Kind::ButtonUp:
+        Input::MouseButton(static_cast<int>(a.position->x), a.kind == InputScript::Kind::ButtonDown);
+        break;
     }
   }
 }
