@@ -6,7 +6,8 @@ pkgs=(build-essential cmake pkg-config
       libbox2d-dev nlohmann-json3-dev zlib1g-dev libssl-dev libsqlite3-dev libcpp-httplib-dev
       libpq-dev postgresql
       libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth)
+      xvfb xauth
+      desktop-file-utils appstream dpkg-dev curl)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

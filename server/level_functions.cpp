@@ -7,6 +7,7 @@
 #include "server/crypto_utils.h"
 #include "server/file_storage.h"
 #include "server/identity_service.h"
+#include "server/level_search_index.h"
 #include "server/level_validator.h"
 
 namespace umb {
@@ -110,13 +111,15 @@ void RequireLevel(SqlSession& s, const std::string& id) {
 bool LevelFunctions::IsKnown(const std::string& name) {
   static const std::set<std::string> kNames = {
       "login",        "shareLevel",         "downloadLevel",     "rateLevel",    "rateDiff",         "getTopDownloadLevels",
-      "getNewReleaseLevels", "getLevelInfoInList", "getCompletedLevel", "completeLevel", "syncCompleteLevel"};
+      "getNewReleaseLevels", "getLevelInfoInList", "getCompletedLevel", "completeLevel", "syncCompleteLevel",
+      "searchLevels"};
   return kNames.count(name) != 0;
 }
 
 json LevelFunctions::Call(const std::string& name, const json& data, const std::optional<Player>& player) {
-  if (name == "getTopDownloadLevels") return ListLevels("ORDER BY l.downloads DESC, l.date DESC");
-  if (name == "getNewReleaseLevels") return ListLevels("ORDER BY l.date DESC");
+  if (name == "getTopDownloadLevels") return ListLevels("ORDER BY l.downloads DESC, l.date DESC, l.id DESC", data);
+  if (name == "getNewReleaseLevels") return ListLevels("ORDER BY l.date DESC, l.id DESC", data);
+  if (name == "searchLevels") return SearchLevels(data);
   if (name == "getLevelInfoInList") return LevelInfoInList(data);
   if (name == "downloadLevel") return DownloadLevel(data, player);
   if (!IsKnown(name)) throw ApiError(404, "no such function");
@@ -175,6 +178,7 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
         std::int64_t date = std::max(now, ColumnInt(old.rows[0], 1) + 1);
         s.Exec("UPDATE levels SET name = ?, user_name = ?, data = ?, size = ?, date = ? WHERE id = ?",
                {levelName, userName, content, size, date, oldId});
+        LevelSearchIndex::Index(s, oldId, levelName, date);
         id = oldId;
         return;
       }
@@ -184,6 +188,7 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
     id = RandomHex(10);
     s.Exec("INSERT INTO levels (id, owner, name, user_name, data, size, date) VALUES (?, ?, ?, ?, ?, ?, ?)",
            {id, player.uid, levelName, userName, content, size, now});
+    LevelSearchIndex::Index(s, id, levelName, now);
   });
   return id;
 }
@@ -233,10 +238,56 @@ json LevelFunctions::RateDiff(const json& data, const Player& player) {
   return out;
 }
 
-json LevelFunctions::ListLevels(const char* order) {
+// Offset and limit are optional: without them the first page, as the game's first call asks.
+static std::pair<std::int64_t, std::int64_t> PageArgs(const json& data, int pageSize, int maxOffset) {
+  std::int64_t offset = Field(data, "offset").is_null() ? 0 : Integer(data, "offset", 0, maxOffset);
+  std::int64_t limit = Field(data, "limit").is_null() ? pageSize : Integer(data, "limit", 1, pageSize);
+  return {offset, limit};
+}
+
+json LevelFunctions::ListLevels(const char* order, const json& data) {
+  auto [offset, limit] = PageArgs(data, kListSize, kMaxListOffset);
   json out = json::array();
   _db.Transaction([&](SqlSession& s) {
-    auto r = s.Exec(std::string(kRecordSelect) + order + " LIMIT ?", {static_cast<std::int64_t>(kListSize)});
+    auto r = s.Exec(std::string(kRecordSelect) + order + " LIMIT ? OFFSET ?", {limit, offset});
+    for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
+  });
+  return out;
+}
+
+json LevelFunctions::SearchLevels(const json& data) {
+  std::string query = Text(data, "query", 64, true);
+  auto [offset, limit] = PageArgs(data, kListSize, kMaxListOffset);
+  json out = json::array();
+  std::vector<std::string> words = LevelSearchIndex::Words(query);
+  if (words.size() > LevelSearchIndex::kMaxQueryWords) words.resize(LevelSearchIndex::kMaxQueryWords);
+  _db.Transaction([&](SqlSession& s) {
+    // An id finds its level first; the name words may find more.
+    std::string trimmed = words.size() == 1 ? words[0] : std::string();
+    bool byId = IsLevelId(trimmed);
+    if (byId && offset == 0)
+      if (auto rec = LoadRecord(s, trimmed)) out.push_back(*rec);
+    if (words.empty()) return;
+    // The longest word is likely the rarest: it drives the walk down its index in date order, the others are
+    // looked up by key for each candidate.
+    std::size_t lead = 0;
+    for (std::size_t i = 1; i < words.size(); ++i)
+      if (words[i].size() > words[lead].size()) lead = i;
+    std::string sql = std::string(kRecordSelect) + "JOIN level_words w ON w.level_id = l.id WHERE w.word = ?";
+    std::vector<SqlValue> params{words[lead]};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i == lead) continue;
+      sql += " AND EXISTS (SELECT 1 FROM level_words x WHERE x.word = ? AND x.level_id = l.id)";
+      params.push_back(words[i]);
+    }
+    if (byId) {
+      sql += " AND l.id <> ?";
+      params.push_back(trimmed);
+    }
+    sql += " ORDER BY w.date DESC, w.level_id DESC LIMIT ? OFFSET ?";
+    params.push_back(limit);
+    params.push_back(offset);
+    auto r = s.Exec(sql, params);
     for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
   });
   return out;

@@ -19,6 +19,8 @@ class LevelFunctions {
   static bool IsKnown(const std::string& name);
 
   static constexpr int kListSize = 50;
+  /// Deepest offset of the paged NEW / TOP lists and of a search.
+  static constexpr int kMaxListOffset = 10000;
   static constexpr int kMaxIdsPerRequest = 200;
   static constexpr int kMaxInfoLimit = 100;
   static constexpr int kMaxSyncLevels = 1000;
@@ -29,7 +31,8 @@ class LevelFunctions {
   nlohmann::json DownloadLevel(const nlohmann::json& data, const std::optional<Player>& player);
   nlohmann::json RateLevel(const nlohmann::json& data, const Player& player);
   nlohmann::json RateDiff(const nlohmann::json& data, const Player& player);
-  nlohmann::json ListLevels(const char* order);
+  nlohmann::json ListLevels(const char* order, const nlohmann::json& data);
+  nlohmann::json SearchLevels(const nlohmann::json& data);
   nlohmann::json LevelInfoInList(const nlohmann::json& data);
   nlohmann::json CompleteLevel(const nlohmann::json& data, const Player& player);
   nlohmann::json SyncCompleteLevel(const nlohmann::json& data, const Player& player);

@@ -1,5 +1,6 @@
 #include "server/server_core.h"
 
+#include "server/level_search_index.h"
 #include "server/server_schema.h"
 
 namespace umb {
@@ -7,6 +8,7 @@ namespace {
 std::unique_ptr<SqlDatabase> OpenAndPrepare(const ServerSettings& settings) {
   auto db = OpenSqlDatabase(settings.dbUrl, settings.threads);
   EnsureServerSchema(*db);
+  LevelSearchIndex::IndexMissing(*db);
   return db;
 }
 }  // namespace

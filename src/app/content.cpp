@@ -5,8 +5,8 @@
 #include "editor/core/editor_look.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
+#include "online/online_install.h"
 #include "platform/engine/scenes.h"
-#include "platform/files/data_folder.h"
 #include "platform/render/gallery_scene.h"
 #include "platform/ui/gallery_ui.h"
 #include "play/motion/motion_templates.h"
@@ -18,21 +18,17 @@
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
-#include "ui/menus/menu_look.h"
-#include "ui/menus/menu_scenes.h"
-#include "ui/shop/install/economy_install.h"
+#include "menus/menu_look.h"
+#include "menus/menu_scenes.h"
+#include "shop/install/economy_install.h"
 
 namespace umb {
 
 namespace {
 
-// The scene flow's reports and level files, which live in modules the flow itself does not know.
+// The scene flow's reports, which live in a module the flow itself does not know (level files: InstallOnline).
 void ConnectSceneFlow() {
   FlowServices::ConnectAnalyticsScene([](const std::string& scene) { AnalyticsHelper::Instance().SetScene(scene); });
-  // Levels made in the editor are files in the profile folder; a name that could leave it reads as missing.
-  FlowServices::ConnectReadLevelFile([](const std::string& fileName) {
-    return DataFolder::Profile().Read(fileName).value_or(std::string());
-  });
 }
 
 // The editor's screens wear the menus' look, which lives above the editor.
@@ -55,6 +51,7 @@ void RegisterGameContent() {
   RegisterDialogTemplates();
   InstallGameServices();
   InstallEconomy();
+  InstallOnline();
 
   // Level play: fuller play-side templates first, the level module keeps them and adds the rest.
   RegisterPlayTemplates();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2BodyDef;
 
 namespace umb {
 
@@ -48,7 +50,10 @@ class PhysicsSystem : public EngineSystem {
   struct PairKey {
     Collider2D* a;
     Collider2D* b;
-    bool operator<(const PairKey& o) const { return std::pair(a, b) < std::pair(o.a, o.b); }
+    // Pairs are ordered by the colliders' creation, never by their addresses, so a run does not depend on
+    // what the process did before it.
+    std::uint64_t ia = 0, ib = 0;
+    bool operator<(const PairKey& o) const { return std::pair(ia, ib) < std::pair(o.ia, o.ib); }
   };
   struct ContactEvent {
     bool begin;
@@ -57,6 +62,8 @@ class PhysicsSystem : public EngineSystem {
     Vec2 normal;  // from a toward b
     Vec2 point;
   };
+  void FreshWorld();
+  b2Body* CreateBody(const b2BodyDef& def);
   void BuildCollider(Collider2D* c);
   void EnsureBody(Rigidbody2D* rb);
   void PushTransforms();
@@ -66,6 +73,7 @@ class PhysicsSystem : public EngineSystem {
   void Record(ContactEvent e) { _events.push_back(e); }
 
   std::unique_ptr<b2World> _world;
+  bool _worldUsed = false;
   std::unique_ptr<ContactRecorder> _recorder;
   std::set<Rigidbody2D*> _bodies;
   std::set<Collider2D*> _colliders;
