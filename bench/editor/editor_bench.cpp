@@ -7,7 +7,7 @@
 
 #include "core/game_config.h"
 #include "editor/core/editor_manager.h"
-#include "editor/core/folder_level_file_store.h"
+#include "editor/core/level_file_store.h"
 #include "editor/screens/editor_install.h"
 #include "editor/touch/quad_tree.h"
 #include "editor/touch/touch_manager.h"
@@ -67,8 +67,8 @@ class EditorWorld {
   EditorWorld() : _root(std::filesystem::temp_directory_path() / "umb-editor-bench") {
     std::filesystem::remove_all(_root);
     UserDefault::OpenIn(_root);
+    DataFolder::UseProfile(_root / "levels");
     _folder = std::make_unique<DataFolder>(_root / "levels");
-    LevelFileStore::Connect(std::make_shared<FolderLevelFileStore>(_folder.get()));
     PhysicsSystem::Current();
     Scenes::Clear();
     Templates::Clear();

@@ -10,7 +10,6 @@
 #include "core/global_data_manager.h"
 #include "editor/core/editor_history.h"
 #include "editor/core/editor_manager.h"
-#include "editor/core/folder_level_file_store.h"
 #include "editor/core/level_file_store.h"
 #include "editor/palette/tile_item_object.h"
 #include "editor/palette/tile_page_view.h"
@@ -21,6 +20,7 @@
 #include "editor/touch/touch_manager.h"
 #include "editor/touch/touch_object.h"
 #include "level/level_object_data.h"
+#include "online/upload_manager.h"
 #include "level/level_templates.h"
 #include "level/map_data_loader.h"
 #include "persistence/user_default.h"
@@ -63,8 +63,9 @@ class EditorFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(UserDefault::OpenIn(_dir.path()));
+    // The level files live in the profile folder, where the game's level file manager keeps them.
+    ASSERT_TRUE(DataFolder::UseProfile(_dir.path() / "levels"));
     _folder = std::make_unique<DataFolder>(_dir.path() / "levels");
-    LevelFileStore::Connect(std::make_shared<FolderLevelFileStore>(_folder.get()));
     _listener = Debug::AddListener([this](std::string_view line) { lines.emplace_back(line); });
     Engine& e = Engine::Instance();
     e.ResetWorld();
@@ -88,9 +89,7 @@ class EditorFixture : public ::testing::Test {
     RegisterMotionTemplates();
     LevelTemplates::Register();
     InstallEditor();
-    FlowServices::ConnectReadLevelFile([this](const std::string& name) {
-      return _folder->Read(name).value_or(std::string());
-    });
+    FlowServices::ConnectReadLevelFile([](const std::string& name) { return UploadManager::ReadFile(name); });
     EditorHistory::Instance().Clear();
     Time::setTimeScale(1);
   }

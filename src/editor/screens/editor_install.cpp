@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/core/folder_level_file_store.h"
+#include "editor/core/upload_level_file_store.h"
 #include "editor/core/level_file_store.h"
 #include "editor/screens/editor_scene.h"
 #include "editor/screens/editor_templates.h"
@@ -10,7 +10,7 @@
 namespace umb {
 
 void InstallEditor() {
-  if (!LevelFileStore::Get()) LevelFileStore::Connect(std::make_shared<FolderLevelFileStore>());
+  LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());
   RegisterEditorTemplates();
   RegisterEditorScenes();
 }
