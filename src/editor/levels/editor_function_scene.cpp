@@ -3,6 +3,8 @@
 #include "core/game_config.h"
 #include "core/scene_manager.h"
 #include "services/analytics/analytics_helper.h"
+#include "services/feedback/editor_feedback_dialog.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/audio/audio_manager.h"
 
 namespace umb {
@@ -27,6 +29,11 @@ void EditorFunctionScene::OnButtonCreateTouched() {
 void EditorFunctionScene::OnButtonBackTouched() {
   AudioManager::playSound(SoundType::CLICK);
   SceneManager::Instance().loadScene(GameConfig::SCENE_MAIN_MENU);
+}
+
+void EditorFunctionScene::OnButtonFeedbackTouched() {
+  AudioManager::playSound(SoundType::CLICK);
+  EditorFeedbackDialog::Show(DialogManager::GetOrCreate());
 }
 
 }  // namespace umb

@@ -16,6 +16,7 @@ class EditorFunctionScene : public Component {
 
   void OnButtonCreateTouched();
   void OnButtonBackTouched();
+  void OnButtonFeedbackTouched();
   void Start() override;
 };
 

@@ -39,6 +39,9 @@ void BuildHub() {
                                          EditorLook::kGold, &UiIcons::Grid(), 34);
   mine->onClick.AddListener([hub] { hub->OnButtonCreateTouched(); });
   if (const auto& online = EditorFunctionScene::OnlinePartFn()) online(panel->transform(), hub);
+  Button* feedback = EditorLook::GlassButton(root, "FeedbackButton", "FEEDBACK", {0, -290}, {260, 64},
+                                             EditorLook::kViolet, nullptr, 26);
+  feedback->onClick.AddListener([hub] { hub->OnButtonFeedbackTouched(); });
   Button* back = EditorLook::BackButton(root);
   back->onClick.AddListener([hub] { hub->OnButtonBackTouched(); });
 }
