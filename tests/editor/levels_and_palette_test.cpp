@@ -173,6 +173,18 @@ TEST_F(MyLevelsTest, ADamagedListLoadsEmptyAndRecordsReadWithMissingKeys) {
   EXPECT_EQ(MyLevelModel::ToTicks({1970, 1, 1, 0, 0, 0, 0}), 621355968000000000);
 }
 
+TEST_F(MyLevelsTest, SavingInTheEditorAdvancesTheUpdateTime) {
+  MyLevelsController* list = OpenList();
+  Tap(Find("CreateButton"));
+  MyLevelModel created = list->_levels[0];
+  OpenEditor(created.DataKey);
+  Place(ObjectType::Spike, {0, 0});
+  Manager()->Save();
+  MyLevelModel saved = MyLevelModel::LoadList()[0];
+  EXPECT_EQ(saved.CreatedTime, created.CreatedTime);
+  EXPECT_GT(saved.UpdatedTime, created.UpdatedTime);
+}
+
 TEST_F(MyLevelsTest, EditOpensTheEditorOnTheRecordsKey) {
   MyLevelsController* list = OpenList();
   Tap(Find("CreateButton"));

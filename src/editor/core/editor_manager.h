@@ -127,6 +127,8 @@ class EditorManager : public Component {
   void CommitHistory();
   /// Raised after undo, redo or a load rebuilt the level.
   Event<> _levelRebuilt;
+  /// Raised after the level's file was written.
+  Event<> _levelSaved;
 
   EditorManager();
   ~EditorManager() override;

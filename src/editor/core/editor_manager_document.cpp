@@ -59,6 +59,7 @@ void EditorManager::Save() {
   if (LevelFileStore::SaveLevel(_levelId, GetEncodedMap())) {
     LevelFileStore::RemoveRecovery(_levelId);
     _recoveryDueAt = -1;
+    _levelSaved.Invoke();
   }
 }
 

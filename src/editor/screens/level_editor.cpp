@@ -5,6 +5,7 @@
 #include "editor/core/editor_history.h"
 #include "editor/core/editor_manager.h"
 #include "editor/core/level_file_store.h"
+#include "editor/levels/my_level_model.h"
 #include "editor/palette/tile_page_view.h"
 #include "editor/screens/editor_option_dialog.h"
 #include "editor/tools/tile_editor_controller.h"
@@ -28,6 +29,16 @@ void LevelEditor::Start() {
     std::string id = UserDefault::GetCurrentEditLevelId();
     m->OpenLevel(id);
     OfferRecovery();
+    // The level list shows when a level was last saved.
+    m->_levelSaved.AddListener([m] {
+      std::vector<MyLevelModel> levels = MyLevelModel::LoadList();
+      for (MyLevelModel& l : levels)
+        if (l.DataKey == m->EditingLevelId()) {
+          l.UpdatedTime = MyLevelModel::ToTicks(LocalDateTime::Now());
+          MyLevelModel::SaveList(levels);
+          return;
+        }
+    });
   }
   if (_controller) _controller->SetActionType(ActionType::Draw);
   AudioManager::pauseBackgroundMusic();
