@@ -86,6 +86,11 @@ TEST_F(PanelsTest, FieldsShowCellsAndSpeedsInCellsPerSecond) {
   EXPECT_EQ(x->text(), "2");
   Type(x, "3");
   EXPECT_NEAR(rec->Object->transform()->position().x, 2.24f, 1e-5f);
+  // Arrows move a decoration by a cell's width, over anything and outside the cell index.
+  Place(ObjectType::Wall0, {4, 1});
+  Button(TileButton::FuncType::Right)->OnPressed();
+  EXPECT_NEAR(rec->Object->transform()->position().x, 2.88f, 1e-5f);
+  EXPECT_TRUE(Manager()->IsEmptyAtTileCoord({4, 2}));
   pos->OnButtonSnapTouched(true);
   float y = rec->Object->transform()->position().y;
   EXPECT_NEAR(std::fmod(y - 0.32f, 0.64f), 0, 1e-4f) << "snapping on puts it on a cell centre at once";

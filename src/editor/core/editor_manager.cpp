@@ -306,6 +306,21 @@ void EditorManager::ReindexTilemap() {
 
 bool EditorManager::TranslateObject(const std::shared_ptr<LevelObjectData>& data, Vec2i direction) {
   if (!data || !_loader) return false;
+  if (data->Config.Type == ObjectType::SubBackground || data->Config.Type == ObjectType::Light) {
+    // Freely placed: they take no cell of the index and may lie over anything, so they move by a cell's width.
+    if (!IsAlive(data->Object)) return false;
+    Vec3 p = data->Object->transform()->position();
+    p.x += direction.x * kCellSize;
+    p.y += direction.y * kCellSize;
+    data->Object->transform()->setPosition(p);
+    data->WorldPosition = {p.x, p.y, 0};
+    data->Tile = _loader->GetTileCoord(p);
+    if (auto* t = data->Object->GetComponent<TouchObject>()) t->Reindex();
+    NotifyDataChanged();
+    _loader->RefreshLightIfNeeded();
+    MarkChanged();
+    return true;
+  }
   if (IsSimulating(data.get())) StopMoveSimulation(data);
   Vec2i target{data->Tile.x + direction.x, data->Tile.y + direction.y};
   int targetId = MapDataLoader::GetObjectTileId(target);

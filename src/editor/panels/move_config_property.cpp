@@ -22,7 +22,7 @@ MoveConfigProperty* MoveConfigProperty::Build(Transform* column) {
 
 void MoveConfigProperty::Initialization() {
   LevelObjectBaseProperty::Initialization();
-  if (!_objectData || !(_objectData->Config.Movable || _objectData->IsAlwaysMovable())) {
+  if (!_objectData || !_objectData->Config.Movable) {
     _initialized = false;
     SetShown(false);
     return;

@@ -14,9 +14,17 @@
 namespace umb {
 
 namespace {
-TextField* LabelledField(Transform* parent, const char* label, const char* name, float y, float x = 0) {
-  PanelKit::Label(parent, label, {x - 70, y}, {130, 30}, 15);
-  return PanelKit::Field(parent, name, {x + 40, y}, {64, 34});
+TextField* LabelledField(Transform* parent, const char* label, const char* name, float y) {
+  PanelKit::Label(parent, label, {-70, y}, {130, 30}, 15);
+  return PanelKit::Field(parent, name, {50, y}, {70, 34});
+}
+/// "Up speed [ ]  wait [ ]": a speed and the wait after it on one row.
+std::pair<TextField*, TextField*> SpeedAndWait(Transform* parent, const char* label, const char* name, float y) {
+  PanelKit::Label(parent, label, {-86, y}, {100, 30}, 15);
+  TextField* speed = PanelKit::Field(parent, (std::string(name) + "Speed").c_str(), {-6, y}, {56, 34});
+  PanelKit::Label(parent, "wait", {58, y}, {44, 30}, 15);
+  TextField* wait = PanelKit::Field(parent, (std::string(name) + "Delay").c_str(), {108, y}, {56, 34});
+  return {speed, wait};
 }
 }  // namespace
 
@@ -26,11 +34,12 @@ SpikeTrapProperty* SpikeTrapProperty::Build(Transform* column) {
   auto* p = s->AddComponent<SpikeTrapProperty>();
   PanelKit::Label(t, "SPIKE TRAP", {-60, 130}, {150, 26}, 16, false);
   p->_delayMove = LabelledField(t, "Start delay", "StartDelay", 94);
-  p->_moveUpSpeed = LabelledField(t, "Up speed", "UpSpeed", 56, -66)->gameObject()->AddComponent<SpeedInputField>();
-  p->_moveUpDelay = LabelledField(t, "wait", "UpDelay", 56, 76);
-  p->_moveDownSpeed =
-      LabelledField(t, "Down speed", "DownSpeed", 18, -66)->gameObject()->AddComponent<SpeedInputField>();
-  p->_moveDownDelay = LabelledField(t, "wait", "DownDelay", 18, 76);
+  auto up = SpeedAndWait(t, "Up speed", "Up", 56);
+  p->_moveUpSpeed = up.first->gameObject()->AddComponent<SpeedInputField>();
+  p->_moveUpDelay = up.second;
+  auto down = SpeedAndWait(t, "Down speed", "Down", 18);
+  p->_moveDownSpeed = down.first->gameObject()->AddComponent<SpeedInputField>();
+  p->_moveDownDelay = down.second;
   PanelKit::Label(t, "Back and forth", {-60, -22}, {150, 30}, 15);
   p->_loopToggle = PanelKit::SwitchAt(t, "Loop", {96, -22});
   PanelKit::Label(t, "Out at the start", {-60, -60}, {150, 30}, 15);

@@ -53,9 +53,10 @@ void TileButton::UpdateAvailability() {
       case FuncType::Right:
       case FuncType::Up:
       case FuncType::Down: {
+        bool free = _data && (_data->Config.Type == ObjectType::SubBackground || _data->Config.Type == ObjectType::Light);
         Vec2i from = _data ? _data->Tile : _storeComp->TileCoord;
         Vec2i step = StepOf(_type);
-        ok = m->IsEmptyAtTileCoord({from.x + step.x, from.y + step.y});
+        ok = free || m->IsEmptyAtTileCoord({from.x + step.x, from.y + step.y});
         break;
       }
       case FuncType::FlipX: ok = _config.FlipX; break;
