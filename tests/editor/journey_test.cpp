@@ -216,7 +216,9 @@ TEST_P(EditorJourneyTest, FromTheMenuToAWonTestPlayOfANewLevel) {
   EXPECT_FALSE(doc.light.has_value());
 
   for (const auto& entry : fs::directory_iterator(shots))
-    if (entry.path().extension() == ".png") EXPECT_GT(fs::file_size(entry.path()), 5000u) << entry.path();
+    if (entry.path().extension() == ".png") {
+      EXPECT_GT(fs::file_size(entry.path()), 5000u) << entry.path();
+    }
 }
 
 // A game killed in the middle of editing: the second start offers the changes it had copied aside.

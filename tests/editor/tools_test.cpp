@@ -73,8 +73,10 @@ TEST_F(ToolsTest, TheSelectToolPicksTilesAndObjectsAndOffersDeleteOnlyWhereItMay
     TapAt(WorldOnScreen(dot->transform()->position().xy()));
     bool picked = Select()->Target() == dot->gameObject();
     EXPECT_EQ(picked, c.pickable) << "dot " << c.index;
-    if (picked) EXPECT_EQ(Select()->DeleteShown(), c.deletable) << "dot " << c.index;
-    if (picked) EXPECT_EQ(Select()->Title(), "Path Element");
+    if (picked) {
+      EXPECT_EQ(Select()->DeleteShown(), c.deletable) << "dot " << c.index;
+      EXPECT_EQ(Select()->Title(), "Path Element");
+    }
     TapAt(CellOnScreen({4, 0}));  // back to the platform, whose panel shows the dots again
     Frames(2);
   }

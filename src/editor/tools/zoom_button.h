@@ -12,8 +12,8 @@ class ZoomButton : public Component, public IPointerDownHandler, public IPointer
   bool Holding() const { return _holding; }
   void OnStartHolding();
   void OnEndHolding();
-  void OnPointerDown(PointerEventData& e) override { OnStartHolding(); }
-  void OnPointerUp(PointerEventData& e) override { OnEndHolding(); }
+  void OnPointerDown(PointerEventData&) override { OnStartHolding(); }
+  void OnPointerUp(PointerEventData&) override { OnEndHolding(); }
   void LateUpdate() override;
 
  private:

@@ -63,7 +63,7 @@ class DragObject : public TouchObject {
  public:
   Event<GameObject*, Vec2> _posEvent;
   Event<GameObject*, Vec2>& PositionEvent() { return _posEvent; }
-  bool OnTouchBegan(Vec3 worldPos) override { return true; }
+  bool OnTouchBegan(Vec3) override { return true; }
   bool OnTouchMoved(Vec3 worldPos, Vec3 delta) override;
   void OnTouchEnded(Vec3 worldPos) override;
   /// Re-indexes after the position was set from outside (a typed position).
