@@ -96,6 +96,7 @@ class EditorFixture : public ::testing::Test {
 
   void TearDown() override {
     Engine::Instance().ResetWorld();
+    EditorHistory::WaitForBackground();
     TweenManager::Instance().KillAll();
     Scenes::Clear();
     Templates::Clear();

@@ -1,5 +1,8 @@
 #include "editor/core/editor_history.h"
 
+#include <future>
+
+#include "level/level_document_codec.h"
 #include "platform/backend/task_worker.h"
 #include "platform/engine/main_thread_queue.h"
 
@@ -7,10 +10,24 @@ namespace umb {
 
 namespace {
 TaskWorker& Writer() {
-  static TaskWorker worker(1);
-  return worker;
+  static TaskWorker* worker = [] {
+    // The codec's libraries set up their global state (and its clean-up at exit) on first use: that must happen
+    // here, before the worker exists, so that at exit the worker ends before that state is torn down.
+    LevelDocumentCodec::Encode(OrderedJson::object());
+    return new TaskWorker(1);
+  }();
+  return *worker;
 }
 }  // namespace
+
+void EditorHistory::RunInBackground(std::function<void()> work) { Writer().Run(std::move(work)); }
+
+void EditorHistory::WaitForBackground() {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> f = done->get_future();
+  Writer().Run([done] { done->set_value(); });
+  f.wait();
+}
 
 EditorHistory& EditorHistory::Instance() {
   static EditorHistory history;
@@ -56,7 +73,7 @@ bool EditorHistory::Push(std::shared_ptr<const EditorSnapshot> snapshot) {
 void EditorHistory::WriteInBackground(const State& state) {
   std::shared_ptr<const EditorSnapshot> snap = state.snapshot;
   std::uint64_t generation = _generation, serial = state.serial;
-  Writer().Run([snap, generation, serial] {
+  RunInBackground([snap, generation, serial] {
     auto text = std::make_shared<const std::string>(snap->Encode());
     MainThreadQueue::Instance().Post(
         [generation, serial, text] { EditorHistory::Instance().TextWritten(generation, serial, text); });

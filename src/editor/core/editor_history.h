@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,12 @@ class EditorHistory {
   std::string CurrentText();
   const std::string& LevelId() const { return _levelId; }
   std::size_t StepCount() const { return _states.empty() ? 0 : _states.size() - 1; }
-  /// Waits for every text still being written (tests, and before the process ends).
+  /// Writes now every text the background has not written yet.
   void Flush();
+  /// The one background thread that writes the editor's stored texts (history steps, recovery copies).
+  static void RunInBackground(std::function<void()> work);
+  /// Returns once everything handed to the background so far has run (a scene's end, tests).
+  static void WaitForBackground();
   void Clear();
 
  private:

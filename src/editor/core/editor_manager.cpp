@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/connector.h"
+#include "editor/core/editor_history.h"
 #include "editor/core/object_select_comp.h"
 #include "editor/core/path_line.h"
 #include "editor/core/scale_edit_comp.h"
@@ -44,6 +45,8 @@ void EditorManager::Start() { SetShowGrid(UserDefault::GetBool(UserDefault::KEY_
 
 void EditorManager::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
+  // Nothing of this editor is left half written when the scene (or the game) ends.
+  EditorHistory::WaitForBackground();
 }
 
 const TileObjectModel& EditorManager::Config() const {

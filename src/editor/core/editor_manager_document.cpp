@@ -8,7 +8,6 @@
 #include "level/level_object_data.h"
 #include "level/map_data_loader.h"
 #include "persistence/user_default.h"
-#include "platform/backend/task_worker.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/time.h"
@@ -148,8 +147,7 @@ void EditorManager::WriteRecovery() {
   std::shared_ptr<const EditorSnapshot> snap = TakeSnapshot();
   std::string levelId = _levelId;
   std::uint64_t generation = _recoveryGeneration, self = instanceId();
-  static TaskWorker writer(1);
-  writer.Run([snap, levelId, generation, self, this] {
+  EditorHistory::RunInBackground([snap, levelId, generation, self, this] {
     auto text = std::make_shared<const std::string>(snap->Encode());
     MainThreadQueue::Instance().Post([text, levelId, generation, self, this] {
       // A save since, or another level, makes this copy stale.
