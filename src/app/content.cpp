@@ -3,6 +3,8 @@
 #include "app/service_set.h"
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
+#include "editor/core/editor_look.h"
+#include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
 #include "menus/menu_scenes.h"
 #include "online/online_install.h"
@@ -26,6 +28,7 @@ void RegisterGameContent(ServiceSet& set) {
   if (!set.flow) set.flow = std::make_unique<FlowServices>();
   if (!set.play) set.play = std::make_unique<PlayServices>();
   if (!set.purchases) set.purchases = std::make_unique<PlayPurchases>();
+  if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
 
   InstallSceneFlow(*set.flow);
   InstallAnalytics(set.analytics, *set.play);
@@ -50,6 +53,7 @@ void RegisterGameContent(ServiceSet& set) {
   InstallLevelInterface(*set.purchases);
 
   RegisterMenuScenes(*set.purchases);
+  InstallEditor(*set.editorLook);
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();
@@ -58,6 +62,7 @@ void RegisterGameContent(ServiceSet& set) {
 void UninstallGameContent() {
   Scenes::Clear();
   Templates::Clear();
+  UninstallEditor();
   UninstallOnline();
   UninstallGameServices();
   UninstallAnalytics();

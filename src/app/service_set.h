@@ -2,15 +2,16 @@
 #include <memory>
 
 #include "core/flow_services.h"
+#include "editor/core/editor_look.h"
 #include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_sink.h"
 #include "services/analytics/play_services.h"
+#include "services/game_center/sign_in_listener.h"
 
 namespace umb {
 
 class Backend;
 class GameServices;
-class SignInListener;
 
 /// Every service interface of the game, built once by the app at start-up and handed, piece by piece, to the
 /// installer of each subsystem that needs it (RegisterGameContent). It outlives everything it was given to.
@@ -22,7 +23,8 @@ struct ServiceSet {
   std::unique_ptr<FlowServices> flow;          ///< core <- dialogs, analytics, level files
   std::unique_ptr<PlayServices> play;          ///< stat trackers <- review, game services, win dialog
   std::unique_ptr<PlayPurchases> purchases;    ///< in-level interface, menus <- shop
-  SignInListener* signIn = nullptr;            ///< hears each new user id
+  std::unique_ptr<EditorLook> editorLook;      ///< editor screens <- the menus' look
+  std::unique_ptr<SignInListener> signIn;      ///< hears each new user id (the online sign-in)
 };
 
 /// The game's own set over `backend` and `gameServices` (either may be null).

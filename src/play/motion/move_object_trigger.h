@@ -13,7 +13,7 @@ class BoxCollider2D;
 class MoveObjectTrigger : public Component, public LevelMoveTriggerLink {
  public:
   MoveObjectAction* MoveObject() const { return _moveObject; }
-  void SetMoveObject(MoveObjectAction* mover) { _moveObject = mover; }
+  void SetMoveObject(MoveObjectAction* mover);
   Vec2 Position() const;
   void SetPosition(Vec2 p);
   /// Size in cells.
