@@ -1,5 +1,7 @@
 #include "app/content.h"
 
+#include "app/app_cloud_save_services.h"
+
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
 #include "level/level_templates.h"
@@ -13,6 +15,7 @@
 #include "play/ui/level_interface.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "services/analytics/analytics_helper.h"
+#include "services/cloud/install_cloud_save.h"
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
@@ -40,6 +43,8 @@ void RegisterGameContent() {
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
   InstallGameServices();
+  static AppCloudSaveServices cloudSave;
+  InstallCloudSave(&cloudSave);
   InstallEconomy();
   InstallOnline();
 

@@ -1,0 +1,14 @@
+#pragma once
+#include "services/game_center/game_center_cloud_services.h"
+
+namespace umb {
+
+/// The cloud save's needs met by the game: the game services' sign-in, the online levels' once-per-run sync
+/// and the main menu's refresh.
+class AppCloudSaveServices : public GameCenterCloudServices {
+ public:
+  void TrySyncCompletedLevels() override;
+  void TryUpdateEditorButton() override;
+};
+
+}  // namespace umb
