@@ -1,6 +1,5 @@
 #include "app/content.h"
 
-#include "app/app_cloud_save_services.h"
 
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
@@ -19,6 +18,7 @@
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
+#include "menus/menu_cloud_services.h"
 #include "menus/menu_scenes.h"
 #include "shop/install/economy_install.h"
 
@@ -43,7 +43,7 @@ void RegisterGameContent() {
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
   InstallGameServices();
-  static AppCloudSaveServices cloudSave;
+  static MenuCloudServices cloudSave;
   InstallCloudSave(&cloudSave);
   InstallEconomy();
   InstallOnline();

@@ -124,12 +124,13 @@ void BuildMainMenu() {
   OnClick(rate, [menu] { menu->rateTouched(); });
   Button* cloud = MenuLook::RoundButton(root, "CloudButton", {0, 0}, {268, 62}, 80, MenuIcons::Cloud(), MenuLook::kCyan);
   OnClick(cloud, [menu] { menu->showSaveLoadDialog(); });
-  // Over the corner buttons while the last cloud load can be taken back.
+  // In the free top-left corner (clear of the title and of the 4:3 button rows) while the last cloud load can be
+  // taken back.
   Button* undo = MenuLook::GlassButton(root, "CloudUndoButton", UserCloudHelper::kUndoOffer, {0, 0}, {290, 54},
                                        MenuLook::kGold, &MenuIcons::Undo(), 22);
   auto* urt = UiBuilder::RT(undo->gameObject());
-  urt->anchorMin = urt->anchorMax = {0, 0};
-  urt->anchoredPosition = {188, 150};
+  urt->anchorMin = urt->anchorMax = {0, 1};
+  urt->anchoredPosition = {175, -58};
   OnClick(undo, [menu] { menu->OnButtonUndoCloudLoad(); });
   menu->_btnCloudUndo = undo->gameObject();
   undo->gameObject()->SetActive(false);

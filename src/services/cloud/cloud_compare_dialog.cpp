@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_style.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -16,9 +17,9 @@ namespace umb {
 
 namespace {
 
-constexpr float kLabelX = -235;
-constexpr float kSideX[2] = {55, 285};
-constexpr float kSideW = 220;
+constexpr float kLabelX = -245;
+constexpr float kSideX[2] = {50, 295};
+constexpr float kSideW = 235;
 constexpr float kFirstRowY = 52;
 constexpr float kRowStep = 40;
 const char* kRowNames[CloudCompareDialog::RowCount] = {"Levels done", "Best area", "Orbs", "Play time", "Own levels",
@@ -79,9 +80,19 @@ void CloudCompareDialog::SetPeek(const CloudPeek& peek) {
   const CloudCopySummary* sides[2] = {&peek.local, &peek.cloud};
   bool ownLevels = peek.local.ownLevels >= 0 || peek.cloud.ownLevels >= 0;
   bool anyMark = false;
+  int shown = 0;
   for (int r = 0; r < RowCount; ++r) {
     Row row = static_cast<Row>(r);
-    if (_rows[r]) _rows[r]->SetActive(row != OwnLevels || ownLevels);
+    bool visible = row != OwnLevels || ownLevels;
+    if (_rows[r]) {
+      _rows[r]->SetActive(visible);
+      // Rows close up over a hidden one; every other row is lit.
+      if (visible) {
+        UiBuilder::RT(_rows[r])->anchoredPosition = {0, kFirstRowY - shown * kRowStep};
+        if (_rowFills[r]) _rowFills[r]->color = {1, 1, 1, shown % 2 == 0 ? 0.04f : 0.0f};
+        ++shown;
+      }
+    }
     _marked[r] = {false, false};
     // A load adds the cloud's own levels to this device's: it loses none of them.
     bool counts = row != Date && (row != OwnLevels || peek.isSave);
@@ -115,7 +126,7 @@ bool CloudCompareDialog::IsMarked(Row row, int side) const { return _marked[row]
 bool CloudCompareDialog::ShowsLossWarning() const { return _warningText && !_warningText->text.empty(); }
 
 GameObject* CloudCompareDialog::BuildTemplate(Transform* parent) {
-  GameObject* root = UiBuilder::Centered("CloudCompareDialog", parent, {0, 0}, {820, 590});
+  GameObject* root = UiBuilder::Centered("CloudCompareDialog", parent, {0, 0}, {840, 590});
   UiBuilder::DressPanel(root, {0.20f, 0.82f, 1.0f, 0.55f});
   root->transform()->setLocalScale({0, 0, 1});
   auto* d = root->AddComponent<CloudCompareDialog>();
@@ -128,7 +139,7 @@ GameObject* CloudCompareDialog::BuildTemplate(Transform* parent) {
     return tx;
   };
   d->_titleText = text("Title", {0, 248}, {700, 48}, "", 34, UiStyle::kText, TextAlignH::Center, true);
-  d->_messageText = text("Message", {0, 186}, {740, 70}, "", 24, UiStyle::kText);
+  d->_messageText = text("Message", {0, 186}, {760, 70}, "", 24, UiStyle::kText);
   d->_messageText->lineSpacing = 1.1f;
 
   const char* sideNames[2] = {"THIS DEVICE", "CLOUD"};
@@ -146,8 +157,9 @@ GameObject* CloudCompareDialog::BuildTemplate(Transform* parent) {
   }
   for (int r = 0; r < RowCount; ++r) {
     float y = kFirstRowY - r * kRowStep;
-    GameObject* row = UiBuilder::Centered(std::string("Row") + kRowNames[r], t, {0, y}, {760, kRowStep - 4});
-    if (r % 2 == 0) UiStyle::MakeRounded(UiBuilder::AddFill(row, {1, 1, 1, 0.04f}), {1, 1, 1, 0.04f});
+    GameObject* row = UiBuilder::Centered(std::string("Row") + kRowNames[r], t, {0, y}, {780, kRowStep - 4});
+    d->_rowFills[r] = UiBuilder::AddFill(row, {1, 1, 1, 0.04f});
+    UiStyle::MakeRounded(d->_rowFills[r], {1, 1, 1, 0.04f});
     d->_rows[r] = row;
     auto cell = [row](const std::string& name, float x, float w, Rgba color, TextAlignH h, bool bold) {
       GameObject* o = UiBuilder::Centered(name, row->transform(), {x, 0}, {w, kRowStep - 6});

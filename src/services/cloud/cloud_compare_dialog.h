@@ -7,6 +7,7 @@
 
 namespace umb {
 
+class Image;
 class Text;
 
 /// The confirmation before a cloud save or load replaces a copy: the question, and both copies side by side
@@ -35,6 +36,7 @@ class CloudCompareDialog : public ConfirmDialog {
   std::array<Text*, 2> _replacedTags{};
   std::array<GameObject*, 2> _replacedBands{};
   std::array<GameObject*, RowCount> _rows{};
+  std::array<Image*, RowCount> _rowFills{};
   std::array<std::array<Text*, 2>, RowCount> _values{};
 
   static GameObject* BuildTemplate(Transform* parent);

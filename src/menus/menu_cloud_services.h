@@ -4,8 +4,8 @@
 namespace umb {
 
 /// The cloud save's needs met by the game: the game services' sign-in, the online levels' once-per-run sync
-/// and the main menu's refresh.
-class AppCloudSaveServices : public GameCenterCloudServices {
+/// and the refresh of the main menu on view (its editor button and its undo offer).
+class MenuCloudServices : public GameCenterCloudServices {
  public:
   void TrySyncCompletedLevels() override;
   void TryUpdateEditorButton() override;

@@ -1,4 +1,4 @@
-#include "app/app_cloud_save_services.h"
+#include "menus/menu_cloud_services.h"
 
 #include "menus/menu_controller.h"
 #include "online/completed_level_sync.h"
@@ -6,9 +6,9 @@
 
 namespace umb {
 
-void AppCloudSaveServices::TrySyncCompletedLevels() { CompletedLevelSync::TrySyncCompletedLevels(); }
+void MenuCloudServices::TrySyncCompletedLevels() { CompletedLevelSync::TrySyncCompletedLevels(); }
 
-void AppCloudSaveServices::TryUpdateEditorButton() {
+void MenuCloudServices::TryUpdateEditorButton() {
   if (MenuController* menu = FindObjectOfType<MenuController>()) {
     menu->TryUpdateEditorButton();
     menu->UpdateCloudUndoOffer();
