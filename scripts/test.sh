@@ -12,5 +12,7 @@ fi
 # Tests and benchmarks on explicitly: play.sh turns them off in the same build folder's cache.
 cmake --preset "$preset" -S "$root" -DUMB_BUILD_TESTS=ON -DUMB_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build/$preset" -j"$(nproc)"
+# The request router under libFuzzer for a bounded time (UMB_FUZZ_SECONDS, default 30).
+"$root/scripts/fuzz-server.sh"
 cd "$root/build/$preset"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

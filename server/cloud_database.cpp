@@ -4,6 +4,7 @@
 
 #include "server/api_error.h"
 #include "server/crypto_utils.h"
+#include "server/json_guard.h"
 
 namespace umb {
 namespace {
@@ -34,6 +35,7 @@ void CheckOwnRecord(const ParsedPath& p, const Player& player) {
 }
 
 void CheckJson(const std::string& raw) {
+  if (!JsonGuard::Check(raw, JsonGuard::kBodyDepth)) throw ApiError(400, "nests too deep");
   if (nlohmann::json::parse(raw, nullptr, false).is_discarded()) throw ApiError(400, "not JSON");
 }
 
@@ -51,7 +53,9 @@ void CloudDatabase::Set(const std::string& path, const std::string& rawJson, con
     CheckJson(rawJson);
     std::string sibling = (p.node == "android" ? "android_levels/" : "android/") + p.key;
     _db.Transaction([&](SqlSession& s) {
-      // The bound is on both records together, so neither can grow past what the other leaves.
+      // The bound is on both records together, so neither can grow past what the other leaves (also when the
+      // player's two installs save at once).
+      s.LockKey("cloud-copy-of:" + p.key);
       auto other = s.Exec("SELECT json FROM records WHERE path = ?", {sibling});
       std::size_t otherBytes = other.rows.empty() ? 0 : ColumnText(other.rows[0], 0).size();
       if (otherBytes + rawJson.size() > _settings.maxCloudCopyBytes) throw ApiError(413, "cloud copy too large");

@@ -221,7 +221,7 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   std::string file;
   std::string id = author.ShareNewLevel("Vanishing", &file);
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {file}); });
   }
   SignInPlayer("unlucky");
