@@ -59,6 +59,10 @@ TEST_P(BackendSuite, TheOwnLevelRecordBelongsToItsPlayerAndTheWholeCopyIsBounded
   EXPECT_FALSE(b.GetJson(levels).first);
   EXPECT_FALSE(b.SetJson(levels, "{}"));
   EXPECT_EQ(a.GetJson(levels).second, json::parse(record));
+  // Larger than a progress record may be: own levels carry their files.
+  std::string large = "{\"files\":{\"k1\":\"" + std::string(200 * 1024, 'x') + "\"}}";
+  EXPECT_TRUE(a.SetJson(levels, large));
+  EXPECT_FALSE(a.SetJson("android/" + a.services->PlayerId(), large));
 
   // The bound is on both records of a player together; another player's copy does not count.
   ServerSettings small = harness->StoreSettings();
