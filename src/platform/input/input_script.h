@@ -18,9 +18,11 @@ namespace umb {
 ///   <frame> click <x> <y>  down this frame, up the next
 ///   <frame> key <NAME>     key pressed this frame, released the next (names as KeyCodeFromName)
 ///   <frame> back           the back key
+///   <frame> wheel <dy>     the mouse wheel turns (dy > 0 away from the user)
+///   <frame> bdown <b>      a secondary mouse button goes down (1 right, 2 middle); <frame> bup <b> releases it
 class InputScript {
  public:
-  enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back };
+  enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back, Wheel, ButtonDown, ButtonUp };
   struct Action {
     Kind kind;
     std::optional<Vec2> position;
@@ -38,6 +40,8 @@ class InputScript {
   void AddClick(std::int64_t frame, Vec2 position);
   void AddKey(std::int64_t frame, KeyCode key);
   void AddBack(std::int64_t frame);
+  void AddWheel(std::int64_t frame, float dy);
+  void AddButton(std::int64_t frame, int button, bool down);
 
   /// The actions of one frame, in the order they were added.
   const std::vector<Action>& ActionsAt(std::int64_t frame) const;
