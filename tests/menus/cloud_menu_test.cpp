@@ -3,6 +3,9 @@
 
 #include "core/game_config.h"
 #include "core/placeholder_scenes.h"
+#include "editor/core/level_file_store.h"
+#include "editor/core/upload_level_file_store.h"
+#include "editor/levels/my_level_model.h"
 #include "menus/menu_cloud_services.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_scenes.h"
@@ -49,12 +52,14 @@ class CloudMenuTest : public CloudFixture {
     }
     InstallInterface();
     InstallCloudSave(&_menuServices);
+    LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());  // as the editor's installer does
     RegisterMenuScenes();
     RegisterPlaceholderScenes();
     events = std::make_shared<ButtonEvents>();
     AnalyticsHelper::Instance().ConnectSink(events);
   }
   void TearDown() override {
+    LevelFileStore::Connect(nullptr);
     AnalyticsHelper::Instance().ConnectSink(nullptr);
     CloudFixture::TearDown();
     Engine::Instance().RemoveAllSystems();
@@ -117,6 +122,12 @@ TEST_P(CloudMenuTest, SavedOnOneInstallLoadedOnAnotherThroughTheMenuAndUndone) {
   CloudProfile& a = NewPlayer("ada");
   Use(a);
   PlaySomeLevels(0);
+  MyLevelModel cave = MyLevelModel::CreateNew(), sky = MyLevelModel::CreateNew();
+  cave.Name = "Crystal Cave";
+  sky.Name = "Sky Run";
+  ASSERT_TRUE(LevelFileStore::SaveLevel(cave.DataKey, ValidLevelText()));
+  MyLevelModel::SaveList({cave, sky});
+  const std::string caveText = LevelFileStore::ReadLevel(cave.DataKey);
   OpenMenu();
   ASSERT_NE(UndoOffer(), nullptr);
   EXPECT_FALSE(UndoOffer()->activeSelf());
@@ -134,6 +145,9 @@ TEST_P(CloudMenuTest, SavedOnOneInstallLoadedOnAnotherThroughTheMenuAndUndone) {
   CloudProfile& b = SignedInAs("ada");
   Use(b);
   PlaySomeLevels(8);
+  MyLevelModel here = MyLevelModel::CreateNew();
+  here.Name = "Made Here";
+  MyLevelModel::SaveList({here});
   OpenMenu();  // the menu brings old saves up to date: what a load replaces is the store from here on
   const std::string before = StoreText();
   CloudCompareDialog* load = Choose(false);
@@ -141,11 +155,19 @@ TEST_P(CloudMenuTest, SavedOnOneInstallLoadedOnAnotherThroughTheMenuAndUndone) {
   EXPECT_EQ(load->Message(), H::kLoadConfirm);
   EXPECT_EQ(load->RowTexts(R::LevelsDone), (std::array<std::string, 2>{"31 / 100", "23 / 100"}));
   EXPECT_EQ(load->RowTexts(R::Orbs), (std::array<std::string, 2>{"45", "37"}));
+  EXPECT_EQ(load->RowTexts(R::OwnLevels), (std::array<std::string, 2>{"1", "2"}));
   EXPECT_TRUE(load->IsMarked(R::LevelsDone, 0));
   EXPECT_TRUE(load->ShowsLossWarning());
   Shot("load_confirmation");
   Continue(load);
   EXPECT_EQ(Local().toDict(), saved.toDict()) << "every field as the first machine saved it";
+  auto names = [] {
+    std::vector<std::string> out;
+    for (const auto& m : MyLevelModel::LoadList()) out.push_back(m.Name);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Crystal Cave", "Sky Run", "Made Here"}));
+  EXPECT_EQ(LevelFileStore::ReadLevel(cave.DataKey), caveText) << "the level's file came along";
   CloseNotice();
   GameObject* undo = UndoOffer();
   ASSERT_TRUE(undo && undo->activeSelf());
@@ -156,6 +178,7 @@ TEST_P(CloudMenuTest, SavedOnOneInstallLoadedOnAnotherThroughTheMenuAndUndone) {
   EXPECT_EQ(AwaitNotice(), H::kUndoDone);
   CloseNotice();
   EXPECT_EQ(StoreText(), before);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Made Here"}));
   EXPECT_FALSE(undo->activeSelf());
   EXPECT_EQ(events->buttons, (std::vector<std::string>{"btn_cloud_save", "btn_cloud_save_yes", "btn_cloud_save",
                                                        "btn_cloud_save_no"}));

@@ -83,22 +83,23 @@ void CloudRecords::Read(const BackendRef& backend, const std::string& playerId, 
 }
 
 void CloudRecords::Write(const BackendRef& backend, const std::string& playerId, const std::string& progressJson,
-                         const std::string* levelsJson, std::function<void(bool)> done) {
+                         const std::string* levelsJson, std::function<void(WriteResult)> done) {
   auto progress = [backend, playerId, progressJson, done] {
     Backend* b = backend();
     if (!b) {
-      done(false);
+      done(WriteResult::ProgressFailed);
       return;
     }
-    b->SetRawJson(std::string(kRootNode) + "/" + playerId, progressJson, done);
+    b->SetRawJson(std::string(kRootNode) + "/" + playerId, progressJson,
+                  [done](bool ok) { done(ok ? WriteResult::Ok : WriteResult::ProgressFailed); });
   };
-  Backend* b = backend();
   if (!levelsJson) {
     progress();
     return;
   }
+  Backend* b = backend();
   if (!b) {
-    done(false);
+    done(WriteResult::LevelsFailed);
     return;
   }
   // The levels go first: a save cut short then leaves the older progress beside newer levels, never the
@@ -106,7 +107,7 @@ void CloudRecords::Write(const BackendRef& backend, const std::string& playerId,
   b->SetRawJson(std::string(kLevelsRootNode) + "/" + playerId, *levelsJson, [progress, done](bool ok) {
     if (!ok) {
       Debug::Log("Cloud: the own-level record was not stored");
-      done(false);
+      done(WriteResult::LevelsFailed);
       return;
     }
     progress();

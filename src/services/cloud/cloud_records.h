@@ -36,9 +36,10 @@ class CloudRecords {
   /// Reads both records and checks them; `ownLevels` may be null. Logs as the load does.
   static void Read(const BackendRef& backend, const std::string& playerId, OwnLevelsCopy* ownLevels,
                    std::function<void(ReadResult)> done);
-  /// Writes the own-level record first (when given), then the progress record; done(false) at the first failure.
+  enum class WriteResult { Ok, LevelsFailed, ProgressFailed };
+  /// Writes the own-level record first (when given), then the progress record; stops at the first failure.
   static void Write(const BackendRef& backend, const std::string& playerId, const std::string& progressJson,
-                    const std::string* levelsJson, std::function<void(bool)> done);
+                    const std::string* levelsJson, std::function<void(WriteResult)> done);
   /// The record's JSON text: "{" + "\"key\":\"value\"" entries joined by "," + "}".
   static std::string dictToJson(const UserData::Dict& dict);
 };

@@ -171,7 +171,7 @@ void UserCloudHelper::saveAllData() {
       std::string error;
       if (!own->Pack(&record, &error)) {
         Debug::Log("Cloud: own levels not packed: " + error);
-        Finish(false, std::string("Nothing was saved:\n") + error);
+        Finish(false, kNothingSaved + error);
         return;
       }
       levels = std::make_shared<std::string>(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -181,14 +181,20 @@ void UserCloudHelper::saveAllData() {
         onSyncCallbackWithResult(false);
         return;
       }
-      CloudRecords::Write(kBackend, playerId, json, levels.get(), [stamp](bool ok) {
-        if (ok) {
+      CloudRecords::Write(kBackend, playerId, json, levels.get(), [stamp](CloudRecords::WriteResult result) {
+        using W = CloudRecords::WriteResult;
+        if (result == W::Ok) {
           UserDefault::setLastUpdateTime(stamp);
           UserDefault::Flush();
           // The cloud now holds this device's progress: undoing an older load would only go back further.
           CloudLoadBackup::Discard();
         }
-        onSyncCallbackWithResult(ok);
+        if (result != W::LevelsFailed || !Current()) {
+          onSyncCallbackWithResult(result == W::Ok);
+          return;
+        }
+        // A server that answers but did not take the levels refused them: say so, trying later will not help.
+        Current()->CheckReachable([](bool reachable) { Finish(false, reachable ? kLevelsRefused : std::string()); });
       });
     });
   });

@@ -27,6 +27,9 @@ class UserCloudHelper {
   /// Followed by the reason.
   static constexpr const char* kCloudCopyRefused = "The cloud game data cannot be loaded:\n";
   static constexpr const char* kLoadNotApplied = "Nothing was loaded:\n";
+  static constexpr const char* kNothingSaved = "Nothing was saved:\n";
+  static constexpr const char* kLevelsRefused =
+      "Nothing was saved:\nthe server did not take your own levels.\nTogether they may be too large for the cloud.";
   static constexpr const char* kUndoOffer = "Undo cloud load";
   static constexpr const char* kUndoDone = "Your game data is back as it was before the cloud load.";
   static constexpr const char* kUndoFailed = "The game data from before the cloud load cannot be put back:\n";
