@@ -16,6 +16,7 @@
 #include "play/play_registration.h"
 #include "play/ui/level_interface.h"
 #include "services/analytics/play_services.h"
+#include "services/cloud/install_cloud_save.h"
 #include "services/game_center/install_game_services.h"
 #include "shop/shop_purchases.h"
 #include "tools/levelc/runtime/builtin_levels.h"
@@ -29,6 +30,7 @@ void RegisterGameContent(ServiceSet& set) {
   if (!set.play) set.play = std::make_unique<PlayServices>();
   if (!set.purchases) set.purchases = std::make_unique<PlayPurchases>();
   if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
+  if (!set.cloudSave) set.cloudSave = std::make_unique<CloudSaveServices>();
 
   InstallSceneFlow(*set.flow);
   InstallAnalytics(set.analytics, *set.play);
@@ -40,6 +42,7 @@ void RegisterGameContent(ServiceSet& set) {
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
   InstallGameServices(set.backend.get(), set.gameServices.get(), set.signIn.get());
+  InstallCloudSave(set.cloudSave.get(), set.backend.get());
   InstallShop();
   InstallOnline(set.backend.get());
 
@@ -64,6 +67,7 @@ void UninstallGameContent() {
   Templates::Clear();
   UninstallEditor();
   UninstallOnline();
+  UninstallCloudSave();
   UninstallGameServices();
   UninstallAnalytics();
   UninstallSceneFlow();

@@ -1,6 +1,7 @@
 #include "app/service_set.h"
 
 #include "app/backend_analytics_sink.h"
+#include "menus/menu_cloud_services.h"
 #include "menus/menu_editor_look.h"
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
@@ -61,6 +62,7 @@ ServiceSet BuildServiceSet(std::shared_ptr<Backend> backend, std::shared_ptr<Gam
   set.play = std::make_unique<GamePlayServices>();
   set.purchases = std::make_unique<ShopPurchases>();
   set.editorLook = std::make_unique<MenuEditorLook>();
+  set.cloudSave = std::make_unique<MenuCloudServices>();
   set.signIn = std::make_unique<OnlineUserIdRefresh>();
   return set;
 }

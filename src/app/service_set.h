@@ -6,6 +6,7 @@
 #include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_sink.h"
 #include "services/analytics/play_services.h"
+#include "services/cloud/cloud_save_services.h"
 #include "services/game_center/sign_in_listener.h"
 
 namespace umb {
@@ -24,6 +25,7 @@ struct ServiceSet {
   std::unique_ptr<PlayServices> play;          ///< stat trackers <- review, game services, win dialog
   std::unique_ptr<PlayPurchases> purchases;    ///< in-level interface, menus <- shop
   std::unique_ptr<EditorLook> editorLook;      ///< editor screens <- the menus' look
+  std::unique_ptr<CloudSaveServices> cloudSave;  ///< cloud save <- game services, online sync, menus, own levels
   std::unique_ptr<SignInListener> signIn;      ///< hears each new user id (the online sign-in)
 };
 

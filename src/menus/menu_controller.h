@@ -20,6 +20,10 @@ class MenuController : public Component {
   Ref<GameObject> _btnLevelEditorNew;
   Ref<GameObject> _badgeLevelEditor;
   Ref<GameObject> _levelEditorLocked;
+  /// The offer to undo the last cloud load, shown while its backup is kept.
+  Ref<GameObject> _btnCloudUndo;
+  /// Which cloud direction the player chose.
+  bool _isSave = false;
   /// The orb shop, as the menus were registered with.
   PlayPurchases* purchases = &PlayPurchases::None();
 
@@ -34,6 +38,14 @@ class MenuController : public Component {
   void OnButtonCreateLevel();
   void rateTouched();
   void doShowShop();
+  /// Asks whether to save to the cloud or load from it.
+  void showSaveLoadDialog();
+  void onSaveLoadCallback(bool isSave);
+  /// Reads the cloud copy and shows it beside this device's before the replacement.
+  void doShowConfirmSaveLoadData();
+  void onSaveLoadConfirmCallback(bool result);
+  void OnButtonUndoCloudLoad();
+  void UpdateCloudUndoOffer();
   /// Asks before quitting; a yes quits.
   void showExitConfirm();
   void onYesHideExitConfirmDialogCompleted();

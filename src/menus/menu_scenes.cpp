@@ -17,6 +17,7 @@
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_style.h"
 #include "play/ui/play_purchases.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/game_center/game_center_helper.h"
 #include "ui/dialogs/ui_builder.h"
 #include "ui/dialogs/ui_icons.h"
@@ -122,6 +123,18 @@ void BuildMainMenu(PlayPurchases& purchases) {
   }
   Button* rate = MenuLook::RoundButton(root, "RateButton", {0, 0}, {166, 62}, 80, UiIcons::Star(), MenuLook::kGold);
   OnClick(rate, [menu] { menu->rateTouched(); });
+  Button* cloud = MenuLook::RoundButton(root, "CloudButton", {0, 0}, {268, 62}, 80, MenuIcons::Cloud(), MenuLook::kCyan);
+  OnClick(cloud, [menu] { menu->showSaveLoadDialog(); });
+  // In the free top-left corner (clear of the title and of the 4:3 button rows) while the last cloud load can be
+  // taken back.
+  Button* undo = MenuLook::GlassButton(root, "CloudUndoButton", UserCloudHelper::kUndoOffer, {0, 0}, {290, 54},
+                                       MenuLook::kGold, &MenuIcons::Undo(), 22);
+  auto* urt = UiBuilder::RT(undo->gameObject());
+  urt->anchorMin = urt->anchorMax = {0, 1};
+  urt->anchoredPosition = {175, -58};
+  OnClick(undo, [menu] { menu->OnButtonUndoCloudLoad(); });
+  menu->_btnCloudUndo = undo->gameObject();
+  undo->gameObject()->SetActive(false);
   Button* quit = MenuLook::RoundButton(root, "QuitButton", {1, 1}, {-60, -58}, 72, MenuIcons::Power(), kDimAccent);
   OnClick(quit, [menu] { menu->showExitConfirm(); });
 }

@@ -28,6 +28,7 @@
 #include "services/analytics/analytics_helper.h"
 #include "services/analytics/play_services.h"
 #include "services/game_center/game_center_play_services.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/game_center/install_game_services.h"
 #include "services/review/review_dialog.h"
 #include "ui/dialogs/dialog_flow_services.h"
@@ -83,6 +84,7 @@ class ServicesFixture : public ProgressFixture {
     TweenManager::Instance().KillAll();
     MainThreadQueue::Instance().Drain();
     UninstallGameServices();
+    UserCloudHelper::UseBackend(nullptr);
     _profiles.clear();
     server.reset();
     MainThreadQueue::Instance().Drain();
@@ -118,7 +120,10 @@ class ServicesFixture : public ProgressFixture {
     return p;
   }
   /// Makes `p` the game's backend and game services.
-  static void UseInGame(const Profile& p) { InstallGameServices(p.backend.get(), p.services.get()); }
+  static void UseInGame(const Profile& p) {
+    InstallGameServices(p.backend.get(), p.services.get());
+    UserCloudHelper::UseBackend(p.backend.get());
+  }
 
   /// Creates the player on the server (bounded wait); false when the server refused.
   bool CreatePlayer(Profile& p, const std::string& name, const std::string& password = "secret12") {

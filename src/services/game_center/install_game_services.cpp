@@ -3,7 +3,6 @@
 #include "platform/engine/scenes.h"
 #include "services/feedback/editor_feedback_dialog.h"
 #include "services/feedback/feedback_dialog.h"
-#include "services/feedback/user_cloud_helper.h"
 #include "services/game_center/achievements_dialog.h"
 #include "services/game_center/game_center_helper.h"
 #include "services/game_center/leaderboard_dialog.h"
@@ -20,12 +19,10 @@ void InstallGameServices(Backend* backend, GameServices* services, SignInListene
   Templates::Register(FeedbackDialog::kTemplatePath, &FeedbackDialog::BuildTemplate);
   Templates::Register(EditorFeedbackDialog::kTemplatePath, &EditorFeedbackDialog::BuildTemplate);
   GameCenterHelper::Use(backend, services, signIn);
-  UserCloudHelper::UseBackend(backend);
 }
 
 void UninstallGameServices() {
   GameCenterHelper::Use(nullptr, nullptr, nullptr);
-  UserCloudHelper::UseBackend(nullptr);
 }
 
 }  // namespace umb
