@@ -55,6 +55,9 @@ constexpr float RespawnDelay = 0.5f;
 constexpr float CameraSize = 2.5f;
 /// Follow smoothing: the camera keeps up within about a tenth of a second at full speed without shaking.
 constexpr float CameraSmoothTime = 0.15f;
+/// Width over height of the view as the game's rules see it (camera limits, the start pan, off-screen culling),
+/// whatever the window's shape: a level plays the same in any window, headless, in the tools and on the server.
+constexpr float ViewAspect = 16.0f / 9.0f;
 /// Portal spin and shrink speeds: the goal animation lasts one second.
 constexpr float PortalRotateSpeed = 360.0f;
 constexpr float PortalScaleSpeed = 1.0f;

@@ -297,7 +297,9 @@ void PlayerController::hitGoal(Vec3 goalPosition) {
   portal();
   PlaySound(SoundType::PORTAL);
   _didGoal = true;
-  if (StatTracker* tracker = Tracker()) tracker->TrackLevelCompleted(UserDefault::getCurrentLevel(), gameTime, levelTime);
+  int level = UserDefault::getCurrentLevel();
+  if (level >= 0) Debug::Log("Level " + std::to_string(level + 1) + " won at frame " + std::to_string(Scenes::ActiveFrame()));
+  if (StatTracker* tracker = Tracker()) tracker->TrackLevelCompleted(level, gameTime, levelTime);
 }
 
 void PlayerController::onPortalAnimationDone() {

@@ -1,5 +1,6 @@
 #include "platform/engine/scenes.h"
 
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
 namespace umb {
@@ -8,6 +9,7 @@ namespace {
 std::string g_active;
 std::string g_pending;
 bool g_hasPending = false;
+std::int64_t g_loadedAtFrame = 0;
 }  // namespace
 
 std::map<std::string, Scenes::Builder>& Scenes::Registry() {
@@ -48,6 +50,7 @@ bool Scenes::LoadImmediate(const std::string& name) {
 }
 
 const std::string& Scenes::ActiveName() { return g_active; }
+std::int64_t Scenes::ActiveFrame() { return Time::frameCount() - g_loadedAtFrame; }
 bool Scenes::HasPendingLoad() { return g_hasPending; }
 
 void Scenes::ProcessPendingLoad() {
@@ -57,6 +60,7 @@ void Scenes::ProcessPendingLoad() {
   sceneUnloading().Invoke(name);
   World::Instance().UnloadScene();
   g_active = name;
+  g_loadedAtFrame = Time::frameCount();
   {
     World::BuildScope scope;
     Registry().at(name)();

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -47,8 +48,8 @@ class ContactRecorder : public b2ContactListener, public b2ContactFilter {
     e.begin = begin;
     e.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     // Keep one order per pair so that begin and end meet in the same key.
-    bool swap = b < a;
-    e.pair = swap ? PhysicsSystem::PairKey{b, a} : PhysicsSystem::PairKey{a, b};
+    bool swap = b->serial() < a->serial();
+    e.pair = swap ? PhysicsSystem::PairKey{b, a, b->serial(), a->serial()} : PhysicsSystem::PairKey{a, b, a->serial(), b->serial()};
     if (begin && !e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -67,9 +68,11 @@ PhysicsSystem::PhysicsSystem() : _world(std::make_unique<b2World>(b2Vec2(0, 0)))
   Vec2 g = Physics2D::gravity();
   _world->SetGravity({g.x, g.y});
   g_current = this;
+  _sceneListener = Scenes::sceneLoaded().AddListener([this](const std::string&) { RenewWorld(); });
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  Scenes::sceneLoaded().RemoveListener(_sceneListener);
   _world->SetContactListener(nullptr);
   if (g_current == this) g_current = nullptr;
 }
@@ -91,8 +94,25 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::Register(Collider2D* c) {
-  if (_colliders.insert(c).second) _colliderOrder.push_back(c);
+  if (_colliders.insert(c).second) {
+    _colliderOrder.push_back(c);
+    c->_serial = ++_nextSerial;
+  }
   c->_dirty = true;
+}
+
+void PhysicsSystem::RenewWorld() {
+  for (Collider2D* c : _colliderOrder) DestroyFixtures(c);
+  for (Rigidbody2D* rb : _bodyOrder) DestroyBody(rb);
+  _events.clear();
+  _touching.clear();
+  _world->SetContactListener(nullptr);
+  _world = std::make_unique<b2World>(b2Vec2(0, 0));
+  _world->SetContactListener(_recorder.get());
+  _world->SetContactFilter(_recorder.get());
+  Vec2 g = Physics2D::gravity();
+  _world->SetGravity({g.x, g.y});
+  for (Rigidbody2D* rb : _bodyOrder) EnsureBody(rb);
 }
 
 void PhysicsSystem::Unregister(Collider2D* c) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,8 @@ class PhysicsSystem : public EngineSystem {
  public:
   PhysicsSystem();
   ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
   /// The installed system; installs one into the engine on first use.
   static PhysicsSystem& Current();
@@ -48,7 +51,8 @@ class PhysicsSystem : public EngineSystem {
   struct PairKey {
     Collider2D* a;
     Collider2D* b;
-    bool operator<(const PairKey& o) const { return std::pair(a, b) < std::pair(o.a, o.b); }
+    std::uint64_t sa = 0, sb = 0;  // the serials of a and b, which order the pairs
+    bool operator<(const PairKey& o) const { return std::pair(sa, sb) < std::pair(o.sa, o.sb); }
   };
   struct ContactEvent {
     bool begin;
@@ -64,6 +68,9 @@ class PhysicsSystem : public EngineSystem {
   void Dispatch();
   void Deliver(Collider2D* receiver, Collider2D* other, bool trigger, int phase, Vec2 normal, Vec2 point);
   void Record(ContactEvent e) { _events.push_back(e); }
+  /// A fresh Box2D world with the registered bodies and colliders rebuilt in registration order: what ran in
+  /// earlier scenes (freed proxies, warm-start caches) must not change how this one plays.
+  void RenewWorld();
 
   std::unique_ptr<b2World> _world;
   std::unique_ptr<ContactRecorder> _recorder;
@@ -73,6 +80,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Collider2D*> _colliderOrder;
   std::vector<ContactEvent> _events;
   std::map<PairKey, ContactEvent> _touching;
+  std::uint64_t _nextSerial = 0;
+  std::uint64_t _sceneListener = 0;
 };
 
 }  // namespace umb
