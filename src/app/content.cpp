@@ -3,8 +3,8 @@
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
 #include "level/level_templates.h"
+#include "online/online_install.h"
 #include "platform/engine/scenes.h"
-#include "platform/files/data_folder.h"
 #include "platform/render/gallery_scene.h"
 #include "platform/ui/gallery_ui.h"
 #include "play/motion/motion_templates.h"
@@ -16,20 +16,16 @@
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
-#include "ui/menus/menu_scenes.h"
-#include "ui/shop/install/economy_install.h"
+#include "menus/menu_scenes.h"
+#include "shop/install/economy_install.h"
 
 namespace umb {
 
 namespace {
 
-// The scene flow's reports and level files, which live in modules the flow itself does not know.
+// The scene flow's reports, which live in a module the flow itself does not know (level files: InstallOnline).
 void ConnectSceneFlow() {
   FlowServices::ConnectAnalyticsScene([](const std::string& scene) { AnalyticsHelper::Instance().SetScene(scene); });
-  // Levels made in the editor are files in the profile folder; a name that could leave it reads as missing.
-  FlowServices::ConnectReadLevelFile([](const std::string& fileName) {
-    return DataFolder::Profile().Read(fileName).value_or(std::string());
-  });
 }
 
 }  // namespace
@@ -45,6 +41,7 @@ void RegisterGameContent() {
   RegisterDialogTemplates();
   InstallGameServices();
   InstallEconomy();
+  InstallOnline();
 
   // Level play: fuller play-side templates first, the level module keeps them and adds the rest.
   RegisterPlayTemplates();

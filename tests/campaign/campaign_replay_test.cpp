@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -43,6 +46,30 @@ TEST(Campaign, EverySourceOnDiskIsCompiledIn) {
   EXPECT_EQ(static_cast<int>(compiled.size()), sources);
 }
 
+struct Trace {
+  std::int64_t frame = 0;
+  std::uint64_t hash = 0;
+};
+
+// The recorded frame-by-frame traces (umb_replay --hashes all): a change that moves the play by one bit in one
+// frame fails here, even when the recording still wins.
+const std::map<int, Trace>& RecordedTraces() {
+  static const std::map<int, Trace> traces = [] {
+    std::map<int, Trace> out;
+    std::ifstream in(std::string(UMB_TRACES_FILE));
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream row(line);
+      int level = 0;
+      Trace t;
+      std::string hex;
+      if (row >> level >> t.frame >> hex) out[level] = {t.frame, std::stoull(hex, nullptr, 16)};
+    }
+    return out;
+  }();
+  return traces;
+}
+
 class CampaignReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(CampaignReplay, RecordedInputReachesTheGoalWithoutDying) {
@@ -54,6 +81,11 @@ TEST_P(CampaignReplay, RecordedInputReachesTheGoalWithoutDying) {
   EXPECT_EQ(r.outcome, RunResult::Outcome::Win)
       << "level " << n << ": " << OutcomeName(r.outcome) << " at frame " << r.frame;
   EXPECT_EQ(r.deaths, 0);
+  auto it = RecordedTraces().find(n);
+  ASSERT_NE(it, RecordedTraces().end()) << "no recorded trace for level " << n << " in " << UMB_TRACES_FILE;
+  EXPECT_EQ(r.frame, it->second.frame) << "level " << n << " now wins in another frame";
+  EXPECT_EQ(r.trace, it->second.hash) << "level " << n << " plays differently frame by frame; if that is meant, "
+                                      << "re-record with: umb_replay --hashes all > tests/campaign/replay_traces.txt";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignReplay, ::testing::ValuesIn(CompiledNumbers()),
@@ -84,6 +116,23 @@ TEST(LevelRunner, DamagedCompiledTextBuildsNothing) {
   LevelRun::Install();
   EXPECT_EQ(BuildCompiledLevel("{not json", nullptr), nullptr);
   EXPECT_EQ(BuildCompiledLevel(R"({"number":1,"setting":{},"map":{"bg":"x"}})", nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// What ran before in the process (here another level, as when the player goes on to the next one) must not
+// change a level's run by a single bit: the physics world starts fresh once it has emptied.
+TEST(LevelRunner, ALevelPlaysTheSameAfterAnotherLevel) {
+  auto play = [](int n) { return LevelRun::Play(n, InputScript::Load(LevelRun::InputPath(LevelsDir(), n))); };
+  play(12);
+  RunResult after = play(13);
+  ASSERT_TRUE(RecordedTraces().count(13));
+  EXPECT_EQ(after.outcome, RunResult::Outcome::Win);
+  EXPECT_EQ(after.trace, RecordedTraces().at(13).hash);
 }
 
 }  // namespace

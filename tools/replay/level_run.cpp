@@ -1,6 +1,7 @@
 #include "tools/replay/level_run.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/render_system.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
@@ -30,6 +32,19 @@
 #include "tools/levelc/runtime/builtin_levels.h"
 
 namespace umb {
+
+namespace {
+// FNV-1a over the raw bits, so that the smallest numeric change shows.
+void Mix(std::uint64_t& h, const void* data, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+void MixFloat(std::uint64_t& h, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  Mix(h, &bits, sizeof bits);
+}
+}  // namespace
 
 const char* OutcomeName(RunResult::Outcome o) {
   switch (o) {
@@ -126,11 +141,19 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
 
   std::int64_t limit = options.maxFrames > 0 ? options.maxFrames : FrameLimit(number);
   bool wasDead = false;
+  result.trace = 14695981039346656037ull;
   for (std::int64_t frame = 1; frame <= limit; ++frame) {
     engine.Step(1.0f / 60.0f);
     result.frame = frame;
     PlayerController* p = PlayerController::instance;
+    Mix(result.trace, &frame, sizeof frame);
     if (p && IsAlive(p)) {
+      Vec3 at = p->transform()->position();
+      Vec2 v = p->physicsBody && IsAlive(p->physicsBody) ? p->physicsBody->velocity() : Vec2{};
+      for (float f : {at.x, at.y, at.z, v.x, v.y}) MixFloat(result.trace, f);
+      unsigned char flags = static_cast<unsigned char>((p->isDead ? 1 : 0) | (p->enabled() ? 2 : 0) |
+                                                       (p->isTouched ? 4 : 0) | (p->_didGoal ? 8 : 0));
+      Mix(result.trace, &flags, 1);
       if (p->_didGoal) {
         result.outcome = RunResult::Outcome::Win;
         break;

@@ -19,6 +19,9 @@ struct RunResult {
   int deaths = 0;
   /// Furthest point right / up the player reached (a progress measure for the solver).
   float maxX = -1e9f, maxY = -1e9f;
+  /// Hash of the character's exact position, velocity and state in every frame: any change to the simulation
+  /// changes it, so a replay can be checked frame for frame and not only for its outcome.
+  std::uint64_t trace = 0;
 };
 
 const char* OutcomeName(RunResult::Outcome o);

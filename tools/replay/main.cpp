@@ -73,6 +73,8 @@ int Usage() {
                "  --table prints a Markdown table: level, area, frames to the goal, seconds, deaths, the\n"
                "          narrowest timing window the solver noted in the recording, and the level's intent.\n"
                "  --trace prints the player every 15 frames.\n"
+               "  --hashes prints \"LEVEL FRAME HASH\" per level: the frame-by-frame trace the campaign test\n"
+               "           checks (tests/campaign/replay_traces.txt is this output for all levels).\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
                "Exit status 0 when every level was won without a death.\n";
   return 2;
@@ -81,7 +83,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
-  bool through = false, trace = false, table = false;
+  bool through = false, trace = false, table = false, hashes = false;
   std::string thumbs;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
     else if (a == "--table") table = true;
+    else if (a == "--hashes") hashes = true;
     else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
     else if (a == "--shot" && i + 1 < argc) {
       std::string v = argv[++i];
@@ -113,7 +116,9 @@ int main(int argc, char** argv) {
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
   int failed = 0;
-  if (table)
+  if (hashes) {
+    std::printf("# level frame trace (umb_replay --hashes all)\n");
+  } else if (table)
     std::printf("| level | area | result | frames | seconds | deaths | window | intent |\n"
                 "|---|---|---|---|---|---|---|---|\n");
   else
@@ -141,7 +146,9 @@ int main(int argc, char** argv) {
         return true;
       };
     RunResult r = LevelRun::Play(n, script, opt);
-    if (table) {
+    if (hashes) {
+      std::printf("%03d %lld %016llx\n", n, static_cast<long long>(r.frame), static_cast<unsigned long long>(r.trace));
+    } else if (table) {
       std::string window = "-", intent;
       if (std::ifstream in(path); in)
         for (std::string line; std::getline(in, line);)
@@ -161,6 +168,6 @@ int main(int argc, char** argv) {
     }
     if (r.outcome != RunResult::Outcome::Win || r.deaths != 0) ++failed;
   }
-  if (!table) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
+  if (!table && !hashes) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
   return failed ? 1 : 0;
 }

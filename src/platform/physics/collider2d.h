@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 #include "platform/engine/component.h"
 #include "platform/physics/physics_types.h"
@@ -34,8 +33,6 @@ class Collider2D : public Component {
   void OnDestroy() override;
 
   void MarkDirty() { _dirty = true; }
-  /// Registration order with the physics system (0 before the first enable).
-  std::uint64_t serial() const { return _serial; }
 
  protected:
   /// The shape in the body's frame; `toBody` maps the collider object's local space into the body.
@@ -49,8 +46,6 @@ class Collider2D : public Component {
   float _friction = 0.0f;
   float _bounciness = 0;
   bool _dirty = true;
-  // Registration order: contacts are ordered by it, never by address, so a run does not depend on the heap.
-  std::uint64_t _serial = 0;
   Rigidbody2D* _attached = nullptr;
   b2Body* _ownBody = nullptr;  // static body when no Rigidbody2D carries it
   std::vector<b2Fixture*> _fixtures;

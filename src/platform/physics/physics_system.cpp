@@ -7,7 +7,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -48,8 +47,9 @@ class ContactRecorder : public b2ContactListener, public b2ContactFilter {
     e.begin = begin;
     e.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     // Keep one order per pair so that begin and end meet in the same key.
-    bool swap = b->serial() < a->serial();
-    e.pair = swap ? PhysicsSystem::PairKey{b, a, b->serial(), a->serial()} : PhysicsSystem::PairKey{a, b, a->serial(), b->serial()};
+    bool swap = b->instanceId() < a->instanceId();
+    e.pair = swap ? PhysicsSystem::PairKey{b, a, b->instanceId(), a->instanceId()}
+                  : PhysicsSystem::PairKey{a, b, a->instanceId(), b->instanceId()};
     if (begin && !e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -62,17 +62,30 @@ class ContactRecorder : public b2ContactListener, public b2ContactFilter {
   PhysicsSystem& _system;
 };
 
-PhysicsSystem::PhysicsSystem() : _world(std::make_unique<b2World>(b2Vec2(0, 0))), _recorder(std::make_unique<ContactRecorder>(*this)) {
+PhysicsSystem::PhysicsSystem() : _recorder(std::make_unique<ContactRecorder>(*this)) {
+  FreshWorld();
+  g_current = this;
+}
+
+void PhysicsSystem::FreshWorld() {
+  if (_world) _world->SetContactListener(nullptr);
+  _world = std::make_unique<b2World>(b2Vec2(0, 0));
   _world->SetContactListener(_recorder.get());
   _world->SetContactFilter(_recorder.get());
   Vec2 g = Physics2D::gravity();
   _world->SetGravity({g.x, g.y});
-  g_current = this;
-  _sceneListener = Scenes::sceneLoaded().AddListener([this](const std::string&) { RenewWorld(); });
+  _worldUsed = false;
+}
+
+b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
+  // Box2D's broad phase keeps the shape of its tree from bodies long gone, and the order of contacts follows
+  // it; a world that has emptied starts again fresh, so a level plays the same whatever ran before it.
+  if (_worldUsed && _world->GetBodyCount() == 0) FreshWorld();
+  _worldUsed = true;
+  return _world->CreateBody(&def);
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  Scenes::sceneLoaded().RemoveListener(_sceneListener);
   _world->SetContactListener(nullptr);
   if (g_current == this) g_current = nullptr;
 }
@@ -94,25 +107,8 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::Register(Collider2D* c) {
-  if (_colliders.insert(c).second) {
-    _colliderOrder.push_back(c);
-    c->_serial = ++_nextSerial;
-  }
+  if (_colliders.insert(c).second) _colliderOrder.push_back(c);
   c->_dirty = true;
-}
-
-void PhysicsSystem::RenewWorld() {
-  for (Collider2D* c : _colliderOrder) DestroyFixtures(c);
-  for (Rigidbody2D* rb : _bodyOrder) DestroyBody(rb);
-  _events.clear();
-  _touching.clear();
-  _world->SetContactListener(nullptr);
-  _world = std::make_unique<b2World>(b2Vec2(0, 0));
-  _world->SetContactListener(_recorder.get());
-  _world->SetContactFilter(_recorder.get());
-  Vec2 g = Physics2D::gravity();
-  _world->SetGravity({g.x, g.y});
-  for (Rigidbody2D* rb : _bodyOrder) EnsureBody(rb);
 }
 
 void PhysicsSystem::Unregister(Collider2D* c) {
@@ -179,7 +175,7 @@ void PhysicsSystem::EnsureBody(Rigidbody2D* rb) {
   def.linearVelocity = {rb->_pendingVelocity.x, rb->_pendingVelocity.y};
   def.angularVelocity = rb->_pendingAngular * kDeg2Rad;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-  rb->_body = _world->CreateBody(&def);
+  rb->_body = CreateBody(def);
   rb->_syncedPos = p;
   rb->_syncedRot = rot;
   MarkSubtreeDirty(rb->gameObject());
@@ -213,7 +209,7 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
     def.type = b2_staticBody;
     def.position = {wp.x, wp.y};
     def.angle = wrot * kDeg2Rad;
-    body = _world->CreateBody(&def);
+    body = CreateBody(def);
     b2Vec2 lc = body->GetLocalPoint({worldCenter.x, worldCenter.y});
     localCenter = {lc.x, lc.y};
     localAngle = 0;

@@ -12,6 +12,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+struct b2BodyDef;
 
 namespace umb {
 
@@ -23,8 +24,6 @@ class PhysicsSystem : public EngineSystem {
  public:
   PhysicsSystem();
   ~PhysicsSystem() override;
-  PhysicsSystem(const PhysicsSystem&) = delete;
-  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
   /// The installed system; installs one into the engine on first use.
   static PhysicsSystem& Current();
@@ -51,8 +50,10 @@ class PhysicsSystem : public EngineSystem {
   struct PairKey {
     Collider2D* a;
     Collider2D* b;
-    std::uint64_t sa = 0, sb = 0;  // the serials of a and b, which order the pairs
-    bool operator<(const PairKey& o) const { return std::pair(sa, sb) < std::pair(o.sa, o.sb); }
+    // Pairs are ordered by the colliders' creation, never by their addresses, so a run does not depend on
+    // what the process did before it.
+    std::uint64_t ia = 0, ib = 0;
+    bool operator<(const PairKey& o) const { return std::pair(ia, ib) < std::pair(o.ia, o.ib); }
   };
   struct ContactEvent {
     bool begin;
@@ -61,6 +62,8 @@ class PhysicsSystem : public EngineSystem {
     Vec2 normal;  // from a toward b
     Vec2 point;
   };
+  void FreshWorld();
+  b2Body* CreateBody(const b2BodyDef& def);
   void BuildCollider(Collider2D* c);
   void EnsureBody(Rigidbody2D* rb);
   void PushTransforms();
@@ -68,11 +71,9 @@ class PhysicsSystem : public EngineSystem {
   void Dispatch();
   void Deliver(Collider2D* receiver, Collider2D* other, bool trigger, int phase, Vec2 normal, Vec2 point);
   void Record(ContactEvent e) { _events.push_back(e); }
-  /// A fresh Box2D world with the registered bodies and colliders rebuilt in registration order: what ran in
-  /// earlier scenes (freed proxies, warm-start caches) must not change how this one plays.
-  void RenewWorld();
 
   std::unique_ptr<b2World> _world;
+  bool _worldUsed = false;
   std::unique_ptr<ContactRecorder> _recorder;
   std::set<Rigidbody2D*> _bodies;
   std::set<Collider2D*> _colliders;
@@ -80,8 +81,6 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Collider2D*> _colliderOrder;
   std::vector<ContactEvent> _events;
   std::map<PairKey, ContactEvent> _touching;
-  std::uint64_t _nextSerial = 0;
-  std::uint64_t _sceneListener = 0;
 };
 
 }  // namespace umb
