@@ -187,7 +187,7 @@ TEST_F(PlayFixture, ATeleportKeepsGravityAndFacingAndComesOutLevel) {
   EXPECT_NEAR(PlayerPos().x, 20, 1e-3f);
   EXPECT_NEAR(PlayerPos().y, 3, 1e-3f);
   EXPECT_TRUE(Player()->isMoveRight);
-  EXPECT_FLOAT_EQ(Player()->getGravityScale(), 0) << "the gravity it entered with";
+  EXPECT_FLOAT_EQ(Player()->getGravityScale(), -1) << "its own gravity, not the test's hold at 0";
   EXPECT_FLOAT_EQ(Player()->transform()->localEulerAngles().z, 0);
 }
 
