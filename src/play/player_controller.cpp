@@ -212,7 +212,7 @@ void PlayerController::turnBack() {
   Vec2 v = GetLastVelocity();
   std::ostringstream line;
   line << "++++++ Turn Back Vel: (" << v.x << ", " << v.y << ")";
-  Debug::Log(line.str());
+  Debug::LogDebug(line.str());
   if (physicsBody) physicsBody->setVelocity({-0.5f * v.x, v.y});
   if (transform()->parent()) {
     // Keep the world size while riding a scaled platform.
