@@ -58,6 +58,7 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
   if (MapLoader* map = MapLoader::instance; map && IsAlive(map) && map->Interface()) {
     map->Interface()->SetVisible(false);
     map->Interface()->SetAlpha(0);
+    map->Interface()->ShowSkipHint(true);
   }
   if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) LevelView::SetTextAlpha(map->attemptText, 0);
 }
@@ -90,6 +91,7 @@ void CameraMoveStart::OnFinish() {
   MapLoader* map = MapLoader::instance && IsAlive(MapLoader::instance) ? MapLoader::instance : nullptr;
   if (map && map->GravityTimer()) map->GravityTimer()->SetTimerEnabled(true);
   if (map && map->Interface()) {
+    map->Interface()->ShowSkipHint(false);
     map->Interface()->SetVisible(true);
     map->Interface()->DoAnimFadeIn();
   }

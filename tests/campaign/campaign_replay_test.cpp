@@ -12,6 +12,7 @@
 
 #include "platform/input/input_script.h"
 #include "tools/levelc/runtime/builtin_levels.h"
+#include "play/player_controller.h"
 #include "tools/replay/level_run.h"
 
 namespace umb {
@@ -133,6 +134,29 @@ TEST(LevelRunner, ALevelPlaysTheSameAfterAnotherLevel) {
   ASSERT_TRUE(RecordedTraces().count(13));
   EXPECT_EQ(after.outcome, RunResult::Outcome::Win);
   EXPECT_EQ(after.trace, RecordedTraces().at(13).hash);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// Every built-in level opens with its own pan, short enough not to make the player wait: left alone, the
+// character is released within about three seconds (the half-second delay included).
+TEST(LevelRunner, EveryStartPanEndsWithinThreeSeconds) {
+  for (int n : CompiledNumbers()) {
+    std::int64_t released = 0;
+    LevelRun::Options opt;
+    opt.maxFrames = 240;
+    opt.onFrame = [&](std::int64_t frame, PlayerController* p) {
+      if (p && p->enabled()) released = frame;
+      return released == 0;
+    };
+    LevelRun::Play(n, InputScript(), opt);
+    EXPECT_GT(released, 0) << "level " << n << ": the pan did not end in 4 s";
+    EXPECT_LE(released, 3 * 60 + 5) << "level " << n;
+  }
 }
 
 }  // namespace

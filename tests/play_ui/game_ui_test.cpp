@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/objects/gravity_changer.h"
 #include "play/objects/object_templates.h"
 #include "play/ui/continue_dialog.h"
@@ -36,6 +37,25 @@ struct FakeEconomy {
 };
 
 bool Interactable(GameObject* o) { return o->GetComponent<Button>()->interactable; }
+
+// The start pan hides the interface; while it runs the screen says a tap skips it, and says it no longer once the
+// level has started, whether the pan was skipped or ran to its end.
+TEST_F(GameUi, TheStartPanSaysATapSkipsItUntilItEnds) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped" : "ran to its end");
+    RegisterLevel(0, FlatLevel());
+    LoadLevel(0);
+    Frames(2);
+    GameObject* hint = Menu()->_skipHint;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(Shown(hint));
+    EXPECT_EQ(hint->GetComponent<Text>()->text, "Tap to skip");
+    EXPECT_FALSE(Player()->enabled());
+    if (skip) SkipPan();
+    else ASSERT_TRUE(FramesUntil([&] { return Player()->enabled(); }, 60 * 30));
+    EXPECT_FALSE(Shown(hint));
+  }
+}
 
 TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalance) {
   UserDefault::setOrbCount(57);

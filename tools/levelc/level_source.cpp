@@ -146,12 +146,13 @@ LevelSource LevelSource::Parse(const std::string& text) {
       NeedCount(w, 1, line, key);
       src.limit = Number(w[0], line, key);
       if (src.limit <= 0) throw LevelSourceError(line, "limit: must be positive");
-    } else if (key == "route") {
-      if (w.empty()) throw LevelSourceError(line, "route: expected X,Y cells");
+    } else if (key == "route" || key == "pan") {
+      std::vector<Vec2>& points = key == "route" ? src.route : src.pan;
+      if (w.size() < (key == "pan" ? 2u : 1u)) throw LevelSourceError(line, key + ": expected X,Y cells");
       for (const auto& xy : w) {
         std::size_t comma = xy.find(',');
-        if (comma == std::string::npos) throw LevelSourceError(line, "route: \"" + xy + "\" is not X,Y");
-        src.route.push_back({Number(xy.substr(0, comma), line, key), Number(xy.substr(comma + 1), line, key)});
+        if (comma == std::string::npos) throw LevelSourceError(line, key + ": \"" + xy + "\" is not X,Y");
+        points.push_back({Number(xy.substr(0, comma), line, key), Number(xy.substr(comma + 1), line, key)});
       }
     } else if (key == "grid") {
       if (gridDone) throw LevelSourceError(line, "a second grid");

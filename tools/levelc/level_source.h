@@ -45,6 +45,9 @@ struct LevelSource {
   float limit = 60;
   /// Cells the solver should pass through in order before the goal (its progress measure); the game ignores it.
   std::vector<Vec2> route;
+  /// The level-start pan's points in cells (as decorations: 0,0 is the grid's lower left corner), first to last;
+  /// empty: from the goal to the start.
+  std::vector<Vec2> pan;
   /// Grid lines as written (first = top row); `gridLine` is the file line of the first one.
   std::vector<std::string> grid;
   int gridLine = 0;
