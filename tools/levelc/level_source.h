@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/math_types.h"
+#include "play/play_tuning.h"
 
 namespace umb {
 
@@ -33,8 +34,10 @@ struct DecorationSource {
 /// The readable form of a built-in level, as written in assets/levels/LevelNNN.lvl.
 struct LevelSource {
   std::string intent;
-  float camera = 2.5f;
-  float smooth = 0.15f;
+  /// The view of a built-in level (half height, follow smoothing), chosen so that running at top speed the player
+  /// sees at least kLookAheadSeconds of the way ahead (see LookAhead).
+  float camera = PlayerTuning::CameraSize;
+  float smooth = PlayerTuning::CameraSmoothTime;
   Vec2 offset;
   float gravity = 0;
   bool killLeft = false, killRight = false, killTop = false, killBottom = false;
@@ -55,6 +58,12 @@ struct LevelSource {
 
   /// Parses the text; throws LevelSourceError.
   static LevelSource Parse(const std::string& text);
+
+  /// Seconds of running at top speed that the view must show ahead of the character, either way.
+  static constexpr float kLookAheadSeconds = 0.5f;
+  /// What the view shows ahead of a character at top speed, in seconds, in the worse of the two directions: half
+  /// the view's width, less the follow's lag (top speed × smoothing) and the offset toward the other side.
+  float LookAhead() const;
 };
 
 /// Characters the grid understands without a legend line.
