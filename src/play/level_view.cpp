@@ -15,6 +15,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/tilemap/tilemap.h"
+#include "play/level_object_hooks.h"
 #include "play/play_tuning.h"
 
 namespace umb {
@@ -147,6 +148,22 @@ void LevelView::Dress(GameObject* level) {
     map->gameObject()->AddComponent<TilemapView>()->map = map;
   }
   for (LevelItemLook* look : level->GetComponentsInChildren<LevelItemLook>(true)) DressLook(look);
+  for (IEnemyIndexed* hazard : level->GetComponentsInChildren<IEnemyIndexed>(true))
+    if (auto* c = dynamic_cast<Component*>(hazard)) DressHazard(c->gameObject(), hazard->IsExploding());
+}
+
+void LevelView::DressHazard(GameObject* hazard, bool breaks) {
+  // The darkness darkens the world, not the dangers: whatever kills is drawn over it at its own colour.
+  std::vector<SpriteRenderer*> pictures = hazard->GetComponentsInChildren<SpriteRenderer>(true);
+  if (pictures.empty() || hazard->transform()->Find("HazardGlow")) return;
+  for (SpriteRenderer* r : pictures) r->setLit(false);
+  // A faint halo besides, so a hazard far from any light still reads at a glance. One that breaks switches its
+  // own picture off and would leave the halo behind.
+  if (breaks) return;
+  GameObject* glow = GameObject::Create("HazardGlow", hazard->transform());
+  SpriteRenderer* halo = AddPicture(glow, "glow", {1, 0.2f, 0.3f, 0.45f}, {1.5f, 1.5f}, true);
+  halo->setSortingLayerID(pictures.front()->sortingLayerID());
+  halo->setSortingOrder(pictures.front()->sortingOrder() - 1);
 }
 
 void LevelView::DressPlayer(GameObject* player, GameObject* glow, GameObject* dust, GameObject* landing) {
