@@ -10,6 +10,8 @@ class Tilemap;
 class TilemapView : public Renderer {
  public:
   Tilemap* map = nullptr;
+  /// Whose wall tiles to draw (AreaLook).
+  int area = 0;
   BoundsBox bounds() const override;
   void Draw(RenderContext& context) override;
 };

@@ -14,6 +14,8 @@
 #include "platform/input/input_script.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "platform/render/png_file.h"
+#include "platform/engine/world.h"
+#include "play/level_view.h"
 #include "play/player_controller.h"
 #include "tools/replay/level_run.h"
 
@@ -185,6 +187,28 @@ TEST(LevelRunner, HazardsFarFromTheLightAreBrightRed) {
   // Four spikes in view, each about 60 x 60 pixels.
   EXPECT_GT(bright, 4 * 800) << "bright red pixels in " << shot;
   std::remove(shot.c_str());
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// The six areas are told apart at a glance: every level wears the look of the area it belongs to.
+TEST(LevelRunner, EveryLevelWearsItsAreasLook) {
+  for (int n : CompiledNumbers()) {
+    const int expected = n <= 80 ? (n - 1) / 20 : n <= 90 ? 4 : 5;
+    int area = -1;
+    LevelRun::Options opt;
+    opt.maxFrames = 2;
+    opt.onFrame = [&](std::int64_t, PlayerController*) {
+      if (auto* view = FindObjectOfType<TilemapView>()) area = view->area;
+      return true;
+    };
+    LevelRun::Play(n, InputScript(), opt);
+    EXPECT_EQ(area, expected) << "level " << n;
+  }
 }
 
 }  // namespace

@@ -11,11 +11,13 @@ struct PngImage {
   std::vector<std::uint8_t> rgba;
 };
 
-/// Reads PNG files (screenshots, for comparing pictures in tools and tests).
+/// Reads and writes PNG files (screenshots, for comparing pictures and making contact sheets in tools and tests).
 class PngFile {
  public:
   /// False (with the reason in `error`) when the file cannot be read as a picture.
   static bool Read(const std::string& path, PngImage& out, std::string* error = nullptr);
+  /// Writes the picture (through a temporary file, so a failed write leaves no half file); false with the reason.
+  static bool Write(const std::string& path, const PngImage& image, std::string* error = nullptr);
 };
 
 }  // namespace umb
