@@ -74,6 +74,7 @@ bool GameApp::InstallSystems(std::string& error) {
   render.width = _options.width;
   render.height = _options.height;
   render.fullscreen = _options.fullscreen;
+  render.fitDisplay = !_options.sizeGiven;
   RenderSystem* renderSystem = nullptr;
   try {
     auto system = std::make_unique<RenderSystem>(render);
