@@ -63,3 +63,19 @@ TEST_F(AppRunTest, AnUnreachableServerFromTheProfileSettingStillPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene takes clicks from its first frames, while it is still fading in: a click a moment after the level select
+// appears opens the level (the log says so when the level scene starts).
+TEST_F(AppRunTest, AClickInTheFirstFramesOfASceneIsTaken) {
+  std::ofstream(dir / "clicks.input") << "20 click 640 382\n"  // PLAY on the main menu
+                                         "scene Level_zSelect\n"
+                                         "2 click 340 205\n";  // level 1, in the level select's second frame
+  ASSERT_EQ(Run("--frames 300 --input " + (dir / "clicks.input").string()), 0) << Output();
+  std::ifstream log(dir / "profile" / "umbrafen.log");
+  std::string text{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(text.find("Tracking: play"), std::string::npos) << "level 1 did not start";
+}
+
+}  // namespace

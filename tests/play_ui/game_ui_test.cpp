@@ -67,7 +67,7 @@ TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalanc
   Tap(Ui()->skipButton);
   ConfirmDialog* notice = TopNotice();
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->Message(), "Used for unlock next level.");
+  EXPECT_EQ(notice->Message(), "Unlocks the next level without playing this one.");
   EXPECT_FALSE(UserDefault::isSkipItemInfoShowed());
   CloseNotice();
   EXPECT_TRUE(UserDefault::isSkipItemInfoShowed());
