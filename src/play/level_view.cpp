@@ -78,7 +78,7 @@ void DressLook(LevelItemLook* look, int area) {
     Rgba tint = AreaLook::DecorationTint(area);
     auto* r = o->AddComponent<SpriteRenderer>();
     r->setSprite(AreaLook::Decoration(TrailingIndex(s) % AreaLook::kDecorations));
-    r->setColor({tint.r, tint.g, tint.b, look->color.a * 0.6f});
+    r->setColor({tint.r, tint.g, tint.b, look->color.a * 0.4f});
     r->setSize(look->size);
     r->setAdditive(true);
     r->setLit(false);
