@@ -234,7 +234,7 @@ void BuildInfo() {
   how->lineSpacing = 1.2f;
   Label(panel->transform(), "AreasTitle", "ONE HUNDRED LEVELS, SIX AREAS", 22, {0, -62}, {640, 34}, MenuLook::kGold,
         TextAlignH::Center, true);
-  Label(panel->transform(), "Areas", "Each area opens when the one before it is done; DOOR opens early, at level 16.", 20, {0, -98}, {640, 30},
+  Label(panel->transform(), "Areas", "Each area opens when the one before it is done; DOOR at level 16.", 20, {0, -98}, {640, 30},
         UiStyle::kTextDim);
   Label(panel->transform(), "Keys", "Keyboard: arrows and Enter in menus, Space to run, Esc to go back.", 18,
         {0, -150}, {660, 28}, UiStyle::kTextDim);
