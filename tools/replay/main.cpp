@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light2d.h"
 #include "platform/render/png_file.h"
+#include "platform/render/texture.h"
 #include "platform/tween/tween_manager.h"
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
@@ -67,7 +68,7 @@ bool ContactSheet(const std::vector<std::string>& thumbs, const std::string& pat
         }
   }
   std::string error;
-  if (!PngFile::Write(path, sheet, &error)) {
+  if (!PngFile::Write(path, TextureHandle::Create(sheet.width, sheet.height, std::move(sheet.rgba)), &error)) {
     std::cerr << error << "\n";
     return false;
   }

@@ -3,10 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
+#include <system_error>
 
 namespace umb {
 
@@ -33,24 +31,30 @@ bool PngFile::Read(const std::string& path, PngImage& out, std::string* error) {
   return true;
 }
 
-bool PngFile::Write(const std::string& path, const PngImage& image, std::string* error) {
+bool PngFile::Write(const std::filesystem::path& file, const TextureHandle& picture, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-    return fail("not a picture: " + std::to_string(image.width) + " x " + std::to_string(image.height));
-  std::vector<std::uint8_t> px = image.rgba;
-  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), image.width, image.height, 32, image.width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-  if (!surf) return fail(std::string("cannot wrap the picture: ") + SDL_GetError());
-  std::string tmp = path + ".tmp";
-  int rc = IMG_SavePNG(surf, tmp.c_str());
-  SDL_FreeSurface(surf);
-  if (rc != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return fail("cannot write " + path + (rc != 0 ? std::string(": ") + IMG_GetError() : std::string()));
+  const TextureData* data = picture.data();
+  if (!data || data->rgba.empty()) return fail("no picture to write to " + file.string());
+  // SDL only reads the pixels here; the surface does not own them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data->rgba.data()), data->width,
+                                                            data->height, 32, data->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return fail(std::string("cannot wrap the picture: ") + SDL_GetError());
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  int rc = IMG_SavePNG(surface, tmp.c_str());
+  SDL_FreeSurface(surface);
+  std::error_code ec;
+  if (rc != 0) {
+    std::filesystem::remove(tmp, ec);
+    return fail("cannot write " + file.string() + ": " + IMG_GetError());
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return fail("cannot move the picture into " + file.string() + ": " + ec.message());
   }
   return true;
 }

@@ -31,6 +31,7 @@ struct RenderOptions {
   /// (a 1280 x 720 window on a 1024 x 768 screen would run off it).
   bool fitDisplay = false;
   std::string title = "Umbrafen";
+  std::string iconFile;  ///< PNG shown by the window manager for the window; none when empty or unreadable
 };
 
 /// Low-level 2D drawing in screen pixels (origin top left, y down) onto a window or an offscreen surface.

@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "online/online_level_data.h"
+#include "platform/engine/component.h"
+
+namespace umb {
+
+class GameObject;
+class ScrollRect;
+class Text;
+class TextField;
+class Transform;
+
+/// The shared-level browser ("OnlineLevelScene"): the newest, the most downloaded or this player's
+/// downloaded levels, one reused row per level. Beyond the first page, scrolling to the end of NEW, TOP or a
+/// search loads the next one; the search field finds levels by id or by words of their name.
+class OnlineLevelMenu : public Component {
+ public:
+  static constexpr const char* kEmptyList = "No levels here yet";
+  static constexpr const char* kNoMatch = "No level matches your search";
+
+  GameObject* _itemTemplate = nullptr;
+  Transform* _contentView = nullptr;
+  Text* _title = nullptr;
+  GameObject* _loadingObject = nullptr;
+  std::shared_ptr<OnlineLevelList> _listData = std::make_shared<OnlineLevelList>();
+
+  ScrollRect* _scroll = nullptr;
+  TextField* _searchField = nullptr;
+  Text* _emptyText = nullptr;
+
+  static OnlineLevelMenu* Live();
+
+  void FillData(std::shared_ptr<OnlineLevelList> list);
+  void OnViewLevelAtIndex(int index);
+  void OnButtonBackTouched();
+  void SetLoadingVisible(bool visible);
+  void LoadTopDownloads();
+  void LoadNewLevels();
+  void LoadMyDownloadLevels();
+  void LoadMyOnlineLevels();
+  /// Levels by id or name words; an empty query shows the list the browser was opened with again.
+  void Search(const std::string& query);
+  /// The next page of NEW, TOP or the search, appended to the shown list.
+  void LoadNextPage();
+  bool IsLoadingPage() const { return _loadingPage; }
+
+  /// Applies `change` to every shown and cached record of level `id`, then refills the rows.
+  static void ChangeRecords(const std::string& id, const std::function<void(OnlineLevelData&)>& change);
+  /// Refills the rows of the live browser (after a download changed which rows can play).
+  static void RefreshRows();
+
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  /// The scene and the templates of its rows and dialogs.
+  static void Register();
+  static void BuildScene();
+
+ private:
+  enum class Source { None, New, Top, Downloads, Search };
+  void Open(Source source);
+  /// A loader's answer for generation `gen`: dropped when a newer load started or the scene is gone.
+  std::function<void(std::shared_ptr<OnlineLevelList>)> Answer(bool append);
+  void ShowTitle();
+
+  static inline OnlineLevelMenu* _instance = nullptr;
+  Source _opened = Source::None;
+  Source _source = Source::None;
+  std::string _query;
+  int _generation = 0;
+  bool _loadingPage = false;
+  bool _mayHaveMore = false;
+};
+
+}  // namespace umb

@@ -1,0 +1,272 @@
+#include <set>
+
+#include "core/fader.h"
+#include "core/global_data_manager.h"
+#include "core/placeholder_scenes.h"
+#include "online/auth_manager.h"
+#include "online/function_manager.h"
+#include "online/icon_difficulty.h"
+#include "online/level_thumbnail.h"
+#include "online/online_level_info_dialog.h"
+#include "online/online_level_item_view.h"
+#include "online/online_level_menu.h"
+#include "online/rate_diff_dialog.h"
+#include "online_fixture.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/render/render_system.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_install.h"
+#include "server/sql_database.h"
+#include "support/artefacts.h"
+#include "support/ui_touch.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/dialogs/confirm_dialog.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/dialog_templates.h"
+#include "ui/dialogs/progress_dialog.h"
+
+namespace umb::test {
+namespace {
+
+using nlohmann::json;
+
+TEST(IconDifficultyTest, PictureByMeanVote) {
+  const std::pair<float, int> cases[] = {{0, 0}, {0.99f, 0}, {1, 1}, {1.69f, 1}, {1.7f, 2}, {2.59f, 2}, {2.6f, 3}, {3, 3}};
+  for (auto [val, pic] : cases) EXPECT_EQ(IconDifficulty::PictureIndex(val), pic) << val;
+}
+
+/// The browser scene through its real screens: rows, dialogs and transfers against a real server.
+class OnlineBrowser : public OnlineFixture {
+ protected:
+  void SetUp() override {
+    OnlineFixture::SetUp();
+    if (!harness) return;
+    Engine& e = Engine::Instance();
+    TweenManager::Instance().KillAll();
+    if (!e.GetSystem<TweenSystem>()) e.AddSystem(std::make_unique<TweenSystem>());
+    if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
+    Templates::Clear();
+    RegisterDialogTemplates();
+    AudioManager::RegisterTemplate();
+    OnlineLevelMenu::Register();
+    RegisterPlaceholderScenes();
+    FlowServices::ConnectToast([this](const std::string& m) { toasts.push_back(m); });
+    GlobalDataManager& g = GlobalDataManager::Instance();
+    g.OnlineCacheLevels.clear();
+    g.PlayType = LevelPlayType::Normal;
+    g.CurrentLevelId.clear();
+    LevelThumbnail::Clear();
+    Time::setTimeScale(1);
+    author = harness->NewClient();
+    author.Join("author");
+  }
+  void TearDown() override {
+    author = TestClient{};
+    TweenManager::Instance().KillAll();
+    Templates::Clear();
+    LevelThumbnail::Clear();
+    GlobalDataManager::Instance().OnlineCacheLevels.clear();
+    OnlineFixture::TearDown();
+  }
+  void SignInPlayer(const std::string& name) {
+    ASSERT_TRUE(client.CreateAccount(name));
+    std::optional<bool> ok;
+    AuthManager::Instance().Login([&](bool r) { ok = r; });
+    ASSERT_TRUE(RunUntil([&] { return ok.has_value(); }));
+  }
+  OnlineLevelMenu* Open(LevelListType type) {
+    GlobalDataManager::Instance().LevelType = type;
+    EXPECT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
+    if (!AudioManager::Instance()) AudioManager::CreateDefault();
+    OnlineLevelMenu* menu = OnlineLevelMenu::Live();
+    EXPECT_TRUE(RunUntil([&] { return (menu = OnlineLevelMenu::Live()) && !menu->_loadingObject->activeSelf(); }));
+    return menu;
+  }
+  std::vector<OnlineLevelItemView*> Rows(OnlineLevelMenu* m) {
+    std::vector<OnlineLevelItemView*> rows;
+    for (int i = 0; i < m->_contentView->childCount(); ++i)
+      if (m->_contentView->GetChild(i)->gameObject()->activeSelf())
+        rows.push_back(m->_contentView->GetChild(i)->gameObject()->GetComponent<OnlineLevelItemView>());
+    return rows;
+  }
+  void Tap(GameObject* o) {
+    TapElement(o);
+    Frames(1);
+  }
+  GameObject* Child(Component* c, const std::string& name) {
+    std::function<GameObject*(Transform*)> find = [&](Transform* t) -> GameObject* {
+      if (t->gameObject()->name() == name) return t->gameObject();
+      for (int i = 0; i < t->childCount(); ++i)
+        if (GameObject* g = find(t->GetChild(i))) return g;
+      return nullptr;
+    };
+    return find(c->transform());
+  }
+  template <class T> T* TopDialog() {
+    DialogManager* dm = DialogManager::Instance();
+    return dm ? dynamic_cast<T*>(dm->Top()) : nullptr;
+  }
+  OnlineLevelInfoDialog* OpenInfo(OnlineLevelItemView* row) {
+    Tap(row->gameObject());
+    OnlineLevelInfoDialog* info = nullptr;
+    EXPECT_TRUE(RunUntil([&] { return (info = TopDialog<OnlineLevelInfoDialog>()) && !info->isAnimating(); }));
+    return info;
+  }
+  json ServerRecord(const std::string& id) {
+    auto [ok, list] = author.Call("getLevelInfoInList", {{"levels", {id}}});
+    return ok && list.size() == 1 ? list[0] : json();
+  }
+
+  TestClient author;
+  std::vector<std::string> toasts;
+};
+
+TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
+  std::string older = author.ShareNewLevel("Crystal Cave");
+  std::string newer = author.ShareNewLevel("Sky Run");
+  SignInPlayer("player");
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->_title->text, "NEW LEVELS");
+  auto rows = Rows(menu);
+  ASSERT_EQ(rows.size(), 2u);
+  // Shared in the same millisecond the two may tie on date: find the row by its name.
+  if (rows[1]->_levelName->text != "Crystal Cave") std::swap(rows[0], rows[1]);
+  EXPECT_EQ(rows[1]->_levelName->text, "Crystal Cave");
+  EXPECT_EQ(rows[1]->_data->Id, older);
+  EXPECT_EQ(rows[1]->_userName->text, "By author");
+  EXPECT_TRUE(rows[0]->_btnView->activeSelf());
+  EXPECT_FALSE(rows[0]->_btnPlay->activeSelf());
+  // Pictures come in after the list is shown.
+  EXPECT_TRUE(RunUntil([&] { return rows[0]->_thumbnail->sprite.valid() && rows[1]->_thumbnail->sprite.valid(); }));
+
+  OnlineLevelInfoDialog* info = OpenInfo(rows[1]);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->_levelId->text, "ID: " + older);
+  Tap(Child(info, "ButtonPlay"));
+  EXPECT_NE(TopDialog<ProgressDialog>(), nullptr);
+  ASSERT_TRUE(RunUntil([] { return GlobalDataManager::Instance().IsOnlineLevel(); }));
+  EXPECT_EQ(GlobalDataManager::Instance().CurrentLevelId, older);
+  EXPECT_FALSE(GlobalDataManager::Instance().CurrentMapData.empty());
+  EXPECT_TRUE(UserDefault::IsDownloadOnlineLevel(older, ServerRecord(older)["date"].get<std::int64_t>()));
+  // The count is sent beside the play, not before it.
+  EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["download"] == 1; }));
+  (void)newer;
+}
+
+TEST_P(OnlineBrowser, RefusedLikeIsTakenBackAndACountedOneStays) {
+  std::string id = author.ShareNewLevel("Votes");
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  ASSERT_EQ(Rows(menu).size(), 1u);
+  OnlineLevelInfoDialog* info = OpenInfo(Rows(menu)[0]);
+  ASSERT_NE(info, nullptr);
+  // Signed out: the server refuses the like.
+  Tap(Child(info, "ButtonLike"));
+  EXPECT_EQ(info->_likeText->text, "1");
+  EXPECT_FALSE(info->_btnLike->interactable);
+  ASSERT_TRUE(RunUntil([&] { return !toasts.empty(); }));
+  EXPECT_EQ(toasts[0], OnlineLevelInfoDialog::kVoteNotSent);
+  EXPECT_EQ(info->_likeText->text, "0");
+  EXPECT_TRUE(info->_btnLike->interactable);
+  EXPECT_FALSE(UserDefault::IsOnlineLevelRated(id));
+  EXPECT_EQ(Rows(menu)[0]->_likeCount->text, "0");
+
+  SignInPlayer("fan");
+  Tap(Child(info, "ButtonLike"));
+  ASSERT_TRUE(RunUntil([&] { return ServerRecord(id)["like"] == 1; }));
+  Frames(5);
+  EXPECT_EQ(info->_likeText->text, "1");
+  EXPECT_TRUE(UserDefault::IsOnlineLevelRated(id));
+  Tap(Child(info, "ButtonClose"));
+  ASSERT_TRUE(RunUntil([&] { return DialogManager::Instance()->DialogCount() == 0; }));
+  info = OpenInfo(Rows(menu)[0]);
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->_btnLike->interactable);
+  EXPECT_FALSE(info->_btnDislike->interactable);
+}
+
+TEST_P(OnlineBrowser, DifficultyVoteOnAnUnratedLevelTakesTheVoteItself) {
+  std::string id = author.ShareNewLevel("Steep");
+  SignInPlayer("judge");
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  OnlineLevelInfoDialog* info = OpenInfo(Rows(menu)[0]);
+  ASSERT_NE(info, nullptr);
+  Tap(Child(info, "ButtonRateDiff"));
+  RateDiffDialog* vote = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (vote = TopDialog<RateDiffDialog>()) && !vote->isAnimating(); }));
+  Tap(Child(vote, "ButtonClose"));  // no vote: the button stays usable
+  ASSERT_TRUE(RunUntil([&] { return TopDialog<OnlineLevelInfoDialog>() == info; }));
+  EXPECT_TRUE(info->_btnRateDiff->interactable);
+
+  Tap(Child(info, "ButtonRateDiff"));
+  ASSERT_TRUE(RunUntil([&] { return (vote = TopDialog<RateDiffDialog>()) && !vote->isAnimating(); }));
+  Tap(Child(vote, "ButtonHard"));
+  ASSERT_TRUE(RunUntil([&] { return TopDialog<OnlineLevelInfoDialog>() == info; }));
+  EXPECT_FLOAT_EQ(info->Model().Difficulty, 3.0f);
+  EXPECT_EQ(info->_iconHard->shownIndex(), 3);
+  EXPECT_FALSE(info->_btnRateDiff->interactable);
+  EXPECT_TRUE(UserDefault::IsOnlineLevelDiffRated(id));
+  ASSERT_TRUE(RunUntil([&] { return ServerRecord(id)["diff_count"] == 1; }));
+  EXPECT_EQ(Rows(menu)[0]->_iconDifficult->shownIndex(), 3);
+}
+
+TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
+  std::string file;
+  std::string id = author.ShareNewLevel("Vanishing", &file);
+  {
+    auto db = harness->OpenStore();
+    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {file}); });
+  }
+  SignInPlayer("unlucky");
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  OnlineLevelInfoDialog* info = OpenInfo(Rows(menu)[0]);
+  ASSERT_NE(info, nullptr);
+  Tap(Child(info, "ButtonPlay"));
+  ConfirmDialog* ask = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (ask = TopDialog<ConfirmDialog>()) != nullptr; }));
+  EXPECT_EQ(ask->Message(), OnlineLevelInfoDialog::kLevelErrorAsk);
+  EXPECT_TRUE(OnlineLevelItemView::IsInDownloadedList(id));
+  ASSERT_TRUE(RunUntil([&] { return ServerRecord(id)["download"] == 1; }));
+  EXPECT_TRUE(Rows(menu)[0]->_btnPlay->activeSelf());
+}
+
+TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
+  OnlineLevelMenu* mine = Open(LevelListType::MyDownloadLevels);
+  EXPECT_EQ(mine->_title->text, "DOWNLOADED LEVELS");
+  EXPECT_TRUE(Rows(mine).empty());
+  EXPECT_TRUE(mine->_emptyText->gameObject()->activeSelf());
+
+  std::vector<std::string> ids;
+  for (int i = 0; i < 53; ++i) ids.push_back(author.ShareNewLevel(i == 3 ? "Crystal Cave" : "Level " + std::to_string(i)));
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  ASSERT_EQ(Rows(menu).size(), 50u);
+  menu->_scroll->SetVerticalNormalizedPosition(0);  // the end of the list comes into view
+  ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 53u; }));
+  std::set<std::string> shown;
+  for (auto* row : Rows(menu)) shown.insert(row->_data->Id);
+  EXPECT_EQ(shown, std::set<std::string>(ids.begin(), ids.end()));
+
+  menu->_searchField->SetText("crystal");
+  Tap(GameObject::Find("ButtonSearch"));
+  ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 1u; }));
+  EXPECT_EQ(menu->_title->text, "SEARCH: crystal");
+  EXPECT_EQ(Rows(menu)[0]->_data->Id, ids[3]);
+  // A shorter list hides the surplus rows and reuses the others.
+  EXPECT_EQ(menu->_contentView->childCount(), 53);
+  menu->_searchField->SetText("nothing-like-it");
+  Tap(GameObject::Find("ButtonSearch"));
+  ASSERT_TRUE(RunUntil([&] { return Rows(menu).empty(); }));
+  EXPECT_EQ(menu->_emptyText->text, OnlineLevelMenu::kNoMatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, OnlineBrowser, ::testing::Values("sqlite", "postgres"), StoreName);
+
+}  // namespace
+}  // namespace umb::test

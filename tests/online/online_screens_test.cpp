@@ -1,0 +1,169 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/global_data_manager.h"
+#include "core/placeholder_scenes.h"
+#include "online/level_thumbnail.h"
+#include "online/online_level_info_dialog.h"
+#include "online/online_level_item_view.h"
+#include "online/online_level_menu.h"
+#include "online/rate_diff_dialog.h"
+#include "online_fixture.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/render/render_system.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_install.h"
+#include "support/artefacts.h"
+#include "support/ui_touch.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/dialog_templates.h"
+#include "ui/dialogs/progress_dialog.h"
+
+namespace umb::test {
+namespace {
+
+/// A loopback port that takes connections and never answers: a transfer to it stays in flight.
+class SilentPort {
+ public:
+  SilentPort() {
+    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(_fd, 8);
+    socklen_t n = sizeof a;
+    ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &n);
+    _port = ntohs(a.sin_port);
+  }
+  ~SilentPort() { ::close(_fd); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+ private:
+  int _fd = -1;
+  int _port = 0;
+};
+
+/// The browser drawn by the software renderer at 16:9 and 4:3, for people to look at.
+class OnlineScreens : public OnlineFixture {
+ protected:
+  std::string Mode() const override { return "sqlite"; }
+  void SetUp() override {
+    OnlineFixture::SetUp();
+    if (!harness) return;
+    RenderOptions o;
+    o.headless = true;
+    o.width = std::stoi(GetParam());
+    o.height = std::stoi(GetParam().substr(GetParam().find('x') + 1));
+    Engine& e = Engine::Instance();
+    try {
+      _render = e.AddSystem(std::make_unique<RenderSystem>(o));
+    } catch (const std::exception& ex) {
+      GTEST_SKIP() << "no software renderer: " << ex.what();
+    }
+    e.AddSystem(std::make_unique<TweenSystem>());
+    InstallInterface();
+    TweenManager::Instance().KillAll();
+    Templates::Clear();
+    RegisterDialogTemplates();
+    AudioManager::RegisterTemplate();
+    OnlineLevelMenu::Register();
+    RegisterPlaceholderScenes();
+    GlobalDataManager::Instance().OnlineCacheLevels.clear();
+    LevelThumbnail::Clear();
+    Time::setTimeScale(1);
+  }
+  void TearDown() override {
+    TweenManager::Instance().KillAll();
+    Templates::Clear();
+    LevelThumbnail::Clear();
+    OnlineFixture::TearDown();
+    Engine::Instance().RemoveAllSystems();
+  }
+  void Shot(const std::string& name) {
+    std::string file = ArtefactPath("online_" + name + "_" + GetParam() + ".png");
+    _render->RequestScreenshot(Time::frameCount() + 1, file);
+    Frames(1);
+    ASSERT_FALSE(_render->screenshotResults().empty());
+    EXPECT_TRUE(_render->screenshotResults().back().ok) << _render->screenshotResults().back().error;
+  }
+  void Settle() {
+    for (int i = 0; i < 30; ++i) Frames(1);
+  }
+  void Tap(GameObject* o) {
+    TapElement(o);
+    Frames(1);
+  }
+  RenderSystem* _render = nullptr;
+};
+
+TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
+  TestClient author = harness->NewClient();
+  author.Join("nightowl");
+  for (const char* name : {"Crystal Cave", "Sky Run", "The Long Fall", "Upside Down", "Three Locks"})
+    ASSERT_FALSE(author.ShareNewLevel(name).empty());
+  GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
+  ASSERT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
+  AudioManager::CreateDefault();
+  OnlineLevelMenu* menu = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    menu = OnlineLevelMenu::Live();
+    if (!menu || menu->_listData->size() != 5) return false;
+    for (int i = 0; i < 5; ++i)
+      if (!menu->_contentView->GetChild(i)->gameObject()->GetComponent<OnlineLevelItemView>()->_thumbnail->sprite.valid())
+        return false;
+    return true;
+  }));
+  Settle();
+  Shot("new_levels");
+
+  Tap(menu->_contentView->GetChild(0)->gameObject());
+  Settle();
+  auto* info = dynamic_cast<OnlineLevelInfoDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return info->_thumbnail->sprite.valid(); }));
+  Shot("info_dialog");
+
+  info->OnButtonRateDiffTouched();
+  Settle();
+  ASSERT_NE(dynamic_cast<RateDiffDialog*>(DialogManager::Instance()->Top()), nullptr);
+  Shot("difficulty_vote");
+  DialogManager::Instance()->Top()->Hide();
+  Settle();
+
+  // A download that stays in flight: the progress window with its cancel button.
+  SilentPort silent;
+  auto stalled = MakeBackend(silent.Url(), harness->NewDir());
+  PlatformServices::Install(stalled, nullptr);
+  OnlineLevelInfoDialog::DownloadAndPlay(info->Model());
+  Settle();
+  auto* progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(progress, nullptr);
+  progress->SetProgress(0.42f);  // the picture shows a transfer part-way
+  Shot("download_progress");
+  progress->Hide();
+  Settle();
+  PlatformServices::Install(client.backend, client.services);
+  info->Hide();
+  Settle();
+
+  menu->_searchField->SetText("cave");
+  menu->Search("cave");
+  ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 1 && !menu->_loadingObject->activeSelf(); }));
+  ASSERT_TRUE(RunUntil([&] {
+    return menu->_contentView->GetChild(0)->gameObject()->GetComponent<OnlineLevelItemView>()->_thumbnail->sprite.valid();
+  }));
+  Settle();
+  Shot("search_result");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnlineScreens, ::testing::Values("1280x720", "960x720"), StoreName);
+
+}  // namespace
+}  // namespace umb::test
