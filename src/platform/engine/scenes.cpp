@@ -17,14 +17,16 @@ std::map<std::string, Scenes::Builder>& Scenes::Registry() {
   return registry;
 }
 
+// Never destroyed: engine systems that listen (input) are torn down with the engine at exit, after statics like
+// these would be gone.
 Event<const std::string&>& Scenes::sceneLoaded() {
-  static Event<const std::string&> e;
-  return e;
+  static auto* e = new Event<const std::string&>();
+  return *e;
 }
 
 Event<const std::string&>& Scenes::sceneUnloading() {
-  static Event<const std::string&> e;
-  return e;
+  static auto* e = new Event<const std::string&>();
+  return *e;
 }
 
 void Scenes::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
