@@ -2,6 +2,8 @@
 
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
+#include "editor/core/editor_look.h"
+#include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
 #include "online/online_install.h"
 #include "platform/engine/scenes.h"
@@ -16,6 +18,7 @@
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
+#include "menus/menu_look.h"
 #include "menus/menu_scenes.h"
 #include "shop/install/economy_install.h"
 
@@ -26,6 +29,13 @@ namespace {
 // The scene flow's reports, which live in a module the flow itself does not know (level files: InstallOnline).
 void ConnectSceneFlow() {
   FlowServices::ConnectAnalyticsScene([](const std::string& scene) { AnalyticsHelper::Instance().SetScene(scene); });
+}
+
+// The editor's screens wear the menus' look, which lives above the editor.
+void ConnectEditorLook() {
+  EditorLook::Connect([](const std::string& name, int order) { return MenuLook::Canvas(name, order); },
+                      [](GameObject* canvas, Rgba a, Rgba b) { MenuLook::Backdrop(canvas, a, b); },
+                      &MenuLook::GlassButton, &MenuLook::BackButton, &MenuLook::GlowText);
 }
 
 }  // namespace
@@ -53,6 +63,8 @@ void RegisterGameContent() {
   RegisterLevelInterface();
 
   RegisterMenuScenes();
+  ConnectEditorLook();
+  InstallEditor();
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();

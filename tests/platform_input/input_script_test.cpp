@@ -22,7 +22,10 @@ TEST(InputScript, ParsesEveryActionAndRoundTrips) {
       "5 move 30 40\n"
       "7 click 1 2\n"
       "9 key space\n"
-      "10 back\n");
+      "10 back\n"
+      "11 wheel -1.5\n"
+      "12 bdown 1\n"
+      "13 bup 1\n");
   using K = InputScript::Kind;
   ASSERT_EQ(s.ActionsAt(1).size(), 1u);
   EXPECT_EQ(s.ActionsAt(1)[0].kind, K::Down);
@@ -33,7 +36,11 @@ TEST(InputScript, ParsesEveryActionAndRoundTrips) {
   EXPECT_EQ(s.ActionsAt(9)[0].key, KeyCode::Space);
   EXPECT_EQ(s.ActionsAt(10)[0].kind, K::KeyRelease);
   EXPECT_EQ(s.ActionsAt(10)[1].kind, K::Back);
-  EXPECT_EQ(s.lastFrame(), 10);
+  EXPECT_EQ(s.ActionsAt(11)[0].kind, K::Wheel);
+  EXPECT_EQ(s.ActionsAt(11)[0].position, Vec2(0, -1.5f));
+  EXPECT_EQ(s.ActionsAt(12)[0].kind, K::ButtonDown);
+  EXPECT_EQ(s.ActionsAt(13)[0].kind, K::ButtonUp);
+  EXPECT_EQ(s.lastFrame(), 13);
   EXPECT_EQ(InputScript::Parse(s.ToText()).ToText(), s.ToText());
 }
 
@@ -42,7 +49,8 @@ TEST(InputScript, RejectsBrokenLinesNamingTheLine) {
       {"x down", "frame number"},     {"0 down", "start at 1"},     {"5", "action expected"},
       {"5 jump", "unknown action"},   {"5 down 3", "two numbers"},  {"5 click 1", "two numbers"},
       {"5 move a b", "two numbers"},  {"5 key", "key name"},        {"5 key HYPER", "unknown key"},
-      {"5 up now", "unexpected"},     {"2 down nan 1", "two numbers"},
+      {"5 up now", "unexpected"},     {"2 down nan 1", "two numbers"}, {"5 wheel", "wheel needs"},
+      {"5 bdown 3", "button 1"},
   };
   for (const auto& [text, why] : cases) {
     try {

@@ -84,6 +84,13 @@ InputScript InputScript::Parse(const std::string& text) {
       script.AddKey(frame, key);
     } else if (verb == "back") {
       script.AddBack(frame);
+    } else if (verb == "wheel") {
+      if (!ReadFloat(in, p.y)) fail("wheel needs a number");
+      script.AddWheel(frame, p.y);
+    } else if (verb == "bdown" || verb == "bup") {
+      int button = 0;
+      if (!(in >> button) || button < 1 || button > 2) fail(verb + " takes the button 1 (right) or 2 (middle)");
+      script.AddButton(frame, button, verb == "bdown");
     } else {
       fail("unknown action \"" + verb + "\"");
     }
@@ -124,6 +131,10 @@ void InputScript::AddKey(std::int64_t frame, KeyCode key) {
   Add(frame + 1, {Kind::KeyRelease, std::nullopt, key});
 }
 void InputScript::AddBack(std::int64_t frame) { Add(frame, {Kind::Back, std::nullopt}); }
+void InputScript::AddWheel(std::int64_t frame, float dy) { Add(frame, {Kind::Wheel, Vec2{0, dy}}); }
+void InputScript::AddButton(std::int64_t frame, int button, bool down) {
+  Add(frame, {down ? Kind::ButtonDown : Kind::ButtonUp, Vec2{static_cast<float>(button), 0}});
+}
 
 const std::vector<InputScript::Action>& InputScript::ActionsAt(std::int64_t frame) const {
   static const std::vector<Action> none;
@@ -165,6 +176,9 @@ void InputScript::WriteFrames(std::ostream& out, const Frames& frames) {
         case Kind::KeyPress: out << frame << " key " << KeyCodeName(a.key) << '\n'; break;
         case Kind::KeyRelease: break;
         case Kind::Back: out << frame << " back\n"; break;
+        case Kind::Wheel: out << frame << " wheel " << Num(a.position->y) << '\n'; break;
+        case Kind::ButtonDown: out << frame << " bdown " << static_cast<int>(a.position->x) << '\n'; break;
+        case Kind::ButtonUp: out << frame << " bup " << static_cast<int>(a.position->x) << '\n'; break;
       }
     }
 }

@@ -19,12 +19,14 @@ namespace umb {
 ///   <frame> click <x> <y>  down this frame, up the next
 ///   <frame> key <NAME>     key pressed this frame, released the next (names as KeyCodeFromName)
 ///   <frame> back           the back key
+///   <frame> wheel <dy>     the mouse wheel turns (dy > 0 away from the user)
+///   <frame> bdown <b>      a secondary mouse button goes down (1 right, 2 middle); <frame> bup <b> releases it
 ///   scene <NAME>           the lines after it count their frames from the next load of that scene (frame 1
 ///                          is the scene's first frame) once the block before has begun; a run of several
 ///                          levels in one process gives each level its own recording this way
 class InputScript {
  public:
-  enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back };
+  enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back, Wheel, ButtonDown, ButtonUp };
   struct Action {
     Kind kind;
     std::optional<Vec2> position;
@@ -42,6 +44,8 @@ class InputScript {
   void AddClick(std::int64_t frame, Vec2 position);
   void AddKey(std::int64_t frame, KeyCode key);
   void AddBack(std::int64_t frame);
+  void AddWheel(std::int64_t frame, float dy);
+  void AddButton(std::int64_t frame, int button, bool down);
 
   /// Starts a scene block: actions added from now on belong to it (see "scene" above).
   void BeginScene(const std::string& scene);

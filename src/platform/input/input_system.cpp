@@ -138,6 +138,11 @@ void InputSystem::PlayActions(const std::vector<InputScript::Action>& actions) {
       case InputScript::Kind::KeyPress: Input::KeyDown(a.key); break;
       case InputScript::Kind::KeyRelease: Input::KeyUp(a.key); break;
       case InputScript::Kind::Back: Input::PressBack(); break;
+      case InputScript::Kind::Wheel: Input::MouseScrolled(*a.position); break;
+      case InputScript::Kind::ButtonDown:
+      case InputScript::Kind::ButtonUp:
+        Input::MouseButton(static_cast<int>(a.position->x), a.kind == InputScript::Kind::ButtonDown);
+        break;
     }
   }
 }
@@ -155,7 +160,12 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+        Input::MouseButton(e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) break;
       Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       Input::MouseMoved(p);
       if (e.type == SDL_MOUSEBUTTONDOWN) Input::PointerDown(PointerSource::Mouse, 0, p);
