@@ -77,7 +77,7 @@ void BuildMainMenu(PlayPurchases& purchases) {
     rt->anchorMax.x = 1;
     rt->sizeDelta.x = -240;
   }
-  Label(root, "Tagline", "hold to run  \xC2\xB7  let go to fall  \xC2\xB7  find the light", 22, {0, 82}, {800, 34},
+  Label(root, "Tagline", "hold to run  \xC2\xB7  let go to stop  \xC2\xB7  find the light", 22, {0, 82}, {800, 34},
         UiStyle::kTextDim);
 
   Button* play = MenuLook::GlassButton(root, "PlayButton", "PLAY", {0, -22}, {340, 88}, MenuLook::kCyan,
@@ -240,7 +240,7 @@ void BuildInfo() {
   Label(panel->transform(), "HowTitle", "HOW TO PLAY", 28, {0, 170}, {640, 40}, MenuLook::kCyan, TextAlignH::Center,
         true);
   Text* how = Label(panel->transform(), "How",
-                    "Hold anywhere to run. Let go to coast.\n"
+                    "Hold anywhere to run. Let go to stop.\n"
                     "A wall turns you around.\n"
                     "Arrows and gravity buttons flip the world.\n"
                     "Reach the portal to clear the level.",
@@ -248,7 +248,7 @@ void BuildInfo() {
   how->lineSpacing = 1.2f;
   Label(panel->transform(), "AreasTitle", "ONE HUNDRED LEVELS, SIX AREAS", 22, {0, -62}, {640, 34}, MenuLook::kGold,
         TextAlignH::Center, true);
-  Label(panel->transform(), "Areas", "Each area opens when the one before it is done.", 20, {0, -98}, {640, 30},
+  Label(panel->transform(), "Areas", "Each area opens when the one before it is done; DOOR at level 16.", 20, {0, -98}, {640, 30},
         UiStyle::kTextDim);
   Label(panel->transform(), "Keys", "Keyboard: arrows and Enter in menus, Space to run, Esc to go back.", 18,
         {0, -150}, {660, 28}, UiStyle::kTextDim);

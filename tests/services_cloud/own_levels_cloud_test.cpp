@@ -40,7 +40,9 @@ class OwnLevelsCloudTest : public CloudFixture {
   static MyLevelModel MakeLevel(const std::string& name, bool withFile, bool verified) {
     MyLevelModel m = MyLevelModel::CreateNew();
     m.Name = name;
-    if (withFile) EXPECT_TRUE(LevelFileStore::SaveLevel(m.DataKey, ValidLevelText()));
+    if (withFile) {
+      EXPECT_TRUE(LevelFileStore::SaveLevel(m.DataKey, ValidLevelText()));
+    }
     U::SetEditorLevelVerify(m.DataKey, verified);
     return m;
   }

@@ -9,7 +9,8 @@ namespace umb {
 void GravityChanger::SetPlayer(PlayerController* player) { _player = player; }
 
 float GravityChanger::GetCurrentGravityScale() const {
-  return IsAlive(_player) ? _player->getGravityScale() : 1.0f;
+  // The gravity the player has or comes back with: held at 0 it would read as neither up nor down.
+  return IsAlive(_player) ? _player->effectiveGravityScale() : 1.0f;
 }
 
 void GravityChanger::Start() { currentTime = changeTime; }
@@ -26,7 +27,7 @@ void GravityChanger::Update() {
 
 void GravityChanger::Report() {
   if (IsAlive(_player) && _onGravityCallback && changeTime > 0)
-    _onGravityCallback(currentTime / changeTime, _player->getGravityScale());
+    _onGravityCallback(currentTime / changeTime, _player->effectiveGravityScale());
 }
 
 void GravityChanger::DoReset() {

@@ -6,7 +6,7 @@ namespace umb {
 
 namespace {
 bool Missing(const char* name) {
-  Debug::Log(std::string(name) + ": not connected");
+  Debug::LogDebug(std::string(name) + ": not connected");
   return false;
 }
 }  // namespace

@@ -8,7 +8,7 @@ namespace umb {
 namespace {
 
 bool NotConnected(const char* name) {
-  Debug::Log(std::string(name) + ": not connected");
+  Debug::LogDebug(std::string(name) + ": not connected");
   return false;
 }
 
