@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/log/debug.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -27,9 +28,27 @@ void OnlineLevelMenu::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
+void OnlineLevelMenu::ConnectRows() {
+  if (!_list) return;
+  std::uint64_t self = instanceId();
+  _list->createItem = [this, self](RectTransform* content) -> GameObject* {
+    GameObject* row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, content->transform());
+    if (!row) return nullptr;
+    row->GetComponent<OnlineLevelItemView>()->_viewEvent.AddListener([this, self](int index) {
+      if (IsAlive(this, self)) OnViewLevelAtIndex(index);
+    });
+    return row;
+  };
+  _list->bindItem = [this, self](GameObject* row, int index) {
+    if (IsAlive(this, self) && index < static_cast<int>(_listData->size()))
+      row->GetComponent<OnlineLevelItemView>()->SetData((*_listData)[static_cast<std::size_t>(index)], index);
+  };
+}
+
 void OnlineLevelMenu::Start() {
   _instance = this;
   if (_itemTemplate) _itemTemplate->SetActive(false);
+  ConnectRows();
   SetLoadingVisible(true);
   using AH = AnalyticsHelper;
   switch (GlobalDataManager::Instance().LevelType) {
@@ -166,34 +185,18 @@ void OnlineLevelMenu::LateUpdate() {
 
 void OnlineLevelMenu::FillData(std::shared_ptr<OnlineLevelList> list) {
   _listData = list ? std::move(list) : std::make_shared<OnlineLevelList>();
-  if (!_contentView) return;
-  const auto& rows = *_listData;
-  int n = static_cast<int>(rows.size());
-  for (int i = 0; i < n; ++i) {
-    GameObject* row = nullptr;
-    if (i < _contentView->childCount()) {
-      row = _contentView->GetChild(i)->gameObject();
-    } else {
-      row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, _contentView);
-      auto* view = row->GetComponent<OnlineLevelItemView>();
-      std::uint64_t self = instanceId();
-      view->_viewEvent.AddListener([this, self](int index) {
-        if (IsAlive(this, self)) OnViewLevelAtIndex(index);
-      });
-    }
-    if (auto* rt = row->GetComponent<RectTransform>())
-      rt->anchoredPosition = {0, -static_cast<float>(i) * OnlineLevelItemView::kRowHeight - 6};
-    row->SetActive(true);
-    row->GetComponent<OnlineLevelItemView>()->SetData(rows[static_cast<std::size_t>(i)], i);
-  }
-  for (int i = n; i < _contentView->childCount(); ++i) _contentView->GetChild(i)->gameObject()->SetActive(false);
-  if (auto* content = _contentView->gameObject()->GetComponent<RectTransform>())
-    content->sizeDelta.y = static_cast<float>(n) * OnlineLevelItemView::kRowHeight + 12;
+  int n = static_cast<int>(_listData->size());
+  if (_list) _list->SetItemCount(n);
   SetLoadingVisible(false);
   if (_emptyText) {
     _emptyText->SetText(_source == Source::Search ? kNoMatch : kEmptyList);
     _emptyText->gameObject()->SetActive(n == 0);
   }
+}
+
+OnlineLevelItemView* OnlineLevelMenu::RowAt(int index) const {
+  GameObject* row = _list ? _list->RowForIndex(index) : nullptr;
+  return row ? row->GetComponent<OnlineLevelItemView>() : nullptr;
 }
 
 void OnlineLevelMenu::OnViewLevelAtIndex(int index) {

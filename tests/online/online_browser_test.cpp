@@ -89,12 +89,17 @@ class OnlineBrowser : public OnlineFixture {
     EXPECT_TRUE(RunUntil([&] { return (menu = OnlineLevelMenu::Live()) && !menu->_loadingObject->activeSelf(); }));
     return menu;
   }
+  // The rows in view, in list order.
   std::vector<OnlineLevelItemView*> Rows(OnlineLevelMenu* m) {
     std::vector<OnlineLevelItemView*> rows;
-    for (int i = 0; i < m->_contentView->childCount(); ++i)
-      if (m->_contentView->GetChild(i)->gameObject()->activeSelf())
-        rows.push_back(m->_contentView->GetChild(i)->gameObject()->GetComponent<OnlineLevelItemView>());
+    for (int i = 0; i < static_cast<int>(m->_listData->size()); ++i)
+      if (OnlineLevelItemView* row = m->RowAt(i)) rows.push_back(row);
     return rows;
+  }
+  int ActiveChildren(OnlineLevelMenu* m) {
+    int n = 0;
+    for (int i = 0; i < m->_contentView->childCount(); ++i) n += m->_contentView->GetChild(i)->gameObject()->activeSelf();
+    return n;
   }
   void Tap(GameObject* o) {
     TapElement(o);
@@ -246,20 +251,29 @@ TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
   std::vector<std::string> ids;
   for (int i = 0; i < 53; ++i) ids.push_back(author.ShareNewLevel(i == 3 ? "Crystal Cave" : "Level " + std::to_string(i)));
   OnlineLevelMenu* menu = Open(LevelListType::TopNew);
-  ASSERT_EQ(Rows(menu).size(), 50u);
+  ASSERT_EQ(menu->_listData->size(), 50u);
   menu->_scroll->SetVerticalNormalizedPosition(0);  // the end of the list comes into view
-  ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 53u; }));
-  std::set<std::string> shown;
-  for (auto* row : Rows(menu)) shown.insert(row->_data->Id);
-  EXPECT_EQ(shown, std::set<std::string>(ids.begin(), ids.end()));
+  ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 53u; }));
+  std::set<std::string> listed;
+  for (const auto& r : *menu->_listData) listed.insert(r.Id);
+  EXPECT_EQ(listed, std::set<std::string>(ids.begin(), ids.end()));
+  // Only the rows in view exist, each showing the level at its place.
+  menu->_scroll->SetVerticalNormalizedPosition(0);
+  Frames(2);
+  ASSERT_NE(menu->RowAt(52), nullptr);
+  EXPECT_EQ(menu->RowAt(52)->_data->Id, (*menu->_listData)[52].Id);
+  EXPECT_EQ(menu->RowAt(0), nullptr);
+  const int made = menu->_contentView->childCount();
+  EXPECT_LT(made, 12);
 
   menu->_searchField->SetText("crystal");
   Tap(GameObject::Find("ButtonSearch"));
-  ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 1u; }));
+  ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 1u && !Rows(menu).empty(); }));
   EXPECT_EQ(menu->_title->text, "SEARCH: crystal");
   EXPECT_EQ(Rows(menu)[0]->_data->Id, ids[3]);
   // A shorter list hides the surplus rows and reuses the others.
-  EXPECT_EQ(menu->_contentView->childCount(), 53);
+  EXPECT_EQ(menu->_contentView->childCount(), made);
+  EXPECT_EQ(ActiveChildren(menu), 1);
   menu->_searchField->SetText("nothing-like-it");
   Tap(GameObject::Find("ButtonSearch"));
   ASSERT_TRUE(RunUntil([&] { return Rows(menu).empty(); }));

@@ -10,6 +10,7 @@
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
 #include "online_fixture.h"
+#include "sample_levels.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_system.h"
@@ -106,8 +107,9 @@ class OnlineScreens : public OnlineFixture {
 TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   TestClient author = harness->NewClient();
   author.Join("nightowl");
+  int seed = 0;
   for (const char* name : {"Crystal Cave", "Sky Run", "The Long Fall", "Upside Down", "Three Locks"})
-    ASSERT_FALSE(author.ShareNewLevel(name).empty());
+    ASSERT_FALSE(author.ShareNewLevel(name, nullptr, SampleLevelText(seed++)).empty());
   GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
   ASSERT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
   AudioManager::CreateDefault();
@@ -116,14 +118,13 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
     menu = OnlineLevelMenu::Live();
     if (!menu || menu->_listData->size() != 5) return false;
     for (int i = 0; i < 5; ++i)
-      if (!menu->_contentView->GetChild(i)->gameObject()->GetComponent<OnlineLevelItemView>()->_thumbnail->sprite.valid())
-        return false;
+      if (!menu->RowAt(i) || !menu->RowAt(i)->_thumbnail->sprite.valid()) return false;
     return true;
   }));
   Settle();
   Shot("new_levels");
 
-  Tap(menu->_contentView->GetChild(0)->gameObject());
+  Tap(menu->RowAt(0)->gameObject());
   Settle();
   auto* info = dynamic_cast<OnlineLevelInfoDialog*>(DialogManager::Instance()->Top());
   ASSERT_NE(info, nullptr);
@@ -157,7 +158,7 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   menu->Search("cave");
   ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 1 && !menu->_loadingObject->activeSelf(); }));
   ASSERT_TRUE(RunUntil([&] {
-    return menu->_contentView->GetChild(0)->gameObject()->GetComponent<OnlineLevelItemView>()->_thumbnail->sprite.valid();
+    return menu->RowAt(0) && menu->RowAt(0)->_thumbnail->sprite.valid();
   }));
   Settle();
   Shot("search_result");
