@@ -45,6 +45,8 @@ bool CurrentCopy(const OnlineLevelData& m) {
   }
 }
 
+constexpr float kCancelRoom = 100;
+
 ProgressDialog* TopProgress() {
   DialogManager* dm = DialogManager::Instance();
   return dm ? dynamic_cast<ProgressDialog*>(dm->Top()) : nullptr;
@@ -211,7 +213,9 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
         PlayLevel(model);
       });
   if (progress && !transfer->IsFinished()) {
-    Button* cancel = UiBuilder::TextButton("ButtonCancel", progress->transform(), {0, -120}, {200, 60}, "CANCEL",
+    // The window grows at the bottom edge to take the button under the percentage.
+    if (auto* rt = progress->GetComponent<RectTransform>()) rt->sizeDelta.y += kCancelRoom;
+    Button* cancel = UiBuilder::TextButton("ButtonCancel", progress->transform(), {0, -130}, {200, 60}, "CANCEL",
                                            UiStyle::kAccentBad, 24);
     cancel->onClick.AddListener([transfer] {
       AudioManager::playSound(SoundType::CLICK);

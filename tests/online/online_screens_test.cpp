@@ -1,7 +1,3 @@
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
 #include "online/level_thumbnail.h"
@@ -11,6 +7,7 @@
 #include "online/rate_diff_dialog.h"
 #include "online_fixture.h"
 #include "sample_levels.h"
+#include "trickle_server.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_system.h"
@@ -28,28 +25,6 @@
 
 namespace umb::test {
 namespace {
-
-/// A loopback port that takes connections and never answers: a transfer to it stays in flight.
-class SilentPort {
- public:
-  SilentPort() {
-    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(_fd, 8);
-    socklen_t n = sizeof a;
-    ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &n);
-    _port = ntohs(a.sin_port);
-  }
-  ~SilentPort() { ::close(_fd); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-
- private:
-  int _fd = -1;
-  int _port = 0;
-};
 
 /// The browser drawn by the software renderer at 16:9 and 4:3, for people to look at.
 class OnlineScreens : public OnlineFixture {
@@ -138,18 +113,21 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   DialogManager::Instance()->Top()->Hide();
   Settle();
 
-  // A download that stays in flight: the progress window with its cancel button.
-  SilentPort silent;
-  auto stalled = MakeBackend(silent.Url(), harness->NewDir());
-  PlatformServices::Install(stalled, nullptr);
+  // A server that has sent 42 % of the file and then stalls: the progress window shows how far it came.
+  TrickleServer slow(std::string(10000, 'x'), 4200, /*closeAfterSending=*/false);
+  PlatformServices::Install(MakeBackend(slow.Url(), harness->NewDir()), nullptr);
   OnlineLevelInfoDialog::DownloadAndPlay(info->Model());
+  ProgressDialog* progress = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
+    return progress && progress->progress() > 0.4f;
+  }));
   Settle();
-  auto* progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
-  ASSERT_NE(progress, nullptr);
-  progress->SetProgress(0.42f);  // the picture shows a transfer part-way
+  EXPECT_NEAR(progress->progress(), 0.42f, 0.01f);
   Shot("download_progress");
-  progress->Hide();
-  Settle();
+  Tap(GameObject::Find("ButtonCancel"));
+  ASSERT_TRUE(RunUntil([&] { return dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top()) == nullptr; }));
+  slow.Release();
   PlatformServices::Install(client.backend, client.services);
   info->Hide();
   Settle();
