@@ -109,7 +109,11 @@ void Seed(const std::string& url, int levels, Store& store) {
     flush(s, true);
   });
   LevelTallies::CountMissing(*db);  // as a server started on an older store does
-  if (db->EngineName() == "postgresql") db->Transaction([](SqlSession& s) { s.Exec("ANALYZE"); });
+  // What autovacuum does on a live server after a load like this: statistics, and the visibility map that lets
+  // a deep page be counted off the index alone. VACUUM runs outside a transaction, so through psql.
+  if (db->EngineName() == "postgresql")
+    std::system(("psql '" + url + "' -qc 'VACUUM ANALYZE levels, level_words, level_tallies, rate_votes, diff_votes'")
+                    .c_str());
   // The words searched for, by how many levels they name in this store.
   db->Transaction([&](SqlSession& s) {
     auto r = s.Exec("SELECT word, COUNT(*) FROM level_words GROUP BY word ORDER BY COUNT(*) DESC, word");
@@ -133,6 +137,13 @@ Store* OpenStore(const std::string& engine, int levels) {
   if (engine == "sqlite") {
     auto dir = std::filesystem::temp_directory_path() / ("umb-list-bench-" + RandomHex(6));
     std::filesystem::create_directories(dir);
+    static std::vector<std::filesystem::path> dirs;
+    if (dirs.empty())
+      std::atexit([] {
+        std::error_code ec;
+        for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+      });
+    dirs.push_back(dir);
     s.dbUrl = "sqlite:" + (dir / "levels.sqlite").string();
   } else {
     const char* base = std::getenv("UMB_TEST_POSTGRES");
