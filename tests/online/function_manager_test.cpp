@@ -2,6 +2,7 @@
 
 #include "core/global_data_manager.h"
 #include "online/auth_manager.h"
+#include "online/completed_levels_sync.h"
 #include "online/function_manager.h"
 #include "online_fixture.h"
 
@@ -175,6 +176,45 @@ TEST_P(FunctionManagerTest, SyncOfAnEmptyServerListAnswersEmptyText) {
   FunctionManager::Instance().SyncCompletedOnlineLevels([&](const std::string& t) { merged = t; });
   ASSERT_TRUE(RunUntil([&] { return merged.has_value(); }));
   EXPECT_EQ(*merged, "[]");
+}
+
+TEST_P(FunctionManagerTest, OnceARunSyncSignsInSilentlyAndTriesAgainAfterAFailedSignIn) {
+  CompletedLevelsSync::Reset();
+  std::string a = author.ShareNewLevel("A");
+  std::string b = author.ShareNewLevel("B");
+  client.Join("player");
+  // Finished on another device: the server knows it, this one does not.
+  ASSERT_TRUE(client.Call("completeLevel", {{"level_id", b}, {"total_time", 9}, {"level_time", 4}, {"score", 100},
+                                            {"uid", client.Uid()}})
+                  .first);
+  UserDefault::SetCompletedOnlineLevelString(json::array({a, "ffffffffffffffffffff"}).dump());
+
+  // No stored identity: the silent sign-in fails and the next visit tries again.
+  CompletedLevelsSync::TrySync();
+  ASSERT_TRUE(RunUntil([] { return !CompletedLevelsSync::Started(); }));
+  EXPECT_EQ(UserDefault::GetCompletedOnlineLevelString(), json::array({a, "ffffffffffffffffffff"}).dump());
+
+  UserDefault::SetUserId(client.Uid());
+  UserDefault::SetUserName("player");
+  CompletedLevelsSync::TrySync();
+  const std::string merged = json::array({b, a}).dump();  // the unknown id is not kept
+  ASSERT_TRUE(RunUntil([&] { return UserDefault::GetCompletedOnlineLevelString() == merged; }));
+  EXPECT_TRUE(CompletedLevelsSync::Started());
+
+  // Once a run: later visits leave the list alone.
+  UserDefault::SetCompletedOnlineLevelString("[]");
+  CompletedLevelsSync::TrySync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Frames(5);
+  EXPECT_EQ(UserDefault::GetCompletedOnlineLevelString(), "[]");
+}
+
+TEST_P(FunctionManagerTest, OnceARunSyncThatMergesToNothingClearsTheLocalList) {
+  CompletedLevelsSync::Reset();
+  SignInPlayer("newcomer");
+  UserDefault::SetCompletedOnlineLevelString(R"(["ffffffffffffffffffff"])");
+  CompletedLevelsSync::TrySync();
+  ASSERT_TRUE(RunUntil([] { return UserDefault::GetCompletedOnlineLevelString() == "[]"; }));
 }
 
 TEST_P(FunctionManagerTest, VotesAnswerOnceAndRefusalsArriveAsFailureValues) {
