@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/flow_services.h"
 #include "core/global_data_manager.h"
 #include "core/game_config.h"
 #include "core/scene_manager.h"
@@ -98,6 +99,14 @@ std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bo
   return [this, self, gen, append](std::shared_ptr<OnlineLevelList> list) {
     if (!IsAlive(this, self) || gen != _generation) return;
     if (!list) list = std::make_shared<OnlineLevelList>();
+    if (append && _failed) {
+      // The rows shown stay; paging stops until the list is opened again.
+      _failed = false;
+      _loadingPage = false;
+      _mayHaveMore = false;
+      FlowServices::ShowToast(kPageFailed);
+      return;
+    }
     _mayHaveMore = _source != Source::Downloads && static_cast<int>(list->size()) >= FunctionManager::kPageSize;
     if (append) {
       _loadingPage = false;
@@ -113,23 +122,32 @@ std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bo
   };
 }
 
+std::function<void()> OnlineLevelMenu::Failed() {
+  int gen = _generation;
+  std::uint64_t self = instanceId();
+  return [this, self, gen] {
+    if (IsAlive(this, self) && gen == _generation) _failed = true;
+  };
+}
+
 void OnlineLevelMenu::Open(Source source) {
   ++_generation;
   _source = source;
   _loadingPage = false;
   _mayHaveMore = false;
+  _failed = false;
   ShowTitle();
   SetLoadingVisible(true);
 }
 
 void OnlineLevelMenu::LoadNewLevels() {
   Open(Source::New);
-  FunctionManager::Instance().GetNewLevels(Answer(false));
+  FunctionManager::Instance().GetNewLevels(Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadTopDownloads() {
   Open(Source::Top);
-  FunctionManager::Instance().GetTopDownloads(Answer(false));
+  FunctionManager::Instance().GetTopDownloads(Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadMyDownloadLevels() {
@@ -141,7 +159,7 @@ void OnlineLevelMenu::LoadMyDownloadLevels() {
   } catch (const std::exception&) {
     Debug::Log("Parse error");
   }
-  FunctionManager::Instance().GetLevelInfoByList(ids, 0, 50, Answer(false));
+  FunctionManager::Instance().GetLevelInfoByList(ids, 0, 50, Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadMyOnlineLevels() {
@@ -162,7 +180,7 @@ void OnlineLevelMenu::Search(const std::string& query) {
   }
   _query = q;
   Open(Source::Search);
-  FunctionManager::Instance().SearchLevels(q, 0, Answer(false));
+  FunctionManager::Instance().SearchLevels(q, 0, Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadNextPage() {
@@ -170,9 +188,9 @@ void OnlineLevelMenu::LoadNextPage() {
   int offset = static_cast<int>(_listData->size());
   _loadingPage = true;
   FunctionManager& fm = FunctionManager::Instance();
-  if (_source == Source::New) fm.GetNewLevelsPage(offset, Answer(true));
-  else if (_source == Source::Top) fm.GetTopDownloadsPage(offset, Answer(true));
-  else if (_source == Source::Search) fm.SearchLevels(_query, offset, Answer(true));
+  if (_source == Source::New) fm.GetNewLevelsPage(offset, Answer(true), Failed());
+  else if (_source == Source::Top) fm.GetTopDownloadsPage(offset, Answer(true), Failed());
+  else if (_source == Source::Search) fm.SearchLevels(_query, offset, Answer(true), Failed());
   else _loadingPage = false;
 }
 
@@ -189,7 +207,7 @@ void OnlineLevelMenu::FillData(std::shared_ptr<OnlineLevelList> list) {
   if (_list) _list->SetItemCount(n);
   SetLoadingVisible(false);
   if (_emptyText) {
-    _emptyText->SetText(_source == Source::Search ? kNoMatch : kEmptyList);
+    _emptyText->SetText(_failed ? kLoadFailed : _source == Source::Search ? kNoMatch : kEmptyList);
     _emptyText->gameObject()->SetActive(n == 0);
   }
 }

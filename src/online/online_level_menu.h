@@ -24,6 +24,8 @@ class OnlineLevelMenu : public Component {
  public:
   static constexpr const char* kEmptyList = "No levels here yet";
   static constexpr const char* kNoMatch = "No level matches your search";
+  static constexpr const char* kLoadFailed = "The levels could not be loaded. Please try again later.";
+  static constexpr const char* kPageFailed = "More levels could not be loaded. Please try again later.";
 
   GameObject* _itemTemplate = nullptr;
   Transform* _contentView = nullptr;
@@ -74,6 +76,8 @@ class OnlineLevelMenu : public Component {
   void ConnectRows();
   /// A loader's answer for generation `gen`: dropped when a newer load started or the scene is gone.
   std::function<void(std::shared_ptr<OnlineLevelList>)> Answer(bool append);
+  /// Marks generation `gen`'s load as failed (told before its empty answer arrives).
+  std::function<void()> Failed();
   void ShowTitle();
 
   static inline OnlineLevelMenu* _instance = nullptr;
@@ -83,6 +87,7 @@ class OnlineLevelMenu : public Component {
   int _generation = 0;
   bool _loadingPage = false;
   bool _mayHaveMore = false;
+  bool _failed = false;
 };
 
 }  // namespace umb

@@ -93,7 +93,7 @@ void OnlineLevelMenu::BuildScene() {
   loading->AddComponent<AnimatedDotText>()->SetText("Loading");
   menu->_loadingObject = loading;
 
-  GameObject* empty = UiBuilder::Centered("EmptyList", t, {0, -40}, {700, 60});
+  GameObject* empty = UiBuilder::Centered("EmptyList", t, {0, -40}, {880, 100});
   menu->_emptyText = UiBuilder::AddText(empty, kEmptyList, 28, UiStyle::kTextDim, TextAlignH::Center,
                                         TextAlignV::Middle);
   empty->SetActive(false);

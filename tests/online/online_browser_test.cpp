@@ -9,9 +9,11 @@
 #include "online/level_thumbnail.h"
 #include "online/online_level_info_dialog.h"
 #include "online/online_level_item_view.h"
+#include "online/online_install.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
 #include "online_fixture.h"
+#include "trickle_server.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_system.h"
@@ -24,6 +26,8 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_install.h"
 #include "server/sql_database.h"
+#include "services/analytics/online_level_stat_tracker.h"
+#include "services/analytics/play_services.h"
 #include "support/artefacts.h"
 #include "support/ui_touch.h"
 #include "ui/audio/audio_manager.h"
@@ -133,7 +137,7 @@ class OnlineBrowser : public OnlineFixture {
   std::vector<std::string> toasts;
 };
 
-TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
+TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressPlayAndWin) {
   std::string older = author.ShareNewLevel("Crystal Cave");
   std::string newer = author.ShareNewLevel("Sky Run");
   SignInPlayer("player");
@@ -164,6 +168,14 @@ TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
   // The count is sent beside the play, not before it.
   EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["download"] == 1; }));
   (void)newer;
+
+  // The win, as the play scene's online tracker reports it through what the online module connects.
+  InstallOnline();
+  auto* tracker = GameObject::Create("Tracker")->AddComponent<OnlineLevelStatTracker>();
+  tracker->TrackLevelCompleted(-100, 12, 30);
+  EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["play"] == 1; }));
+  EXPECT_TRUE(RunUntil([&] { return UserDefault::IsCompletedOnlineLevel(older); }));
+  PlayServices::DisconnectAll();
 }
 
 TEST_P(OnlineBrowser, RefusedLikeIsTakenBackAndACountedOneStays) {
@@ -278,6 +290,52 @@ TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
   Tap(GameObject::Find("ButtonSearch"));
   ASSERT_TRUE(RunUntil([&] { return Rows(menu).empty(); }));
   EXPECT_EQ(menu->_emptyText->text, OnlineLevelMenu::kNoMatch);
+}
+
+TEST_P(OnlineBrowser, FailedOrHostileListsSaySoAndKeepWhatIsShown) {
+  for (int i = 0; i < 53; ++i) author.ShareNewLevel("Level " + std::to_string(i));
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  ASSERT_EQ(menu->_listData->size(), 50u);
+  {
+    // The connection drops before the next page: the rows stay, the player is told, and paging stops.
+    TrickleServer dropped("", 0, /*closeAfterSending=*/true);
+    PlatformServices::Install(MakeBackend(dropped.Url(), harness->NewDir()), nullptr);
+    menu->_scroll->SetVerticalNormalizedPosition(0);
+    ASSERT_TRUE(RunUntil([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts.back(), OnlineLevelMenu::kPageFailed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Frames(10);
+    EXPECT_EQ(menu->_listData->size(), 50u);
+    EXPECT_EQ(toasts.size(), 1u);  // asked once, not again in every frame
+    EXPECT_FALSE(menu->IsLoadingPage());
+  }
+
+  const std::string good = R"({"id":"0a1b2c3d4e5f60718293","name":"Good","user":"ann"})";
+  const struct {
+    std::string body;
+    bool failed;
+    std::size_t rows;
+  } cases[] = {
+      {"", true, 0},                                               // connection lost, nothing answered
+      {R"({"result":{"id":"0a1b2c3d4e5f60718293"}})", true, 0},     // a record, not a list
+      {R"({"result":[1,"x",[],{"name":"no id"},{"id":""},)" + good + "]}", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    TrickleServer server(c.body, c.body.size(), /*closeAfterSending=*/true);
+    PlatformServices::Install(MakeBackend(server.Url(), harness->NewDir()), nullptr);
+    GlobalDataManager::Instance().OnlineCacheLevels.clear();
+    menu = Open(LevelListType::TopDownload);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->_listData->size(), c.rows);
+    EXPECT_EQ(menu->_emptyText->gameObject()->activeSelf(), c.rows == 0);
+    if (c.rows == 0) {
+      EXPECT_EQ(menu->_emptyText->text, c.failed ? OnlineLevelMenu::kLoadFailed : OnlineLevelMenu::kEmptyList);
+    } else {
+      EXPECT_EQ((*menu->_listData)[0].Name, "Good");
+    }
+  }
+  EXPECT_TRUE(UserDefault::GetAllDownloadedOnlineLevels().empty());  // nothing kept on the device
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OnlineBrowser, ::testing::Values("sqlite", "postgres"), StoreName);

@@ -44,7 +44,6 @@ class TrickleServer {
     for (int fd : _held) ::close(fd);
     _held.clear();
   }
-  int Requests() const { return _requests.load(); }
 
  private:
   void Serve() {
@@ -63,7 +62,6 @@ class TrickleServer {
         if (got <= 0) break;
         head.append(buf, static_cast<std::size_t>(got));
       }
-      ++_requests;
       std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                           std::to_string(_body.size()) + "\r\n\r\n" + _body.substr(0, _sent);
       ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -82,7 +80,6 @@ class TrickleServer {
   int _listen = -1;
   int _port = 0;
   std::atomic<bool> _stop{false};
-  std::atomic<int> _requests{0};
   std::mutex _mutex;
   std::vector<int> _held;
   std::thread _thread;
