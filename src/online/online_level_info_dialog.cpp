@@ -7,6 +7,7 @@
 #include "online/function_manager.h"
 #include "online/icon_difficulty.h"
 #include "online/level_thumbnail.h"
+#include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
 #include "online/upload_manager.h"
@@ -173,13 +174,17 @@ void OnlineLevelInfoDialog::OnButtonPlayTouched() {
   else DownloadAndPlay(_model);
 }
 
+void OnlineLevelInfoDialog::AskToDownloadAgain(const OnlineLevelData& model) {
+  if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
+    ask->SetResultCallback([model](bool yes) {
+      if (yes) DownloadAndPlay(model);
+    });
+}
+
 void OnlineLevelInfoDialog::PlayLevel(const OnlineLevelData& model) {
   std::string text = UploadManager::ReadFile(model.Id);
   if (text.empty()) {
-    if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
-      ask->SetResultCallback([model](bool yes) {
-        if (yes) DownloadAndPlay(model);
-      });
+    AskToDownloadAgain(model);
     return;
   }
   GlobalDataManager::Instance().DoPlayOnlineLevel(model.Id, text, model.Difficulty);
@@ -206,6 +211,13 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
         }
         if (result == UploadManager::DownloadResult::Damaged) {
           ConfirmDialog::ShowNotice(kDamagedNotice);
+          return;
+        }
+        if (result != UploadManager::DownloadResult::Ok && OnlineLevelItemView::IsInDownloadedList(model.Id) &&
+            !UploadManager::ReadFile(model.Id).empty()) {
+          // An older copy is kept as it was: its record keeps its date, or the failed download of the new version
+          // would pass the old one off as current.
+          AskToDownloadAgain(model);
           return;
         }
         UserDefault::AddDownloadOnlineLevel(model.ToJson());

@@ -12,6 +12,7 @@
 #include "online/online_install.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
+#include "online/upload_manager.h"
 #include "online_fixture.h"
 #include "trickle_server.h"
 #include "platform/engine/game_object.h"
@@ -252,6 +253,40 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   EXPECT_TRUE(OnlineLevelItemView::IsInDownloadedList(id));
   ASSERT_TRUE(RunUntil([&] { return ServerRecord(id)["download"] == 1; }));
   EXPECT_TRUE(Rows(menu)[0]->_btnPlay->activeSelf());
+}
+
+TEST_P(OnlineBrowser, FailedDownloadOfANewVersionKeepsTheOldCopyAndItsDate) {
+  std::string file;
+  std::string id = author.ShareNewLevel("Changing", &file);
+  SignInPlayer("keeper");
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  Tap(Child(OpenInfo(Rows(menu)[0]), "ButtonPlay"));
+  ASSERT_TRUE(RunUntil([] { return GlobalDataManager::Instance().IsOnlineLevel(); }));
+  const std::string first = UploadManager::ReadFile(id);
+  ASSERT_FALSE(first.empty());
+
+  // The author shares a new version whose file then goes missing from storage.
+  std::string newFile = NewFileName();
+  std::string text = ValidLevelText();
+  ASSERT_GT(author.Upload(newFile, text), 0);
+  ASSERT_TRUE(author.Call("shareLevel", {{"level_name", "Changing"}, {"content", newFile}, {"user_name", "author"},
+                                         {"size", text.size()}, {"old_id", id}, {"uid", author.Uid()}})
+                  .first);
+  {
+    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {newFile}); });
+  }
+  const std::int64_t newDate = ServerRecord(id)["date"].get<std::int64_t>();
+  GlobalDataManager::Instance().OnlineCacheLevels.clear();
+  GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;  // back from the play
+  menu = Open(LevelListType::TopNew);
+  Tap(Child(OpenInfo(Rows(menu)[0]), "ButtonPlay"));
+  ConfirmDialog* ask = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (ask = TopDialog<ConfirmDialog>()) != nullptr; }));
+  EXPECT_EQ(ask->Message(), OnlineLevelInfoDialog::kLevelErrorAsk);
+  EXPECT_FALSE(UserDefault::IsDownloadOnlineLevel(id, newDate));  // the next play tries the new version again
+  EXPECT_EQ(UploadManager::ReadFile(id), first);
+  EXPECT_FALSE(GlobalDataManager::Instance().IsOnlineLevel());
 }
 
 TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
