@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 
 #include "core/fader.h"
@@ -14,6 +15,7 @@
 #include "online/rate_diff_dialog.h"
 #include "online/upload_manager.h"
 #include "online_fixture.h"
+#include "sample_levels.h"
 #include "trickle_server.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -177,6 +179,62 @@ TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressPlayAndWin) {
   EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["play"] == 1; }));
   EXPECT_TRUE(RunUntil([&] { return UserDefault::IsCompletedOnlineLevel(older); }));
   PlayServices::DisconnectAll();
+}
+
+TEST_P(OnlineBrowser, PicturesComeFromWholeSmallDocumentsOnly) {
+  // A level past the picture limit: 1,000 objects over a wide walled area.
+  std::mt19937 rng(7);
+  nlohmann::json objects = nlohmann::json::array();
+  for (int k = 0; k < 1500; ++k) {
+    int x = static_cast<int>(rng() % 200), y = static_cast<int>(rng() % 60);
+    objects.push_back({{"type", 4}, {"index", 0}, {"scale", {1, 1}}, {"rot", 0}, {"tile", {x, y}},
+                       {"tid", x * 10000 + y}, {"size", {1, 1}}, {"auto_rot", false}, {"can_move", false}});
+  }
+  std::string cells;
+  for (int i = 0; i < 200 * 60; ++i) cells += rng() % 3 == 0 ? "00000001" : "_";
+  nlohmann::json big = {{"objects", objects},
+                        {"tilemaps", {{{"x0", 0}, {"x1", 199}, {"y0", 0}, {"y1", 59}, {"data", cells}}}},
+                        {"bg", 0},
+                        {"sub_bg", nlohmann::json::array()}};
+  std::string good = SampleLevelText(1);
+  std::string large = EncodeLevelText(big.dump(), DefaultLevelKeyText());
+  ASSERT_GT(large.size(), LevelThumbnail::kMaxPictureText);
+  std::string damaged = good;
+  damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+  const struct {
+    const char* what;
+    std::string text;  // empty: nothing stored under the name
+    bool picture;
+  } cases[] = {{"whole", good, true},
+               {"damaged", damaged, false},
+               {"too large", large, false},
+               {"missing", "", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = NewFileName();
+    if (!c.text.empty()) {
+      // The server takes only whole levels: a damaged one is put in its store behind its back.
+      ASSERT_GT(author.Upload(name, c.text == damaged ? good : c.text), 0);
+      if (c.text == damaged) {
+        auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+        db->Transaction([&](SqlSession& s) { s.Exec("UPDATE files SET content = ? WHERE name = ?", {damaged, name}); });
+      }
+    }
+    OnlineLevelData level;
+    level.Id = "0a1b2c3d4e5f6071829" + std::to_string(n++);
+    level.Data = name;
+    int answers = 0;
+    bool valid = false;
+    LevelThumbnail::Request(level, [&](const UiSprite& sprite) {
+      ++answers;
+      valid = sprite.valid();
+    });
+    ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
+    Frames(3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(valid, c.picture);
+  }
 }
 
 TEST_P(OnlineBrowser, RefusedLikeIsTakenBackAndACountedOneStays) {
