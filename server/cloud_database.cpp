@@ -4,6 +4,7 @@
 
 #include "server/api_error.h"
 #include "server/crypto_utils.h"
+#include "server/json_guard.h"
 
 namespace umb {
 namespace {
@@ -34,6 +35,7 @@ void CheckOwnRecord(const ParsedPath& p, const Player& player) {
 }
 
 void CheckJson(const std::string& raw) {
+  if (!JsonGuard::Check(raw, JsonGuard::kBodyDepth)) throw ApiError(400, "nests too deep");
   if (nlohmann::json::parse(raw, nullptr, false).is_discarded()) throw ApiError(400, "not JSON");
 }
 

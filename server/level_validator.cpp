@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/crypto_utils.h"
+#include "server/json_guard.h"
 
 namespace umb {
 namespace {
@@ -13,6 +14,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
+// The game's decoder refuses deeper or wider documents; checked before the parse, which recurses per level.
+constexpr int kMaxDepth = 16;
+constexpr std::size_t kMaxMembers = 64;
 
 // Numbers are doubles written with at most 15 significant digits, exponent form outside 1e-5 .. 1e15.
 void WriteNumber(double v, std::string& out) {
@@ -116,6 +120,7 @@ bool ValidateLevelText(const std::string& text, const std::string& keyText, std:
   if (!packed) return Fail(why, "not base64");
   auto plain = GunzipBounded(*packed, kMaxDocumentBytes);
   if (!plain) return Fail(why, "not a single gzip member (or too large)");
+  if (!JsonGuard::Check(*plain, kMaxDepth, kMaxMembers)) return Fail(why, "nests too deep or holds too many members");
   Json wrapper = Json::parse(*plain, nullptr, false);
   if (wrapper.is_discarded() || !wrapper.is_object()) return Fail(why, "not a JSON object");
   auto dt = wrapper.find("dt");
@@ -133,6 +138,7 @@ bool ValidateLevelText(const std::string& text, const std::string& keyText, std:
 }
 
 std::string EncodeLevelText(const std::string& mapJson, const std::string& keyText) {
+  if (!JsonGuard::Check(mapJson, kMaxDepth - 1, kMaxMembers)) throw std::invalid_argument("map nests too deep");
   Json dt = Json::parse(mapJson);
   std::string canonical;
   WriteCanonical(dt, canonical);

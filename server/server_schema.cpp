@@ -43,6 +43,12 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS analytics_events ("
     " name TEXT NOT NULL, day TEXT NOT NULL, uid TEXT, params TEXT NOT NULL, received BIGINT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS analytics_by_name_day ON analytics_events (name, day)",
+    // Bytes of analytics stored per account ("" for callers without a token) and day, for the quotas.
+    "CREATE TABLE IF NOT EXISTS analytics_usage ("
+    " subject TEXT NOT NULL, day TEXT NOT NULL, bytes BIGINT NOT NULL, PRIMARY KEY (subject, day))",
+    // Wrong passwords by account name (existing or not), for the back-off.
+    "CREATE TABLE IF NOT EXISTS signin_failures (name TEXT PRIMARY KEY, failures BIGINT NOT NULL, next_try BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS signin_failures_by_time ON signin_failures (next_try)",
     "CREATE TABLE IF NOT EXISTS scores ("
     " board TEXT NOT NULL, uid TEXT NOT NULL, best BIGINT NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (board, uid))",
     "CREATE INDEX IF NOT EXISTS scores_by_value ON scores (board, best)",

@@ -1,4 +1,5 @@
-// The server's answer time of the shared-level lists and the name search with 100,000 levels in its store,
+// The server's answer time of the shared-level lists and the name search with 100,000 levels in its store
+// (read from the store, not from the server's cache of first pages),
 // against the same call on a store of 1,000 levels made the same way, timed in turn in the same loop: with
 // indexes the ratio stays near 1, a scan would grow it with the store. SQLite always; PostgreSQL when
 // UMB_TEST_POSTGRES is set. The calls go to the server's functions as its routes make them, answer text
@@ -16,6 +17,9 @@
 #include "server/crypto_utils.h"
 #include "server/level_tallies.h"
 #include "server/server_core.h"
+#ifdef UMB_HAVE_POSTGRES
+#include "server/postgres/any_store_opener.h"
+#endif
 
 namespace umb {
 namespace {
@@ -57,8 +61,9 @@ void Insert(SqlSession& s, const std::string& head, int columns, const std::vect
 // Levels as players share them: names of one to three words (a heavy head of common words), dates a few
 // seconds to a minute apart, downloads with a long tail and a few hits (the head of TOP, tens of thousands of
 // downloads), likes and difficulty votes in step with downloads.
-void Seed(const std::string& url, int levels, Store& store) {
-  auto db = OpenSqlDatabase(url, 1);
+void Seed(const ServerSettings& settings, int levels, Store& store) {
+  const std::string& url = settings.dbUrl;
+  auto db = settings.openStore ? settings.openStore(url, 1) : OpenSqlDatabase(url, 1);
   std::mt19937_64 rng(20240611);
   std::uniform_real_distribution<double> u(0, 1);
   auto pick = [&] { return static_cast<int>(kVocabulary * u(rng) * u(rng) * u(rng)); };
@@ -163,15 +168,21 @@ Store* OpenStore(const std::string& engine, int levels) {
     s.dbUrl = std::string(base) + (std::string(base).find('?') == std::string::npos ? "?" : "&") +
               "options=-csearch_path%3D" + schema;
   }
+#ifdef UMB_HAVE_POSTGRES
+  s.openStore = OpenAnyStore;
+#endif
   slot = std::make_unique<Store>();
   slot->core = std::make_unique<ServerCore>(s);
-  Seed(s.dbUrl, levels, *slot);
+  Seed(s, levels, *slot);
   return slot.get();
 }
 
 using Request = std::function<std::pair<std::string, json>(const Store&)>;
 
 double AnswerMillis(Store& store, const std::pair<std::string, json>& call) {
+  // The first pages of NEW and TOP are kept in the server's cache between writes: a share drops them, so the
+  // timed call reads the store as the first one after a write does.
+  if (call.second.is_null()) store.core->Cache().LevelChanged(store.someId, LevelCache::Change::Shared);
   auto t0 = std::chrono::steady_clock::now();
   std::string text = store.core->Functions().Call(call.first, call.second, std::nullopt).dump();
   benchmark::DoNotOptimize(text);

@@ -24,6 +24,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/game_data.h"
 #include "platform/input/input_system.h"
 #include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
@@ -57,6 +58,15 @@ std::string GameApp::ServerUrl() const {
   return {};
 }
 
+void GameApp::FindGameData() {
+  const char* env = std::getenv(GameData::kOverrideVariable);
+  std::string why;
+  // Installed: PREFIX/bin/../share/umbrafen; in the build tree: the build's share/umbrafen.
+  auto root = GameData::Find(GameData::ProgramFolder(), {UMB_DATA_FROM_BIN, UMB_DATA_FROM_BUILD}, env ? env : "", &why);
+  GameData::Use(root);
+  Debug::Log(root.empty() ? "Game data: none (" + why + ")" : "Game data: " + root.string());
+}
+
 bool GameApp::InstallSystems(std::string& error) {
   Engine& engine = Engine::Instance();
   // Headless runs read only the scripted finger; a window also takes the mouse, touches, keys and pads.
@@ -76,6 +86,7 @@ bool GameApp::InstallSystems(std::string& error) {
   render.width = _options.width;
   render.height = _options.height;
   render.fullscreen = _options.fullscreen;
+  render.iconFile = GameData::File(GameData::kMarker).string();
   RenderSystem* renderSystem = nullptr;
   try {
     auto system = std::make_unique<RenderSystem>(render);
@@ -137,6 +148,7 @@ int GameApp::Run() {
     std::fprintf(stderr, "umbrafen: the profile folder for \"%s\" cannot be used\n", _options.profile.c_str());
     return 1;
   }
+  FindGameData();
   if (!InstallSystems(error) || !ConnectBackend(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
     Shutdown();

@@ -13,6 +13,8 @@ class GameApp {
   int Run();
 
  private:
+  /// Chooses the game's data folder beside the program (or UMB_DATA_DIR) and says which in the log.
+  void FindGameData();
   bool InstallSystems(std::string& error);
   bool ConnectBackend(std::string& error);
   void CreatePersistentObjects();

@@ -109,7 +109,7 @@ TEST_P(BackendSuite, VotesCastBeforeTheTalliesAreCountedAtStart) {
   ASSERT_TRUE(c.Call("rateDiff", {{"level_id", id}, {"index", 2}}).first);
   a = b = c = TestClient{};
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([](SqlSession& s) { s.Exec("DELETE FROM level_tallies"); });
   }
   harness->Restart();

@@ -96,7 +96,7 @@ TEST_P(BackendSuite, NewAndTopListsPageWithOffsetAndLimit) {
   newIds.resize(50);
   EXPECT_EQ(Ids(first), newIds);
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([](SqlSession& s) { s.Exec("UPDATE levels SET date = 1000, downloads = 7"); });
   }
   checkCover(pages("getNewReleaseLevels"), "new, one date");
@@ -115,7 +115,7 @@ TEST_P(BackendSuite, LevelsSharedBeforeTheIndexAreIndexedAtStart) {
   std::string id = a.ShareNewLevel("Ancient Ruins");
   a = TestClient{};
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([](SqlSession& s) { s.Exec("DELETE FROM level_words"); });
   }
   harness->Restart();

@@ -217,7 +217,7 @@ TEST_P(OnlineBrowser, PicturesComeFromWholeSmallDocumentsOnly) {
       // The server takes only whole levels: a damaged one is put in its store behind its back.
       ASSERT_GT(author.Upload(name, c.text == damaged ? good : c.text), 0);
       if (c.text == damaged) {
-        auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+        auto db = harness->OpenStore();
         db->Transaction([&](SqlSession& s) { s.Exec("UPDATE files SET content = ? WHERE name = ?", {damaged, name}); });
       }
     }
@@ -297,7 +297,7 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   std::string file;
   std::string id = author.ShareNewLevel("Vanishing", &file);
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {file}); });
   }
   SignInPlayer("unlucky");
@@ -331,7 +331,7 @@ TEST_P(OnlineBrowser, FailedDownloadOfANewVersionKeepsTheOldCopyAndItsDate) {
                                          {"size", text.size()}, {"old_id", id}, {"uid", author.Uid()}})
                   .first);
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {newFile}); });
   }
   const std::int64_t newDate = ServerRecord(id)["date"].get<std::int64_t>();

@@ -119,7 +119,7 @@ TEST_P(UploadManagerTransfer, DamagedOrMissingFilesAreRefusedAndTheOldCopyStays)
   std::string key = UploadLevel(ValidLevelText());
   ASSERT_EQ(UploadManager::SaveToFile("0a1b2c3d4e5f60718293", "kept copy"), "0a1b2c3d4e5f60718293");
   {
-    auto db = OpenSqlDatabase(harness->StoreSettings().dbUrl, 1);
+    auto db = harness->OpenStore();
     db->Transaction([&](SqlSession& s) {
       s.Exec("UPDATE files SET content = ? WHERE name = ?", {std::string("H4sIAAAAAAAAA0tMTQUAkKxEgAMAAAA="), key});
     });

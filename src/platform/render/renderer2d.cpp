@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/log/debug.h"
+
 namespace umb {
 
 namespace {
@@ -46,6 +48,15 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     r->_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!r->_window) Fail("SDL_CreateWindow");
+    if (!o.iconFile.empty()) {
+      // A missing icon costs the window its picture in the task bar, nothing more.
+      if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
+        SDL_SetWindowIcon(r->_window, icon);
+        SDL_FreeSurface(icon);
+      } else {
+        Debug::Log("Window icon " + o.iconFile + " cannot be read: " + IMG_GetError());
+      }
+    }
     r->_fullscreen = o.fullscreen;
     if (!o.forceSoftware) {
       Uint32 rf = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

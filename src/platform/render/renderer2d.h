@@ -28,6 +28,7 @@ struct RenderOptions {
   bool vsync = true;
   bool forceSoftware = false;  ///< windowed with the software renderer
   std::string title = "Umbrafen";
+  std::string iconFile;  ///< PNG shown by the window manager for the window; none when empty or unreadable
 };
 
 /// Low-level 2D drawing in screen pixels (origin top left, y down) onto a window or an offscreen surface.

@@ -1,9 +1,11 @@
-#ifdef UMB_HAVE_POSTGRES
-#include "server/postgres_database.h"
+#include "server/postgres/postgres_database.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 
 namespace umb {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr Oid kInt8Oid = 20;
 constexpr Oid kFloat8Oid = 701;
 constexpr Oid kTextOid = 25;
+constexpr const char* kChannel = "umb_store_changes";
 
 // Our queries are written with "?" placeholders and hold no "?" inside literals.
 std::string ToDollarPlaceholders(const std::string& sql) {
@@ -78,6 +81,10 @@ class PostgresSession : public SqlSession {
     return result;
   }
 
+  void LockKey(const std::string& key) override { Exec("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))", {key}); }
+  // NOTIFY inside the transaction is delivered at its commit and dropped by a rollback.
+  void Announce(const std::string& payload) override { Exec("SELECT pg_notify(?, ?)", {std::string(kChannel), payload}); }
+
  private:
   PGconn* _conn;
 };
@@ -97,12 +104,65 @@ PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize) : _url(
   for (int i = 0; i < n; ++i) {
     PGconn* conn = Connect();
     _all.push_back(conn);
+    _ownBackends.insert(PQbackendPID(conn));
     _idle.push_back(conn);
   }
 }
 
 PostgresDatabase::~PostgresDatabase() {
+  _stopping = true;
+  if (_listener.joinable()) _listener.join();
   for (PGconn* conn : _all) PQfinish(conn);
+}
+
+bool PostgresDatabase::WatchChanges(std::function<void(const StoreChange&)> handler) {
+  if (_listener.joinable()) return false;
+  _onChange = std::move(handler);
+  _listener = std::thread([this] { Listen(); });
+  return true;
+}
+
+// Until LISTEN runs on a fresh connection, announcements may be missed: the watcher hears "unreliable" first
+// and "reliable" once listening again, and drops what it holds both times.
+void PostgresDatabase::Listen() {
+  bool reported = true;  // the watcher starts out trusting, so say it when that is not so yet
+  auto report = [&](bool reliable) {
+    if (reported == reliable) return;
+    reported = reliable;
+    _onChange(StoreChange{"", reliable});
+  };
+  report(false);
+  while (!_stopping) {
+    PGconn* conn = PQconnectdb(_url.c_str());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    if (ok) {
+      PGresult* res = PQexec(conn, (std::string("LISTEN ") + kChannel).c_str());
+      ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+      PQclear(res);
+    }
+    if (ok) report(true);
+    while (ok && !_stopping) {
+      pollfd p{PQsocket(conn), POLLIN, 0};
+      int n = ::poll(&p, 1, 200);
+      if (n < 0 && errno != EINTR) break;
+      if (n > 0 && !PQconsumeInput(conn)) break;
+      while (PGnotify* note = PQnotifies(conn)) {
+        // This process's own writes were applied at their commit already.
+        bool own;
+        {
+          std::lock_guard lock(_mutex);
+          own = _ownBackends.count(note->be_pid) != 0;
+        }
+        if (!own) _onChange(StoreChange{note->extra ? note->extra : "", true});
+        PQfreemem(note);
+      }
+      ok = PQstatus(conn) == CONNECTION_OK;
+    }
+    PQfinish(conn);
+    if (_stopping) break;
+    report(false);
+    for (int i = 0; i < 10 && !_stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 PGconn* PostgresDatabase::Connect() {
@@ -141,7 +201,13 @@ void PostgresDatabase::Transaction(const std::function<void(SqlSession&)>& work)
     PGconn* conn;
     ~Returner() { db->Release(conn); }
   } returner{this, conn};
-  if (PQstatus(conn) != CONNECTION_OK) PQreset(conn);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    int old = PQbackendPID(conn);
+    PQreset(conn);
+    std::lock_guard lock(_mutex);
+    _ownBackends.erase(old);
+    _ownBackends.insert(PQbackendPID(conn));
+  }
   ExecPlain(conn, "BEGIN");
   try {
     PostgresSession session(conn);
@@ -155,4 +221,3 @@ void PostgresDatabase::Transaction(const std::function<void(SqlSession&)>& work)
 }
 
 }  // namespace umb
-#endif
