@@ -2,6 +2,8 @@
 
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
+#include "editor/core/editor_look.h"
+#include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
 #include "online/online_install.h"
 #include "platform/engine/scenes.h"
@@ -13,9 +15,12 @@
 #include "play/ui/level_interface.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "services/analytics/analytics_helper.h"
+#include "services/cloud/install_cloud_save.h"
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
+#include "menus/menu_cloud_services.h"
+#include "menus/menu_look.h"
 #include "menus/menu_scenes.h"
 #include "shop/install/economy_install.h"
 
@@ -26,6 +31,13 @@ namespace {
 // The scene flow's reports, which live in a module the flow itself does not know (level files: InstallOnline).
 void ConnectSceneFlow() {
   FlowServices::ConnectAnalyticsScene([](const std::string& scene) { AnalyticsHelper::Instance().SetScene(scene); });
+}
+
+// The editor's screens wear the menus' look, which lives above the editor.
+void ConnectEditorLook() {
+  EditorLook::Connect([](const std::string& name, int order) { return MenuLook::Canvas(name, order); },
+                      [](GameObject* canvas, Rgba a, Rgba b) { MenuLook::Backdrop(canvas, a, b); },
+                      &MenuLook::GlassButton, &MenuLook::BackButton, &MenuLook::GlowText);
 }
 
 }  // namespace
@@ -40,6 +52,8 @@ void RegisterGameContent() {
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
   InstallGameServices();
+  static MenuCloudServices cloudSave;
+  InstallCloudSave(&cloudSave);
   InstallEconomy();
   InstallOnline();
 
@@ -53,6 +67,8 @@ void RegisterGameContent() {
   RegisterLevelInterface();
 
   RegisterMenuScenes();
+  ConnectEditorLook();
+  InstallEditor();
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();

@@ -1,4 +1,4 @@
-#include "online/completed_levels_sync.h"
+#include "online/completed_level_sync.h"
 
 #include <string>
 
@@ -8,22 +8,26 @@
 
 namespace umb {
 
-void CompletedLevelsSync::Sync() {
+namespace {
+void Sync() {
   FunctionManager::Instance().SyncCompletedOnlineLevels(
       [](const std::string& merged) { UserDefault::SetCompletedOnlineLevelString(merged); });
 }
+}  // namespace
 
-void CompletedLevelsSync::TrySync() {
-  if (_synced) return;
-  _synced = true;
+void CompletedLevelSync::TrySyncCompletedLevels() {
+  if (synced) return;
+  synced = true;
   AuthManager& auth = AuthManager::Instance();
   if (auth.LoggedIn()) {
     Sync();
     return;
   }
   auth.LoginSiliently([](bool ok) {
-    if (ok) Sync();
-    else _synced = false;  // the next visit tries again
+    if (ok)
+      Sync();
+    else
+      synced = false;
   });
 }
 

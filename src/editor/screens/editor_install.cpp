@@ -1,0 +1,18 @@
+#include "editor/screens/editor_install.h"
+
+#include <memory>
+
+#include "editor/core/upload_level_file_store.h"
+#include "editor/core/level_file_store.h"
+#include "editor/screens/editor_scene.h"
+#include "editor/screens/editor_templates.h"
+
+namespace umb {
+
+void InstallEditor() {
+  LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());
+  RegisterEditorTemplates();
+  RegisterEditorScenes();
+}
+
+}  // namespace umb
