@@ -10,6 +10,7 @@
 #include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
+#include "online/transfer_progress.h"
 #include "online/upload_manager.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
@@ -44,13 +45,6 @@ bool CurrentCopy(const OnlineLevelData& m) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-constexpr float kCancelRoom = 100;
-
-ProgressDialog* TopProgress() {
-  DialogManager* dm = DialogManager::Instance();
-  return dm ? dynamic_cast<ProgressDialog*>(dm->Top()) : nullptr;
 }
 
 }  // namespace
@@ -191,15 +185,14 @@ void OnlineLevelInfoDialog::PlayLevel(const OnlineLevelData& model) {
 }
 
 void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
-  ProgressDialog* progress = ProgressDialog::ShowDialog();
-  if (progress) progress->SetLoadingText("Downloading");
+  ProgressDialog* progress = TransferProgress::Show("Downloading");
   LevelTransferPtr transfer = UploadManager::Instance().DownloadLevel(
       model,
       [](float f) {
-        if (ProgressDialog* p = TopProgress()) p->SetProgress(f);
+        if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(f);
       },
       [model](UploadManager::DownloadResult result) {
-        ProgressDialog* p = TopProgress();
+        ProgressDialog* p = TransferProgress::Top();
         if (result == UploadManager::DownloadResult::Cancelled) {
           if (p) p->Hide();
           return;  // the player said no: nothing counted, nothing kept
@@ -224,16 +217,7 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
         OnlineLevelMenu::RefreshRows();
         PlayLevel(model);
       });
-  if (progress && !transfer->IsFinished()) {
-    // The window grows at the bottom edge to take the button under the percentage.
-    if (auto* rt = progress->GetComponent<RectTransform>()) rt->sizeDelta.y += kCancelRoom;
-    Button* cancel = UiBuilder::TextButton("ButtonCancel", progress->transform(), {0, -130}, {200, 60}, "CANCEL",
-                                           UiStyle::kAccentBad, 24);
-    cancel->onClick.AddListener([transfer] {
-      AudioManager::playSound(SoundType::CLICK);
-      transfer->Cancel();
-    });
-  }
+  TransferProgress::OfferCancel(progress, transfer);
 }
 
 GameObject* OnlineLevelInfoDialog::BuildTemplate(Transform* parent) {

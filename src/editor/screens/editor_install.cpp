@@ -4,6 +4,7 @@
 
 #include "editor/core/upload_level_file_store.h"
 #include "editor/core/level_file_store.h"
+#include "editor/levels/editor_online_part.h"
 #include "editor/screens/editor_scene.h"
 #include "editor/screens/editor_templates.h"
 
@@ -11,6 +12,7 @@ namespace umb {
 
 void InstallEditor() {
   LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());
+  EditorOnlinePart::Install();
   RegisterEditorTemplates();
   RegisterEditorScenes();
 }
