@@ -18,17 +18,18 @@ void EditorOnlinePart::BuildHubButtons(Transform* panel, EditorFunctionScene* hu
   struct Entry {
     const char* name;
     const char* caption;
-    float x;
+    Vec2 position;
     Rgba color;
     void (EditorFunctionScene::*touched)();
   };
+  // Two lists of everyone's levels side by side under MY LEVELS, this player's downloads below them.
   const Entry entries[] = {
-      {"NewLevelsButton", "NEW LEVELS", -176, EditorLook::kCyan, &EditorFunctionScene::OnButtonNewLevelTouched},
-      {"TopLevelsButton", "TOP LEVELS", 0, EditorLook::kGreen, &EditorFunctionScene::OnButtonTopLevelTouched},
-      {"DownloadedButton", "DOWNLOADED", 176, EditorLook::kViolet, &EditorFunctionScene::OnButtonSavedTouched},
+      {"NewLevelsButton", "NEW LEVELS", {-134, -48}, EditorLook::kCyan, &EditorFunctionScene::OnButtonNewLevelTouched},
+      {"TopLevelsButton", "TOP LEVELS", {134, -48}, EditorLook::kGreen, &EditorFunctionScene::OnButtonTopLevelTouched},
+      {"DownloadedButton", "DOWNLOADED", {0, -136}, EditorLook::kViolet, &EditorFunctionScene::OnButtonSavedTouched},
   };
   for (const Entry& e : entries) {
-    Button* b = EditorLook::GlassButton(panel, e.name, e.caption, {e.x, -50}, {168, 76}, e.color, nullptr, 22);
+    Button* b = EditorLook::GlassButton(panel, e.name, e.caption, e.position, {248, 72}, e.color, nullptr, 26);
     auto touched = e.touched;
     b->onClick.AddListener([hub, touched] { (hub->*touched)(); });
   }
