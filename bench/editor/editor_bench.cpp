@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/game_config.h"
+#include "editor/core/editor_look.h"
 #include "editor/core/editor_manager.h"
-#include "editor/core/level_file_store.h"
 #include "editor/screens/editor_install.h"
 #include "editor/touch/quad_tree.h"
 #include "editor/touch/touch_manager.h"
@@ -78,11 +78,11 @@ class EditorWorld {
     RegisterObjectTemplates();
     RegisterMotionTemplates();
     LevelTemplates::Register();
-    InstallEditor();
+    InstallEditor(_look);
   }
   ~EditorWorld() {
     Engine::Instance().ResetWorld();
-    LevelFileStore::Connect(nullptr);
+    UninstallEditor();
     UserDefault::Close();
     std::filesystem::remove_all(_root);
   }
@@ -100,6 +100,7 @@ class EditorWorld {
  private:
   std::filesystem::path _root;
   std::unique_ptr<DataFolder> _folder;
+  EditorLook _look;
 };
 
 // Opening the big level in the editor (read, decode, build with touch parts, registration, connectors, history,

@@ -25,9 +25,8 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/files/data_folder.h"
-#include "platform/locator/platform_services.h"
+#include "online/online_install.h"
 #include "platform/render/render_system.h"
-#include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_install.h"
@@ -66,6 +65,7 @@ std::string LevelText(int i) {
 struct Browser {
   std::filesystem::path root;
   std::unique_ptr<UmbServer> server;
+  std::shared_ptr<Backend> backend;
   RenderSystem* render = nullptr;
 
   Browser() {
@@ -94,8 +94,8 @@ struct Browser {
 
     DataFolder::UseProfile(root / "profile");
     UserDefault::OpenIn(root / "profile");
-    auto backend = MakeBackend("http://127.0.0.1:" + std::to_string(server->Port()), (root / "client").string());
-    PlatformServices::Install(backend, MakeGameServices(backend));
+    backend = MakeBackend("http://127.0.0.1:" + std::to_string(server->Port()), (root / "client").string());
+    UseOnlineBackend(backend.get());
 
     Engine& e = Engine::Instance();
     e.RemoveAllSystems();
@@ -117,7 +117,8 @@ struct Browser {
   ~Browser() {
     Engine::Instance().ResetWorld();
     Engine::Instance().RemoveAllSystems();
-    PlatformServices::Uninstall();
+    UseOnlineBackend(nullptr);
+    backend.reset();
     UserDefault::Close();
     server.reset();
     std::error_code ec;

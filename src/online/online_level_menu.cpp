@@ -23,7 +23,7 @@
 
 namespace umb {
 
-OnlineLevelMenu* OnlineLevelMenu::Live() { return IsAlive(_instance) ? _instance : nullptr; }
+OnlineLevelMenu* OnlineLevelMenu::Live() { return NotDestroyed(_instance) ? _instance : nullptr; }
 
 void OnlineLevelMenu::OnDestroy() {
   if (_instance == this) _instance = nullptr;
@@ -31,17 +31,17 @@ void OnlineLevelMenu::OnDestroy() {
 
 void OnlineLevelMenu::ConnectRows() {
   if (!_list) return;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   _list->createItem = [this, self](RectTransform* content) -> GameObject* {
     GameObject* row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, content->transform());
     if (!row) return nullptr;
     row->GetComponent<OnlineLevelItemView>()->_viewEvent.AddListener([this, self](int index) {
-      if (IsAlive(this, self)) OnViewLevelAtIndex(index);
+      if (IsAlive(self)) OnViewLevelAtIndex(index);
     });
     return row;
   };
   _list->bindItem = [this, self](GameObject* row, int index) {
-    if (IsAlive(this, self) && index < static_cast<int>(_listData->size()))
+    if (IsAlive(self) && index < static_cast<int>(_listData->size()))
       row->GetComponent<OnlineLevelItemView>()->SetData((*_listData)[static_cast<std::size_t>(index)], index);
   };
 }
@@ -95,16 +95,16 @@ void OnlineLevelMenu::SetLoadingVisible(bool visible) {
 
 std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bool append) {
   int gen = _generation;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   return [this, self, gen, append](std::shared_ptr<OnlineLevelList> list) {
-    if (!IsAlive(this, self) || gen != _generation) return;
+    if (!IsAlive(self) || gen != _generation) return;
     if (!list) list = std::make_shared<OnlineLevelList>();
     if (append && _failed) {
       // The rows shown stay; paging stops until the list is opened again.
       _failed = false;
       _loadingPage = false;
       _mayHaveMore = false;
-      FlowServices::ShowToast(kPageFailed);
+      FlowServices::Installed().ShowToast(kPageFailed);
       return;
     }
     _mayHaveMore = _source != Source::Downloads && static_cast<int>(list->size()) >= FunctionManager::kPageSize;
@@ -124,9 +124,9 @@ std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bo
 
 std::function<void()> OnlineLevelMenu::Failed() {
   int gen = _generation;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   return [this, self, gen] {
-    if (IsAlive(this, self) && gen == _generation) _failed = true;
+    if (IsAlive(self) && gen == _generation) _failed = true;
   };
 }
 
@@ -222,10 +222,10 @@ void OnlineLevelMenu::OnViewLevelAtIndex(int index) {
   OnlineLevelInfoDialog* dialog = OnlineLevelInfoDialog::ShowDialog();
   if (!dialog) return;
   dialog->SetData((*_listData)[static_cast<std::size_t>(index)]);
-  std::uint64_t self = instanceId();
+  Ref self = this;
   std::weak_ptr<OnlineLevelList> shown = _listData;
   dialog->OnDataChanged([this, self, index, shown](const OnlineLevelData& changed) {
-    if (!IsAlive(this, self) || shown.lock() != _listData) return;
+    if (!IsAlive(self) || shown.lock() != _listData) return;
     if (index >= static_cast<int>(_listData->size())) return;
     (*_listData)[static_cast<std::size_t>(index)] = changed;
     FillData(_listData);

@@ -7,7 +7,8 @@
 #include "online/auth_manager.h"
 #include "online/completed_level_sync.h"
 #include "online/function_manager.h"
-#include "platform/locator/platform_services.h"
+#include "online/online_install.h"
+#include "services/game_center/install_game_services.h"
 #include "platform/ui/button.h"
 #include "ui/dialogs/progress_dialog.h"
 
@@ -25,7 +26,7 @@ class SharingTest : public EditorFixture {
     harness = MakeHarness("sqlite", &skip);
     ASSERT_TRUE(harness) << skip;
     client = harness->NewClient();
-    PlatformServices::Install(client.backend, client.services);
+    UseInGame(client.backend.get(), client.services.get());
     GlobalDataManager::Instance().OnlineCacheLevels.clear();
     CompletedLevelSync::Reset();
     level = MyLevelModel::CreateNew();
@@ -37,7 +38,7 @@ class SharingTest : public EditorFixture {
   void TearDown() override {
     Engine::Instance().ResetWorld();
     MainThreadQueue::Instance().Drain();
-    PlatformServices::Uninstall();
+    UseInGame(nullptr, nullptr);
     client = TestClient{};
     harness.reset();
     CompletedLevelSync::Reset();
@@ -85,6 +86,11 @@ class SharingTest : public EditorFixture {
 
 
  public:  // for the table of refusals below
+  /// The online managers and the game services on `backend`, the game services' own on `services`.
+  static void UseInGame(Backend* backend, GameServices* services) {
+    UseOnlineBackend(backend);
+    InstallGameServices(backend, services);
+  }
   std::filesystem::path LevelsFolder() const { return _dir.path() / "levels"; }
 
   std::unique_ptr<ServerHarness> harness;
@@ -126,7 +132,7 @@ struct Refusal {
 };
 
 void NotVerified(SharingTest& t) { UserDefault::SetEditorLevelVerify(t.level.DataKey, false); }
-void NoSignInPossible(SharingTest& t) { PlatformServices::Install(t.client.backend, nullptr); }
+void NoSignInPossible(SharingTest& t) { t.UseInGame(t.client.backend.get(), nullptr); }
 void FileNeverSaved(SharingTest& t) {
   ASSERT_TRUE(t.client.CreateAccount("nofile"));
   std::filesystem::remove(t.LevelsFolder() / t.level.DataKey);

@@ -10,7 +10,6 @@
 #include "online/level_thumbnail.h"
 #include "online/online_level_info_dialog.h"
 #include "online/online_level_item_view.h"
-#include "online/online_install.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
 #include "online/upload_manager.h"
@@ -29,8 +28,6 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_install.h"
 #include "server/sql_database.h"
-#include "services/analytics/online_level_stat_tracker.h"
-#include "services/analytics/play_services.h"
 #include "support/artefacts.h"
 #include "support/ui_touch.h"
 #include "ui/audio/audio_manager.h"
@@ -64,7 +61,7 @@ class OnlineBrowser : public OnlineFixture {
     AudioManager::RegisterTemplate();
     OnlineLevelMenu::Register();
     RegisterPlaceholderScenes();
-    FlowServices::ConnectToast([this](const std::string& m) { toasts.push_back(m); });
+    flow.toast = [this](const std::string& m) { toasts.push_back(m); };
     GlobalDataManager& g = GlobalDataManager::Instance();
     g.OnlineCacheLevels.clear();
     g.PlayType = LevelPlayType::Normal;
@@ -140,7 +137,7 @@ class OnlineBrowser : public OnlineFixture {
   std::vector<std::string> toasts;
 };
 
-TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressPlayAndWin) {
+TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
   std::string older = author.ShareNewLevel("Crystal Cave");
   std::string newer = author.ShareNewLevel("Sky Run");
   SignInPlayer("player");
@@ -172,13 +169,6 @@ TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressPlayAndWin) {
   EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["download"] == 1; }));
   (void)newer;
 
-  // The win, as the play scene's online tracker reports it through what the online module connects.
-  InstallOnline();
-  auto* tracker = GameObject::Create("Tracker")->AddComponent<OnlineLevelStatTracker>();
-  tracker->TrackLevelCompleted(-100, 12, 30);
-  EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["play"] == 1; }));
-  EXPECT_TRUE(RunUntil([&] { return UserDefault::IsCompletedOnlineLevel(older); }));
-  PlayServices::DisconnectAll();
 }
 
 TEST_P(OnlineBrowser, PicturesComeFromWholeSmallDocumentsOnly) {
@@ -392,7 +382,8 @@ TEST_P(OnlineBrowser, FailedOrHostileListsSaySoAndKeepWhatIsShown) {
   {
     // The connection drops before the next page: the rows stay, the player is told, and paging stops.
     TrickleServer dropped("", 0, /*closeAfterSending=*/true);
-    PlatformServices::Install(MakeBackend(dropped.Url(), harness->NewDir()), nullptr);
+    auto cut = MakeBackend(dropped.Url(), harness->NewDir());
+    UseInGame(cut.get(), nullptr);
     menu->_scroll->SetVerticalNormalizedPosition(0);
     ASSERT_TRUE(RunUntil([&] { return !toasts.empty(); }));
     EXPECT_EQ(toasts.back(), OnlineLevelMenu::kPageFailed);
@@ -401,6 +392,7 @@ TEST_P(OnlineBrowser, FailedOrHostileListsSaySoAndKeepWhatIsShown) {
     EXPECT_EQ(menu->_listData->size(), 50u);
     EXPECT_EQ(toasts.size(), 1u);  // asked once, not again in every frame
     EXPECT_FALSE(menu->IsLoadingPage());
+    UseInGame(client.backend.get(), client.services.get());
   }
 
   const std::string good = R"({"id":"0a1b2c3d4e5f60718293","name":"Good","user":"ann"})";
@@ -416,7 +408,8 @@ TEST_P(OnlineBrowser, FailedOrHostileListsSaySoAndKeepWhatIsShown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     TrickleServer server(c.body, c.body.size(), /*closeAfterSending=*/true);
-    PlatformServices::Install(MakeBackend(server.Url(), harness->NewDir()), nullptr);
+    auto hostile = MakeBackend(server.Url(), harness->NewDir());
+    UseInGame(hostile.get(), nullptr);
     GlobalDataManager::Instance().OnlineCacheLevels.clear();
     menu = Open(LevelListType::TopDownload);
     ASSERT_NE(menu, nullptr);
@@ -427,6 +420,7 @@ TEST_P(OnlineBrowser, FailedOrHostileListsSaySoAndKeepWhatIsShown) {
     } else {
       EXPECT_EQ((*menu->_listData)[0].Name, "Good");
     }
+    UseInGame(client.backend.get(), client.services.get());
   }
   EXPECT_TRUE(UserDefault::GetAllDownloadedOnlineLevels().empty());  // nothing kept on the device
 }

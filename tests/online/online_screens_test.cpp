@@ -115,7 +115,8 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
 
   // A server that has sent 42 % of the file and then stalls: the progress window shows how far it came.
   TrickleServer slow(std::string(10000, 'x'), 4200, /*closeAfterSending=*/false);
-  PlatformServices::Install(MakeBackend(slow.Url(), harness->NewDir()), nullptr);
+  auto stalled = MakeBackend(slow.Url(), harness->NewDir());
+  UseInGame(stalled.get(), nullptr);
   OnlineLevelInfoDialog::DownloadAndPlay(info->Model());
   ProgressDialog* progress = nullptr;
   ASSERT_TRUE(RunUntil([&] {
@@ -128,7 +129,7 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   Tap(GameObject::Find("ButtonCancel"));
   ASSERT_TRUE(RunUntil([&] { return dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top()) == nullptr; }));
   slow.Release();
-  PlatformServices::Install(client.backend, client.services);
+  UseInGame(client.backend.get(), client.services.get());
   info->Hide();
   Settle();
 

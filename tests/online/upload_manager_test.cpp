@@ -183,7 +183,8 @@ class UploadManagerCutOff : public OnlineFixture {
 TEST_P(UploadManagerCutOff, ConnectionLostMidDownloadKeepsTheOldCopyWhole) {
   ASSERT_EQ(UploadManager::SaveToFile("0a1b2c3d4e5f60718293", "kept copy"), "0a1b2c3d4e5f60718293");
   TrickleServer cut(std::string(20000, 'x'), 8000, /*closeAfterSending=*/true);
-  PlatformServices::Install(MakeBackend(cut.Url(), harness->NewDir()), nullptr);
+  auto cutOff = MakeBackend(cut.Url(), harness->NewDir());
+  UseInGame(cutOff.get(), nullptr);
   std::vector<float> progress;
   std::optional<UploadManager::DownloadResult> result;
   UploadManager::Instance().DownloadLevel(
@@ -195,6 +196,7 @@ TEST_P(UploadManagerCutOff, ConnectionLostMidDownloadKeepsTheOldCopyWhole) {
   EXPECT_NEAR(progress.back(), 0.4f, 0.05f);
   EXPECT_EQ(UploadManager::ReadFile("0a1b2c3d4e5f60718293"), "kept copy");
   for (const auto& n : FolderNames()) EXPECT_NE(n.front(), '.') << n;
+  UseInGame(client.backend.get(), client.services.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, UploadManagerCutOff, ::testing::Values("sqlite"), StoreName);

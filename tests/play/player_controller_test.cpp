@@ -125,7 +125,9 @@ TEST_F(PlayFixture, AWallBounceFollowsTheSpeedAtTheMomentOfContact) {
     for (const std::string& line : lines)
       if (std::sscanf(line.c_str(), "++++++ Turn Back Vel: (%f", &used) == 1) break;
     EXPECT_NEAR(used, approach, 1e-4f);
-    if (c.releaseGap > 0) EXPECT_LT(approach, 0.8f * c.maxSpeed) << "the coast did slow it down";
+    if (c.releaseGap > 0) {
+      EXPECT_LT(approach, 0.8f * c.maxSpeed) << "the coast did slow it down";
+    }
     FingerUp();
     Frames(1);
   }

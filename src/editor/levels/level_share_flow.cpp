@@ -7,6 +7,7 @@
 #include "editor/levels/my_levels_controller.h"
 #include "online/auth_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
 #include "online/function_manager.h"
 #include "online/transfer_progress.h"
 #include "online/upload_manager.h"
@@ -36,7 +37,6 @@ void CloseProgress() {
   }
 }
 
-bool ListAlive(MyLevelsController* list, std::uint64_t id) { return IsAlive(list, id); }
 
 // Backend, game services and the callable functions signed in; the result is that of the last step taken.
 void SignIn(std::function<void(bool)> done) {
@@ -71,15 +71,15 @@ void LevelShareFlow::OnShareLevelAtIndex(MyLevelsController* list, int index) {
     return;
   }
   DialogManager::GetOrCreate().ShowLoading("Loading");
-  std::uint64_t id = list->instanceId();
-  SignIn([list, id, index](bool ok) {
+  Ref<MyLevelsController> ref = list;
+  SignIn([ref, index](bool ok) {
     if (!ok) {
       if (DialogManager* dm = DialogManager::Instance()) dm->HideLoading();
       ConfirmDialog::ShowNotice(kLoginFirst);
       AH::Instance().TrackShareLevel("no_login");
       return;
     }
-    DoShareLevel(ListAlive(list, id) ? list : nullptr, index);
+    DoShareLevel(ref.Get(), index);
   });
 }
 
@@ -91,7 +91,7 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
   }
   const MyLevelModel model = list->_levels[static_cast<std::size_t>(index)];
   const std::string displayName = AuthManager::Instance().DisplayName;
-  std::uint64_t id = list->instanceId();
+  Ref<MyLevelsController> ref = list;
   ProgressDialog* progress = TransferProgress::Show("Sharing");
   // Filled once the transfer exists: a CANCEL ends it through the same done callback as a failure.
   auto running = std::make_shared<std::weak_ptr<LevelTransfer>>();
@@ -100,7 +100,7 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
       [](float f) {
         if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(std::min(f, 0.99f));
       },
-      [model, displayName, list, id, running](std::int64_t size) {
+      [model, displayName, ref, running](std::int64_t size) {
         if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(0.99f);
         if (LevelTransferPtr t = running->lock(); t && t->IsCancelled()) {
           CloseProgress();  // the player stopped it: nothing shared, nothing to tell
@@ -113,9 +113,9 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
         }
         FunctionManager::Instance().ShareLevel(
             model.Name, displayName, size, model.DataKey, model.OnlineLevelId,
-            [model, list, id](const std::string& onlineId) {
+            [model, ref](const std::string& onlineId) {
               CloseProgress();
-              StoreAnswer(ListAlive(list, id) ? list : nullptr, model.DataKey, onlineId);
+              StoreAnswer(ref.Get(), model.DataKey, onlineId);
               if (onlineId.empty()) {
                 Failed();
                 return;

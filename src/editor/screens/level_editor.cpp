@@ -51,9 +51,9 @@ void LevelEditor::OfferRecovery() {
   if (id.empty() || !LevelFileStore::HasNewerRecovery(id)) return;
   ConfirmDialog* d = ConfirmDialog::ShowConfirm("Restore the unsaved changes of your last session?");
   if (!d) return;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   d->SetResultCallback([this, self, id](bool yes) {
-    if (!IsAlive(this, self)) return;
+    if (!IsAlive(self)) return;
     EditorManager* mgr = EditorManager::Instance();
     if (!mgr) return;
     if (!yes) {

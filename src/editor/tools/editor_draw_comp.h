@@ -12,7 +12,7 @@ class TileItemObject;
 class EditorDrawComp : public Component {
  public:
   static constexpr int kNoCell = INT_MIN;
-  GameObject* _tileProperty = nullptr;
+  Ref<GameObject> _tileProperty;
   Button* _btnFlipX = nullptr;
   Button* _btnFlipY = nullptr;
   Button* _btnRotateRight = nullptr;
@@ -30,8 +30,7 @@ class EditorDrawComp : public Component {
   void OnButtonRotateLeftTouched();
 
  private:
-  TileItemObject* _currentItem = nullptr;
-  std::uint64_t _currentItemId = 0;
+  Ref<TileItemObject> _currentItem;
   int _lastTileId = kNoCell;
 };
 

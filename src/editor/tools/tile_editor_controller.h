@@ -19,7 +19,7 @@ class TileEditorController : public Component {
   EditorZoomComp* _zoomComp = nullptr;
   EditorEraseComp* _eraseComp = nullptr;
   EditorSelectComp* _selectComp = nullptr;
-  GameObject* _bottomPanel = nullptr;
+  Ref<GameObject> _bottomPanel;
 
   ActionType Action() const { return _action; }
   void SetActionType(ActionType action);
