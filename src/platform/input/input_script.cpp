@@ -91,6 +91,13 @@ InputScript InputScript::Parse(const std::string& text) {
       int button = 0;
       if (!(in >> button) || button < 1 || button > 2) fail(verb + " takes the button 1 (right) or 2 (middle)");
       script.AddButton(frame, button, verb == "bdown");
+    } else if (verb == "text") {
+      std::string rest;
+      std::getline(in, rest);
+      if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+      if (rest.empty()) fail("text needs something to type");
+      script.AddText(frame, rest);
+      continue;  // the rest of the line was the text
     } else {
       fail("unknown action \"" + verb + "\"");
     }
@@ -132,6 +139,9 @@ void InputScript::AddKey(std::int64_t frame, KeyCode key) {
 }
 void InputScript::AddBack(std::int64_t frame) { Add(frame, {Kind::Back, std::nullopt}); }
 void InputScript::AddWheel(std::int64_t frame, float dy) { Add(frame, {Kind::Wheel, Vec2{0, dy}}); }
+void InputScript::AddText(std::int64_t frame, const std::string& text) {
+  Add(frame, {Kind::Text, std::nullopt, KeyCode::None, text});
+}
 void InputScript::AddButton(std::int64_t frame, int button, bool down) {
   Add(frame, {down ? Kind::ButtonDown : Kind::ButtonUp, Vec2{static_cast<float>(button), 0}});
 }
@@ -179,6 +189,7 @@ void InputScript::WriteFrames(std::ostream& out, const Frames& frames) {
         case Kind::Wheel: out << frame << " wheel " << Num(a.position->y) << '\n'; break;
         case Kind::ButtonDown: out << frame << " bdown " << static_cast<int>(a.position->x) << '\n'; break;
         case Kind::ButtonUp: out << frame << " bup " << static_cast<int>(a.position->x) << '\n'; break;
+        case Kind::Text: out << frame << " text " << a.text << '\n'; break;
       }
     }
 }
