@@ -167,9 +167,9 @@ TEST_P(EditorJourneyTest, FromTheMenuToAWonTestPlayOfANewLevel) {
   shotArgs += Shot(s.f, "06-trigger-list");
   s.Click(L.Right(135, 624), 30);  // "By trigger": the trigger area and its connector appear
   shotArgs += Shot(s.f - 5, "07-platform-with-path");
-  s.Click("476 36", 20).Click("476 36", 20);  // UNDO twice
+  s.Click("526 36", 20).Click("526 36", 20);  // UNDO twice
   shotArgs += Shot(s.f - 5, "08-undone-twice");
-  s.Click("576 36", 20).Click("576 36", 20);  // REDO twice
+  s.Click("622 36", 20).Click("622 36", 20);  // REDO twice
   shotArgs += Shot(s.f - 5, "09-redone-twice");
   s.Click(L.Right(196, 36), 20);  // SAVE
   s.Click(L.Right(70, 36), 60);   // PLAY

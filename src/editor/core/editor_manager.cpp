@@ -184,6 +184,12 @@ bool EditorManager::RemoveObjectAtCell(int cellId) {
 
 void EditorManager::RemoveAtIndex(std::size_t index) {
   std::shared_ptr<LevelObjectData> rec = _objects[index];
+  DisposeRecord(rec);
+  _objects.erase(_objects.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!_batch) UpdateConnector();
+}
+
+void EditorManager::DisposeRecord(const std::shared_ptr<LevelObjectData>& rec) {
   auto count = _countMap.find(CountKey(rec->Config.Type, rec->Config.Index));
   if (count != _countMap.end()) count->second -= 1;
   if (IsAlive(rec->Object)) {
@@ -198,9 +204,7 @@ void EditorManager::RemoveAtIndex(std::size_t index) {
     if (IsAlive(it->second)) Destroy(it->second->gameObject());
     _pathLines.erase(it);
   }
-  _objects.erase(_objects.begin() + static_cast<std::ptrdiff_t>(index));
   _indexMap.erase(rec->TileId);
-  UpdateConnector();
 }
 
 bool EditorManager::RemoveObject(const std::shared_ptr<LevelObjectData>& data) {
