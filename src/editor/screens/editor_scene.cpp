@@ -166,7 +166,6 @@ void BuildTopBar(Transform* canvas, LevelEditor* screen, EditorShortcuts* keys) 
 
   SegmentedControl* tools =
       UiFactory::CreateSegmentedControl(t, {"DRAW", "ERASE", "SELECT", "REGION"}, {380, 50}, "ToolSegment");
-  tools->fontSize = 19;
   RectTransform* rt = RT(tools);
   rt->anchorMin = rt->anchorMax = {0, 0.5f};
   rt->anchoredPosition = {275, 0};
@@ -285,18 +284,23 @@ EditorSelectComp* BuildSidePanel(Transform* canvas, GameObject* host, Transform*
 
 // The draw tool's shapes: a column at the left edge, above the zoom buttons.
 GameObject* BuildShapes(Transform* canvas, EditorDrawComp* draw) {
-  GameObject* column = UiBuilder::Rect("ShapePanel", canvas, {0, 0}, {0, 0}, {0.5f, 0}, {44, 336}, {84, 300});
+  GameObject* column = UiBuilder::Rect("ShapePanel", canvas, {0, 0}, {0, 0}, {0.5f, 0}, {48, 336}, {88, 292});
+  UiStyle::MakeRounded(UiBuilder::AddFill(column, UiStyle::kPanel, true), UiStyle::kPanel);
   const char* captions[] = {"PEN", "LINE", "RECT", "FRAME", "FILL"};
   for (int i = 0; i < 5; ++i) {
-    Button* b = UiBuilder::TextButton(std::string("Shape") + captions[i], column->transform(), {0, 124 - 60.0f * i},
-                                      {80, 52}, captions[i], EditorLook::kCyan, 15);
-    GameObject* mark = UiBuilder::Stretched("Chosen", b->transform());
-    UiBuilder::AddImage(mark, UiStyle::GlowOutline(), UiStyle::kSelection);
-    mark->SetActive(i == 0);
-    draw->_shapeMarks.push_back(mark);
+    GameObject* seg = UiBuilder::Centered(std::string("Shape") + captions[i], column->transform(),
+                                          {0, 116 - 58.0f * i}, {80, 52});
+    auto* img = seg->AddComponent<Image>();
+    UiStyle::MakeRounded(img, UiStyle::kPanelRaised);
+    auto* button = seg->AddComponent<Button>();
+    button->targetGraphic = img;
+    GameObject* label = UiBuilder::Stretched("Label", seg->transform());
+    UiBuilder::AddText(label, captions[i], 15, UiStyle::kText, TextAlignH::Center, TextAlignV::Middle, true);
     auto shape = static_cast<EditorDrawComp::Shape>(i);
-    b->onClick.AddListener([draw, shape] { draw->SetShape(shape); });
+    button->onClick.AddListener([draw, shape] { draw->SetShape(shape); });
+    draw->_shapeButtons.push_back(button);
   }
+  draw->SetShape(EditorDrawComp::Shape::Pen);
   return column;
 }
 
@@ -326,8 +330,8 @@ void BuildRegionPanel(Transform* canvas, EditorRegionComp* region) {
   };
   const int n = static_cast<int>(std::size(entries));
   for (int i = 0; i < n; ++i) {
-    Button* b = UiBuilder::TextButton(entries[i].name, bar->transform(), {(i - (n - 1) / 2.0f) * 102, 0}, {96, 54},
-                                      entries[i].caption, entries[i].accent, 15);
+    Button* b = UiBuilder::TextButton(entries[i].name, bar->transform(), {(i - (n - 1) / 2.0f) * 104, 0}, {100, 54},
+                                      entries[i].caption, entries[i].accent, 13);
     RectTransform* brt = RT(b);
     brt->anchorMin = brt->anchorMax = {0.5f, 0.5f};
     *entries[i].slot = b;

@@ -13,6 +13,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_style.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 
@@ -89,8 +92,12 @@ bool Filled(Vec2i cell) {
 
 void EditorDrawComp::SetShape(Shape shape) {
   _shape = shape;
-  for (std::size_t i = 0; i < _shapeMarks.size(); ++i)
-    if (IsAlive(_shapeMarks[i])) _shapeMarks[i]->SetActive(static_cast<int>(i) == static_cast<int>(shape));
+  for (std::size_t i = 0; i < _shapeButtons.size(); ++i) {
+    bool on = static_cast<int>(i) == static_cast<int>(shape);
+    if (auto* img = _shapeButtons[i]->GetComponent<Image>()) img->color = on ? UiStyle::kAccent : UiStyle::kPanelRaised;
+    if (auto* t = _shapeButtons[i]->gameObject()->GetComponentInChildren<Text>(true))
+      t->color = on ? Rgba{0.02f, 0.06f, 0.10f, 1} : UiStyle::kText;
+  }
   AudioManager::playSound(SoundType::CLICK);
 }
 

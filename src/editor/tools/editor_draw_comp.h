@@ -29,8 +29,8 @@ class EditorDrawComp : public Component {
   Button* _btnRotateRight = nullptr;
   Button* _btnRotateLeft = nullptr;
   CellOverlay* _preview = nullptr;
-  /// The shape buttons, in the order of `Shape`; the chosen one shows its mark.
-  std::vector<GameObject*> _shapeMarks;
+  /// The shape buttons, in the order of `Shape`; the chosen one lights up.
+  std::vector<Button*> _shapeButtons;
   /// A picked item and orientation (flip x, flip y, rotation) for the palette to take up.
   std::function<void(const TileItemData&, bool, bool, int)> onPick;
 
