@@ -118,6 +118,7 @@ EditorRegion EditorManager::CopyRegion(const CellRect& rect) const {
   r.height = rect.maxY - rect.minY + 1;
   Vec2i from{rect.minX, rect.minY};
   Vec2 corner = _loader->GetWorldPositionFromTile(from);
+  const RegionTurn none{RegionTurn::Kind::None, r.width, r.height};
   if (Tilemap* map = _loader->_tilemap)
     for (int y = rect.minY; y <= rect.maxY; ++y)
       for (int x = rect.minX; x <= rect.maxX; ++x)
@@ -128,8 +129,10 @@ EditorRegion EditorManager::CopyRegion(const CellRect& rect) const {
     e.tile = {o->Tile.x - from.x, o->Tile.y - from.y};
     e.tid = TileUtils::TileToId64(e.tile);
     if (e.move && e.move->triggerInfo) {
-      (*e.move->triggerInfo)[0] -= corner.x;
-      (*e.move->triggerInfo)[1] -= corner.y;
+      auto& t = *e.move->triggerInfo;
+      Vec2 rel = none.MapWorld({t[0], t[1]}, corner, {0, 0});
+      t[0] = rel.x;
+      t[1] = rel.y;
     }
     r.objects.push_back(std::move(e));
   }
@@ -139,7 +142,7 @@ EditorRegion EditorManager::CopyRegion(const CellRect& rect) const {
     e.index = d->Config.Index;
     e.scale = d->Scale;
     Vec3 p = IsAlive(d->Object) ? d->Object->transform()->position() : d->WorldPosition;
-    e.pos = {p.x - corner.x, p.y - corner.y};
+    e.pos = none.MapWorld(p.xy(), corner, {0, 0});
     e.rot = static_cast<float>(d->Rotation);
     r.decorations.push_back(e);
   }
@@ -186,6 +189,7 @@ CellRect EditorManager::PasteRegion(const EditorRegion& region, Vec2i origin) {
     map->SetTile(cell, c.word);
   }
   Vec2 corner = _loader->GetWorldPositionFromTile(origin);
+  const RegionTurn none{RegionTurn::Kind::None, region.width, region.height};
   for (const ObjectEntry& src : region.objects) {
     if (!ObjectTypeTable::IsValid(src.type)) continue;
     const TileItemData* item = Config().FindItemDataWithType(static_cast<ObjectType>(src.type), src.index);
@@ -194,8 +198,10 @@ CellRect EditorManager::PasteRegion(const EditorRegion& region, Vec2i origin) {
     e.tile = {origin.x + src.tile.x, origin.y + src.tile.y};
     e.tid = TileUtils::TileToId64(e.tile);
     if (e.move && e.move->triggerInfo) {
-      (*e.move->triggerInfo)[0] += corner.x;
-      (*e.move->triggerInfo)[1] += corner.y;
+      auto& t = *e.move->triggerInfo;
+      Vec2 abs = none.MapWorld({t[0], t[1]}, {0, 0}, corner);
+      t[0] = abs.x;
+      t[1] = abs.y;
     }
     PlaceObject(*item, &e, e.scale.x < 0, e.scale.y < 0, e.rot, e.tile);
   }
@@ -203,7 +209,8 @@ CellRect EditorManager::PasteRegion(const EditorRegion& region, Vec2i origin) {
     if (!ObjectTypeTable::IsValid(d.type)) continue;
     const TileItemData* item = Config().FindItemDataWithType(static_cast<ObjectType>(d.type), d.index);
     if (!item || item->Type != ObjectType::SubBackground) continue;
-    Vec3 pos{corner.x + d.pos.x, corner.y + d.pos.y, 0};
+    Vec2 at = none.MapWorld(d.pos, {0, 0}, corner);
+    Vec3 pos{at.x, at.y, 0};
     auto rec = _loader->AddCustomTileObject(*item, d.scale.x < 0, d.scale.y < 0, 0, _loader->GetTileCoord(pos), pos);
     rec->Scale = d.scale;
     rec->Rotation = static_cast<int>(std::trunc(d.rot));
@@ -274,8 +281,7 @@ CellRect EditorManager::RelocateRegion(const CellRect& rect, RegionTurn turn, Ve
       p.Position = {v.x, v.y, p.Position.z};
     }
     if (o->Move.HasTriggerArea) {
-      Vec2 t = turn.MapPoint(o->Move.TriggerPosition - fromCorner);
-      o->Move.TriggerPosition = toCorner + t;
+      o->Move.TriggerPosition = turn.MapWorld(o->Move.TriggerPosition, fromCorner, toCorner);
       if (turn.Swaps()) std::swap(o->Move.TriggerScale.x, o->Move.TriggerScale.y);
     }
     if (IsAlive(o->Object)) {
@@ -290,7 +296,7 @@ CellRect EditorManager::RelocateRegion(const CellRect& rect, RegionTurn turn, Ve
   for (const auto& d : decorations) {
     if (!IsAlive(d->Object)) continue;
     Vec3 p = d->Object->transform()->position();
-    Vec2 q = toCorner + turn.MapPoint(p.xy() - fromCorner);
+    Vec2 q = turn.MapWorld(p.xy(), fromCorner, toCorner);
     d->Object->transform()->setPosition({q.x, q.y, p.z});
     d->WorldPosition = {q.x, q.y, 0};
     d->Tile = _loader->GetTileCoord(d->WorldPosition);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "level/level_document_codec.h"
 #include "level/tile_map_text.h"
@@ -91,16 +93,32 @@ Vec2 RegionTurn::MapVector(Vec2 v) const {
   return v;
 }
 
-Vec2 RegionTurn::MapPoint(Vec2 p) const {
-  float w = width * kCellSize, h = height * kCellSize;
+Vec2 RegionTurn::MapPoint(Vec2 p) const { return MapWorld(p, {0, 0}, {0, 0}); }
+
+float RegionTurn::AsStored(double v) {
+  // Single-precision corners and cell sizes leave errors near 1e-7: a grid of 1e-5 takes them out.
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", std::round(v * 1e5) / 1e5);
+  return std::strtof(buf, nullptr);
+}
+
+Vec2 RegionTurn::MapWorld(Vec2 p, Vec2 from, Vec2 to) const {
+  double w = width * static_cast<double>(kCellSize), h = height * static_cast<double>(kCellSize);
+  double x = static_cast<double>(p.x) - from.x, y = static_cast<double>(p.y) - from.y, mx = x, my = y;
   switch (kind) {
-    case Kind::FlipX: return {w - p.x, p.y};
-    case Kind::FlipY: return {p.x, h - p.y};
-    case Kind::Clockwise: return {p.y, w - p.x};
-    case Kind::CounterClockwise: return {h - p.y, p.x};
+    case Kind::FlipX: mx = w - x; break;
+    case Kind::FlipY: my = h - y; break;
+    case Kind::Clockwise:
+      mx = y;
+      my = w - x;
+      break;
+    case Kind::CounterClockwise:
+      mx = h - y;
+      my = x;
+      break;
     case Kind::None: break;
   }
-  return p;
+  return {AsStored(to.x + mx), AsStored(to.y + my)};
 }
 
 std::uint32_t RegionTurn::MapWord(std::uint32_t word) const {

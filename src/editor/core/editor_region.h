@@ -26,6 +26,11 @@ struct RegionTurn {
   /// Offsets (paths): the turn's linear part alone.
   Vec2 MapVector(Vec2 v) const;
   Vec2 MapPoint(Vec2 p) const;
+  /// A world point of the rectangle whose lower-left corner was `from`, mapped into the one at `to`. Worked in
+  /// double and rounded to 1e-5 and then as documents round positions, so turns and moves add no drift.
+  Vec2 MapWorld(Vec2 p, Vec2 from, Vec2 to) const;
+  /// A world position rounded as a document holds it.
+  static float AsStored(double v);
   /// A wall's tile data word with the turn applied to its picture (tile id and brush kept).
   std::uint32_t MapWord(std::uint32_t word) const;
   /// An object's scale signs and rotation, as far as its item lets it mirror and turn.

@@ -58,12 +58,14 @@ void EditorRegionComp::ShowOverlay() {
 void EditorRegionComp::OnTouchBegan(Vec3 worldPos) {
   _pointer = worldPos;
   _anchor = _current = CellAt(worldPos);
+  _fingerMoved = false;
   _drag = _selection && Contains(*_selection, _anchor) ? Drag::Moving : Drag::Selecting;
 }
 
 void EditorRegionComp::OnTouchMoved(Vec3 worldPos) {
   if (_drag == Drag::None) return;
   _pointer = worldPos;
+  _fingerMoved = true;
   Vec2i cell = CellAt(worldPos);
   if (cell.x == _current.x && cell.y == _current.y) return;
   _current = cell;
@@ -82,7 +84,8 @@ void EditorRegionComp::OnTouchEnded(Vec3) {
   Drag drag = _drag;
   _drag = Drag::None;
   bool moved = _current.x != _anchor.x || _current.y != _anchor.y;
-  if (drag == Drag::Selecting && moved) {
+  // A drag that stays inside one cell selects that cell.
+  if (drag == Drag::Selecting && _fingerMoved) {
     SetSelection(ShapeCells::Span(_anchor, _current));
   } else if (drag == Drag::Moving && moved && _selection) {
     if (EditorManager* m = EditorManager::Instance())

@@ -64,6 +64,7 @@ class EditorRegionComp : public Component {
   Drag _drag = Drag::None;
   Vec2i _anchor;
   Vec2i _current;
+  bool _fingerMoved = false;
   std::optional<CellRect> _selection;
   bool _active = false;
   Vec3 _pointer;

@@ -72,7 +72,7 @@ InputScript InputScript::Parse(const std::string& text) {
     } else if (verb == "key") {
       std::string chord;
       if (!(in >> chord)) fail("key needs a key name");
-      // "LeftControl+C": every key of a chord goes down this frame, in order, and up the next.
+      // "LCTRL+C": every key of a chord goes down this frame, in order, and up the next.
       std::vector<KeyCode> keys;
       for (std::size_t from = 0;;) {
         std::size_t plus = chord.find('+', from);
