@@ -196,12 +196,16 @@ TEST_F(PowerToolsTest, CopyAndPasteAtThePointerThenUndoGiveBackTheStoredTexts) {
   EXPECT_EQ(At_({6, 2})->Config.Type, ObjectType::Key);
   EXPECT_EQ(*Region()->Selection(), (CellRect{5, 1, 6, 2})) << "the paste is the selection now";
 
+  auto kept = At_({0, 1}), made = At_({5, 2});
   ASSERT_TRUE(Manager()->Undo());
   Frames(1);
   EXPECT_EQ(Text(), before);
+  EXPECT_EQ(At_({0, 1}), kept) << "undo changes only what the paste made: the level is not rebuilt";
   ASSERT_TRUE(Manager()->Redo());
   Frames(1);
   EXPECT_EQ(Text(), pasted);
+  EXPECT_EQ(At_({0, 1}), kept);
+  EXPECT_NE(At_({5, 2}), made) << "what the paste made is made again";
 
   // Cut empties the region and fills the clipboard; the buttons do what the keys do.
   ChooseTool(3);

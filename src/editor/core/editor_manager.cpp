@@ -148,13 +148,17 @@ void EditorManager::AddIcon(const std::shared_ptr<LevelObjectData>& obj) {
 
 // --- Registering and removing -------------------------------------------------------------------------------
 
-void EditorManager::AddEditorTileData(const std::shared_ptr<LevelObjectData>& obj) {
-  if (!obj) return;
+void EditorManager::DressRecord(const std::shared_ptr<LevelObjectData>& obj) {
   if (IsAlive(obj->Object)) {
     if (auto* t = obj->Object->GetComponent<TouchDataObject>()) t->Data = obj;
     DressNew(obj->Object);
   }
   if (IsAlive(obj->MoveTriggerObject)) DressNew(obj->MoveTriggerObject);
+}
+
+void EditorManager::AddEditorTileData(const std::shared_ptr<LevelObjectData>& obj) {
+  if (!obj) return;
+  DressRecord(obj);
   ObjectType type = obj->Config.Type;
   if (type == ObjectType::SubBackground) {
     _subBgObjects.push_back(obj);
@@ -166,8 +170,12 @@ void EditorManager::AddEditorTileData(const std::shared_ptr<LevelObjectData>& ob
   }
   if (_indexMap.count(obj->TileId)) RemoveObjectAtCell(obj->TileId);
   _objects.push_back(obj);
+  RegisterCell(obj);
+}
+
+void EditorManager::RegisterCell(const std::shared_ptr<LevelObjectData>& obj) {
   _indexMap[obj->TileId] = true;
-  _countMap[CountKey(type, obj->Config.Index)] += 1;
+  _countMap[CountKey(obj->Config.Type, obj->Config.Index)] += 1;
   AddIcon(obj);
   if (obj->CanMove) SetDirtyMoveLine(obj);
 }

@@ -172,11 +172,22 @@ class EditorManager : public Component {
   /// Frees an object's scene parts, count and cell; the caller takes it out of `_objects`.
   void DisposeRecord(const std::shared_ptr<LevelObjectData>& rec);
   void RemoveDecoration(std::size_t index);
+  /// Links a record's scene parts to it and gives them the editor's look.
+  void DressRecord(const std::shared_ptr<LevelObjectData>& obj);
+  /// Enters a record of `_objects` into the cell index and the counts, with its icon and path line.
+  void RegisterCell(const std::shared_ptr<LevelObjectData>& obj);
+  /// An object made from a document entry at its cell, its trigger area kept where the entry has it.
+  std::shared_ptr<LevelObjectData> CreateFromEntry(const TileItemData& item, const ObjectEntry& entry);
+  /// Brings the live level to a document by changing only what differs; false when the level must be rebuilt.
+  bool ApplyDocument(const MapDocument& doc);
   /// Creates and registers an object at a cell as a single draw would (the tile under it goes, limits hold).
   std::shared_ptr<LevelObjectData> PlaceObject(const TileItemData& item, const ObjectEntry* entry, bool flipX,
                                                bool flipY, int rotation, Vec2i cell);
   CellRect RelocateRegion(const CellRect& rect, RegionTurn turn, Vec2i to);
-  /// Ends a change made of many cells: one redraw, one connector pass, one history step, one click.
+  /// A change made of many cells: the tilemap tells of it once, connectors wait for its end.
+  void BeginBatch();
+  void EndBatch();
+  /// Ends such a change: one redraw, one connector pass, one history step, one click.
   void FinishBatch();
   void AddIcon(const std::shared_ptr<LevelObjectData>& obj);
   void InstallTouch(GameObject* obj, LevelObjectData* data, bool draggable);

@@ -62,22 +62,28 @@ CellRect EditorManager::LevelCellLimits() const {
 
 // --- Shared steps -------------------------------------------------------------------------------------------
 
+std::shared_ptr<LevelObjectData> EditorManager::CreateFromEntry(const TileItemData& item, const ObjectEntry& entry) {
+  Vec2 corner = _loader->GetWorldPositionFromTile(entry.tile);
+  std::shared_ptr<LevelObjectData> rec =
+      _loader->AddCustomTileObject(item, entry.scale.x < 0, entry.scale.y < 0, entry.rot, entry.tile, {corner.x, corner.y, 0});
+  rec->Apply(entry, {corner.x, corner.y, 0});
+  // The trigger area keeps its place beside its object, whatever the trigger type.
+  if (entry.move && entry.move->triggerInfo && rec->CanMove) {
+    const auto& t = *entry.move->triggerInfo;
+    rec->Move.HasTriggerArea = true;
+    rec->Move.TriggerPosition = {t[0], t[1]};
+    rec->Move.TriggerScale = {t[2], t[3]};
+  }
+  rec->UpdateSceneObject();
+  if (rec->Config.Type == ObjectType::SpikeTrap) rec->UpdateRendererOpacityByMoveIndex();
+  return rec;
+}
+
 std::shared_ptr<LevelObjectData> EditorManager::PlaceObject(const TileItemData& item, const ObjectEntry* entry,
                                                             bool flipX, bool flipY, int rotation, Vec2i cell) {
-  Vec3 centre = _loader->GetWorldPos2(cell);
-  std::shared_ptr<LevelObjectData> rec = _loader->AddCustomTileObject(item, flipX, flipY, rotation, cell, centre);
-  if (entry) {
-    Vec2 corner = _loader->GetWorldPositionFromTile(cell);
-    rec->Apply(*entry, {corner.x, corner.y, 0});
-    // The trigger area keeps its place beside its object, whatever the trigger type.
-    if (entry->move && entry->move->triggerInfo && rec->CanMove) {
-      const auto& t = *entry->move->triggerInfo;
-      rec->Move.HasTriggerArea = true;
-      rec->Move.TriggerPosition = {t[0], t[1]};
-      rec->Move.TriggerScale = {t[2], t[3]};
-    }
-    rec->UpdateSceneObject();
-  }
+  std::shared_ptr<LevelObjectData> rec =
+      entry ? CreateFromEntry(item, *entry)
+            : _loader->AddCustomTileObject(item, flipX, flipY, rotation, cell, _loader->GetWorldPos2(cell));
   if (!IsFree(item.Type) && _loader->_tilemap) _loader->_tilemap->SetTile(cell, Tilemap::kEmpty);
   while (item.LimitCount > 0 && GetObjectCount(item.Type, item.Index) >= item.LimitCount) {
     auto it = std::find_if(_objects.begin(), _objects.end(),
@@ -86,7 +92,6 @@ std::shared_ptr<LevelObjectData> EditorManager::PlaceObject(const TileItemData& 
     RemoveAtIndex(static_cast<std::size_t>(it - _objects.begin()));
   }
   AddEditorTileData(rec);
-  if (rec->Config.Type == ObjectType::SpikeTrap) rec->UpdateRendererOpacityByMoveIndex();
   return rec;
 }
 
@@ -99,8 +104,18 @@ void EditorManager::RemoveDecoration(std::size_t index) {
   _subBgObjects.erase(_subBgObjects.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void EditorManager::FinishBatch() {
+void EditorManager::BeginBatch() {
+  _batch = true;
+  if (_loader && _loader->_tilemap) _loader->_tilemap->BeginChanges();
+}
+
+void EditorManager::EndBatch() {
   _batch = false;
+  if (_loader && _loader->_tilemap) _loader->_tilemap->EndChanges();
+}
+
+void EditorManager::FinishBatch() {
+  EndBatch();
   if (_loader && _loader->_tilemap) _loader->_tilemap->RefreshAllTiles();
   if (_loader) _loader->RefreshLight();
   _tilesChanged = true;
@@ -152,7 +167,7 @@ EditorRegion EditorManager::CopyRegion(const CellRect& rect) const {
 bool EditorManager::ClearRegion(const CellRect& rect) {
   if (rect.Empty() || !_loader) return false;
   bool changed = false;
-  _batch = true;
+  BeginBatch();
   if (Tilemap* map = _loader->_tilemap)
     for (int y = rect.minY; y <= rect.maxY; ++y)
       for (int x = rect.minX; x <= rect.maxX; ++x)
@@ -173,14 +188,14 @@ bool EditorManager::ClearRegion(const CellRect& rect) {
   if (changed)
     FinishBatch();
   else
-    _batch = false;
+    EndBatch();
   return changed;
 }
 
 CellRect EditorManager::PasteRegion(const EditorRegion& region, Vec2i origin) {
   CellRect out{origin.x, origin.y, origin.x + region.width - 1, origin.y + region.height - 1};
   if (!_loader || region.IsEmpty()) return out;
-  _batch = true;
+  BeginBatch();
   Tilemap* map = _loader->_tilemap;
   for (const TileCell& c : region.cells) {
     if (TileData::FromWord(c.word).IsEmpty() || !map) continue;
@@ -258,7 +273,7 @@ CellRect EditorManager::RelocateRegion(const CellRect& rect, RegionTurn turn, Ve
   bool still = turn.kind == RegionTurn::Kind::None && to.x == from.x && to.y == from.y;
   if (still || (walls.empty() && moving.empty() && decorations.empty())) return out;
 
-  _batch = true;
+  BeginBatch();
   // Lift everything first, so that the contents may land on their own old cells.
   for (const TileCell& w : walls) map->SetTile({w.x, w.y}, Tilemap::kEmpty);
   for (const auto& o : moving) _indexMap.erase(o->TileId);
@@ -313,7 +328,7 @@ CellRect EditorManager::RelocateRegion(const CellRect& rect, RegionTurn turn, Ve
 void EditorManager::DrawCells(const std::vector<Vec2i>& cells, const TileItemData& data, bool flipX, bool flipY,
                               int rotation) {
   if (!_loader || cells.empty()) return;
-  _batch = true;
+  BeginBatch();
   Tilemap* map = _loader->_tilemap;
   int tileId = ObjectTypeTable::TileIdForType(data.Type);
   if (tileId < MapDataLoader::INVALID_TILE_ID) {
