@@ -72,13 +72,19 @@ void Report(benchmark::State& state, const Figures& f, double n) {
   state.counters["after_undo_over_idle"] = f.afterUndo / f.idle;
 }
 
+/// The editor on an empty level (0) or on the big level with that many objects over its 60,000 walls.
+EditorManager* OpenLevelOf(EditorWorld& world, int objects) {
+  if (objects > 0) world.Save(BigStoredLevel(objects));
+  world.Open();
+  EditorManager* m = EditorManager::Instance();
+  m->OpenLevel(objects > 0 ? kLevelId : "empty");
+  return m;
+}
+
 // Pasting the region into an open part of a level of state.range(0) objects, then undoing the paste.
 void BM_PasteRegion5000Cells500Objects(benchmark::State& state) {
   EditorWorld world;
-  world.Save(BigStoredLevel(static_cast<int>(state.range(0))));
-  world.Open();
-  EditorManager* m = EditorManager::Instance();
-  m->OpenLevel(kLevelId);
+  EditorManager* m = OpenLevelOf(world, static_cast<int>(state.range(0)));
   EditorWorld::Step();
   EditorRegion region = BigRegion();
   Figures f;
@@ -96,15 +102,12 @@ void BM_PasteRegion5000Cells500Objects(benchmark::State& state) {
   state.counters["level_objects_after"] = static_cast<double>(m->Objects().size());
   Report(state, f, static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_PasteRegion5000Cells500Objects)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(16000);
+BENCHMARK(BM_PasteRegion5000Cells500Objects)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1000)->Arg(16000);
 
 // A fill of the 100 x 100 room inside a frame of walls with the draw tool, then undoing it.
 void BM_Fill10000Cells(benchmark::State& state) {
   EditorWorld world;
-  world.Save(BigStoredLevel(static_cast<int>(state.range(0))));
-  world.Open();
-  EditorManager* m = EditorManager::Instance();
-  m->OpenLevel(kLevelId);
+  EditorManager* m = OpenLevelOf(world, static_cast<int>(state.range(0)));
   const TileItemData* wall = m->Config().FindItemDataWithType(ObjectType::Wall0, 0);
   m->DrawCells(ShapeCells::Rect({0, 300}, {101, 401}, false), *wall, false, false, 0);
   EditorWorld::Step();
@@ -132,7 +135,7 @@ void BM_Fill10000Cells(benchmark::State& state) {
   state.counters["cells_filled"] = static_cast<double>(filled);
   Report(state, f, static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_Fill10000Cells)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(16000);
+BENCHMARK(BM_Fill10000Cells)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1000)->Arg(16000);
 
 }  // namespace
 }  // namespace umb

@@ -102,6 +102,9 @@ class EditorManager : public Component {
   void DrawCells(const std::vector<Vec2i>& cells, const TileItemData& data, bool flipX, bool flipY, int rotation);
   /// Whether an object is registered at a cell (cheap).
   bool HasObjectAt(Vec2i cell) const;
+  /// No wall and no object in the cell, read from the cell itself (far from the origin a cell's corner point
+  /// can fall into its neighbour in single precision).
+  bool IsCellEmpty(Vec2i cell) const;
   /// The object registered at a cell (decorations and the light take no cell), or none.
   std::shared_ptr<LevelObjectData> ObjectAtCell(Vec2i cell) const;
   /// The level's limits in cells: what is placed, with the play area's margins (2 cells beside, 5 above and below).

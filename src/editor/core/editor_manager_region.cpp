@@ -27,6 +27,11 @@ Vec2i CellOf(const MapDataLoader& loader, const LevelObjectData& d) {
 
 bool EditorManager::HasObjectAt(Vec2i cell) const { return _indexMap.count(MapDataLoader::GetObjectTileId(cell)) != 0; }
 
+bool EditorManager::IsCellEmpty(Vec2i cell) const {
+  if (!_loader || !_loader->_tilemap) return false;
+  return TileData::FromWord(_loader->_tilemap->GetTile(cell)).IsEmpty() && !HasObjectAt(cell);
+}
+
 std::shared_ptr<LevelObjectData> EditorManager::ObjectAtCell(Vec2i cell) const {
   int id = MapDataLoader::GetObjectTileId(cell);
   if (!_indexMap.count(id)) return nullptr;

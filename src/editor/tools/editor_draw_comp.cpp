@@ -86,7 +86,7 @@ Vec2i CellOf(Vec3 pos) {
 }
 bool Filled(Vec2i cell) {
   EditorManager* m = EditorManager::Instance();
-  return m && m->Loader() && !m->IsEmptyAtTileCoord(cell);
+  return m && !m->IsCellEmpty(cell);
 }
 }  // namespace
 
@@ -217,7 +217,7 @@ bool EditorDrawComp::FillAt(Vec3 pos) {
       return w != Tilemap::kEmpty && TileData::FromWord(w).tileId == tileId;
     };
   } else {
-    matches = [m](Vec2i c) { return m->IsEmptyAtTileCoord(c); };
+    matches = [m](Vec2i c) { return m->IsCellEmpty(c); };
   }
   std::optional<std::vector<Vec2i>> cells = ShapeCells::Flood(seed, m->LevelCellLimits(), kFillCap, matches);
   if (!cells) {
