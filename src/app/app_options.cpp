@@ -30,7 +30,7 @@ std::string AppUsage() {
          "  --profile NAME          player profile (default \"default\")\n"
          "  --data-dir DIR          data folder instead of $XDG_DATA_HOME/umbrafen\n"
          "  --server URL            online server (default: the embedded one)\n"
-         "  --size WxH              window or screenshot size (default 1280x720)\n"
+         "  --size WxH              window or screenshot size (default 1280x720, made smaller to fit the display)\n"
          "  --fullscreen            start in full screen\n";
 }
 
@@ -76,6 +76,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         return error = "--size takes WIDTHxHEIGHT, e.g. 1280x720", std::nullopt;
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       auto colon = v.find(':');

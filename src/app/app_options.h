@@ -21,6 +21,8 @@ struct AppOptions {
   std::vector<Shot> screenshots;
   int width = 1280;
   int height = 720;
+  /// --size was given: the window keeps that size even when it does not fit the display.
+  bool sizeGiven = false;
   bool fullscreen = false;
   bool showHelp = false;
 };

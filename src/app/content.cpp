@@ -15,9 +15,11 @@
 #include "play/ui/level_interface.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "services/analytics/analytics_helper.h"
+#include "services/cloud/install_cloud_save.h"
 #include "services/game_center/install_game_services.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
+#include "menus/menu_cloud_services.h"
 #include "menus/menu_look.h"
 #include "menus/menu_scenes.h"
 #include "shop/install/economy_install.h"
@@ -50,6 +52,8 @@ void RegisterGameContent() {
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
   InstallGameServices();
+  static MenuCloudServices cloudSave;
+  InstallCloudSave(&cloudSave);
   InstallEconomy();
   InstallOnline();
 

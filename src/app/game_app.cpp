@@ -86,6 +86,7 @@ bool GameApp::InstallSystems(std::string& error) {
   render.width = _options.width;
   render.height = _options.height;
   render.fullscreen = _options.fullscreen;
+  render.fitDisplay = !_options.sizeGiven;
   render.iconFile = GameData::File(GameData::kMarker).string();
   RenderSystem* renderSystem = nullptr;
   try {

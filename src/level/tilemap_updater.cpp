@@ -30,7 +30,7 @@ void TilemapUpdater::OnDestroy() {
 }
 
 void TilemapUpdater::UpdateLinks() {
-  Debug::Log("updating tilemap");
+  Debug::LogDebug("updating tilemap");
   auto teleports = gameObject()->GetComponentsInChildren<LevelTeleportLink>(true);
   for (auto* t : teleports) t->SetTeleportDestination(nullptr);
   for (std::size_t i = 0; i + 1 < teleports.size(); i += 2) {

@@ -14,6 +14,8 @@
 #include "platform/input/input.h"
 #include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_helper.h"
+#include "services/cloud/cloud_compare_dialog.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/loading_dialog_controller.h"
@@ -39,6 +41,7 @@ void MenuController::Start() {
   updateSoundButtonMenu();
   DataHelper::Instance().convertOldData();
   UpdateEditorButton();
+  UpdateCloudUndoOffer();
   AH::Instance().SetScene(AH::Scene::Menu);
 }
 
@@ -133,6 +136,49 @@ void MenuController::doShowShop() {
   AudioManager::playSound(SoundType::CLICK);
   PlayPurchases::OpenOrbShop(AH::Scene::Menu);
 }
+
+void MenuController::showSaveLoadDialog() {
+  AudioManager::playSound(SoundType::CLICK);
+  Track("btn_cloud_save");
+  ConfirmDialog* d = ConfirmDialog::ShowConfirm("Save/Load your game data on cloud.");
+  if (!d) return;
+  d->SetLeftButtonText("Load");
+  d->SetLeftButtonColor(ConfirmDialog::ButtonColor::GREEN);
+  d->SetRightButtonText("Save");
+  d->SetRightButtonColor(ConfirmDialog::ButtonColor::GREEN);
+  d->SetButtonCloseEnabled(true);
+  d->SetResultCallback([this](bool isSave) {
+    if (IsAlive(this)) onSaveLoadCallback(isSave);
+  });
+}
+
+void MenuController::onSaveLoadCallback(bool isSave) {
+  _isSave = isSave;
+  doShowConfirmSaveLoadData();
+}
+
+void MenuController::doShowConfirmSaveLoadData() {
+  UserCloudHelper::PrepareSaveLoad(_isSave, [this](const CloudPeek& peek) {
+    if (!IsAlive(this)) return;
+    if (CloudCompareDialog* d = CloudCompareDialog::ShowDialog(peek))
+      d->SetResultCallback([this](bool result) {
+        if (IsAlive(this)) onSaveLoadConfirmCallback(result);
+      });
+  });
+}
+
+void MenuController::onSaveLoadConfirmCallback(bool result) {
+  Track(_isSave ? "btn_cloud_save_yes" : "btn_cloud_save_no");
+  if (result) UserCloudHelper::doSaveLoadData(_isSave);
+}
+
+void MenuController::OnButtonUndoCloudLoad() {
+  AudioManager::playSound(SoundType::CLICK);
+  UserCloudHelper::UndoLoad();
+  UpdateCloudUndoOffer();
+}
+
+void MenuController::UpdateCloudUndoOffer() { SetShown(_btnCloudUndo, UserCloudHelper::CanUndoLoad()); }
 
 void MenuController::showExitConfirm() {
   AudioManager::playSound(SoundType::CLICK);

@@ -19,6 +19,10 @@ class MenuController : public Component {
   GameObject* _btnLevelEditorNew = nullptr;
   GameObject* _badgeLevelEditor = nullptr;
   GameObject* _levelEditorLocked = nullptr;
+  /// The offer to undo the last cloud load, shown while its backup is kept.
+  GameObject* _btnCloudUndo = nullptr;
+  /// Which cloud direction the player chose.
+  bool _isSave = false;
 
   void updateSoundButtonMenu();
   void UpdateEditorButton();
@@ -31,6 +35,14 @@ class MenuController : public Component {
   void OnButtonCreateLevel();
   void rateTouched();
   void doShowShop();
+  /// Asks whether to save to the cloud or load from it.
+  void showSaveLoadDialog();
+  void onSaveLoadCallback(bool isSave);
+  /// Reads the cloud copy and shows it beside this device's before the replacement.
+  void doShowConfirmSaveLoadData();
+  void onSaveLoadConfirmCallback(bool result);
+  void OnButtonUndoCloudLoad();
+  void UpdateCloudUndoOffer();
   /// Asks before quitting; a yes quits.
   void showExitConfirm();
   void onYesHideExitConfirmDialogCompleted();

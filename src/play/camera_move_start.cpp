@@ -11,6 +11,7 @@
 #include "play/play_events.h"
 #include "play/play_interfaces.h"
 #include "play/level_object_hooks.h"
+#include "play/play_tuning.h"
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
 #include "play/smooth_follow_camera2d.h"
@@ -35,7 +36,7 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
   Vec3 size = bounds.size();
   if (cam && (size.x != 0 || size.y != 0)) {
     float h = 2.0f * (follow ? follow->ViewSize() : RenderBridge::OrthographicSize(cam, 2.5f));
-    float w = h * (follow ? follow->ViewAspect() : RenderBridge::Aspect(cam, 16.0f / 9.0f));
+    float w = h * (follow ? follow->ViewAspect() : PlayerTuning::ViewAspect);
     Vec3 mn = bounds.min(), mx = bounds.max();
     Vec3& last = points.back();
     last.x = w >= size.x ? bounds.center.x : Clamp(last.x, mn.x + w / 2, mx.x - w / 2);
@@ -57,6 +58,7 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
   if (MapLoader* map = MapLoader::instance; map && IsAlive(map) && map->Interface()) {
     map->Interface()->SetVisible(false);
     map->Interface()->SetAlpha(0);
+    map->Interface()->ShowSkipHint(true);
   }
   if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) LevelView::SetTextAlpha(map->attemptText, 0);
 }
@@ -89,6 +91,7 @@ void CameraMoveStart::OnFinish() {
   MapLoader* map = MapLoader::instance && IsAlive(MapLoader::instance) ? MapLoader::instance : nullptr;
   if (map && map->GravityTimer()) map->GravityTimer()->SetTimerEnabled(true);
   if (map && map->Interface()) {
+    map->Interface()->ShowSkipHint(false);
     map->Interface()->SetVisible(true);
     map->Interface()->DoAnimFadeIn();
   }

@@ -26,6 +26,7 @@
 #include "play/map_data_loader_bridge.h"
 #include "play/play_events.h"
 #include "play/play_interfaces.h"
+#include "play/play_tuning.h"
 #include "play/player_controller.h"
 #include "play/portal_controller.h"
 #include "play/render_bridge.h"
@@ -114,7 +115,12 @@ void MapLoader::LoadDocumentLevel() {
   data.CurrentMapData.clear();
   if (!builder || !builder->LoadMap(document)) return OnLoadFailed();
   LevelSetting* setting = levelObj->GetComponentInChildren<LevelSetting>(true);
-  if (!setting) setting = levelObj->AddComponent<LevelSetting>();
+  if (!setting) {
+    // A document says nothing of the view: shared levels get the campaign's, which shows enough ahead.
+    setting = levelObj->AddComponent<LevelSetting>();
+    setting->cameraSize = PlayerTuning::CameraSize;
+    setting->cameraSmoothTime = PlayerTuning::CameraSmoothTime;
+  }
   setting->levelBounds = builder->GetLimitBounds();
 
   std::vector<GameObject*> keys = builder->GetKeys(), doors = builder->GetDoors();

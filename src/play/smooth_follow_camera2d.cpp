@@ -45,7 +45,7 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 }
 
 float SmoothFollowCamera2D::ViewSize() const { return RenderBridge::OrthographicSize(gameObject(), viewSize); }
-float SmoothFollowCamera2D::ViewAspect() const { return RenderBridge::Aspect(gameObject(), viewAspect); }
+float SmoothFollowCamera2D::ViewAspect() const { return viewAspect; }
 
 void SmoothFollowCamera2D::SetPlayer(GameObject* player) {
   _player = player;

@@ -2,6 +2,7 @@
 
 #include "core/global_data_manager.h"
 #include "online/auth_manager.h"
+#include "online/completed_level_sync.h"
 #include "online/function_manager.h"
 #include "online_fixture.h"
 
@@ -167,6 +168,35 @@ TEST_P(FunctionManagerTest, SignedInCompletionAndSyncTakeTheServersList) {
   auto [ok, info] = author.Call("getLevelInfoInList", {{"levels", {a}}});
   ASSERT_TRUE(ok);
   EXPECT_EQ(info[0]["play"], 1);
+}
+
+TEST_P(FunctionManagerTest, TheLevelSyncRunsOncePerRunAndAgainAfterAFailedSilentSignIn) {
+  auto syncCalls = [this] {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("user id=", 0) == 0; });
+  };
+  CompletedLevelSync::Reset();
+  // No stored identity: the silent sign-in fails and leaves the next trigger free to try.
+  CompletedLevelSync::TrySyncCompletedLevels();
+  Frames(5);
+  EXPECT_FALSE(CompletedLevelSync::Synced());
+  EXPECT_EQ(syncCalls(), 0);
+
+  std::string a = author.ShareNewLevel("A");
+  ASSERT_TRUE(client.CreateAccount("returning"));
+  UserDefault::SetUserId("g" + client.services->PlayerId());
+  UserDefault::SetCompletedOnlineLevelString(json::array({a}).dump());
+  CompletedLevelSync::TrySyncCompletedLevels();
+  ASSERT_TRUE(RunUntil([&] { return syncCalls() == 1; }));
+  Frames(20);
+  CompletedLevelSync::TrySyncCompletedLevels();  // shown again in the same run
+  Frames(20);
+  EXPECT_EQ(syncCalls(), 1);
+  EXPECT_TRUE(CompletedLevelSync::Synced());
+  // The server got the local list (its answer may come after the frames above).
+  EXPECT_TRUE(RunUntil([&] {
+    return client.Call("getCompletedLevel", {{"uid", "g" + client.services->PlayerId()}}).second == json::array({a});
+  }));
+  CompletedLevelSync::Reset();
 }
 
 TEST_P(FunctionManagerTest, SyncOfAnEmptyServerListAnswersEmptyText) {

@@ -147,6 +147,31 @@ TEST_F(EngineTest, SceneLoadKeepsPersistentObjects) {
   EXPECT_NE(GameObject::Find("keeperChild"), nullptr);
 }
 
+// Frames before a load leave the fixed-step clock part way through a step; the new scene must not inherit that
+// phase, or the same level with the same input would step physics on different frames.
+TEST_F(EngineTest, ASceneCountsItsFixedStepsFromItsOwnFirstFrame) {
+  struct StepCounter : Component {
+    std::vector<int>* steps = nullptr;
+    void FixedUpdate() override { ++steps->back(); }
+    void Update() override { steps->push_back(0); }
+  };
+  static std::vector<int> steps;
+  Scenes::Register("counted", [] { GameObject::Create("counter")->AddComponent<StepCounter>()->steps = &steps; });
+  Scenes::Register("before", [] {});
+  auto firstFrames = [](int framesBefore) {
+    Engine::Instance().ResetWorld();
+    Scenes::LoadImmediate("before");
+    for (int i = 0; i < framesBefore; ++i) Frame();
+    Scenes::Load("counted");
+    Frame();
+    steps.assign(1, 0);
+    for (int i = 0; i < 12; ++i) Frame();
+    return steps;
+  };
+  std::vector<int> reference = firstFrames(0);
+  for (int before : {1, 2, 3, 4, 7}) EXPECT_EQ(firstFrames(before), reference) << before << " frames before the load";
+}
+
 TEST_F(EngineTest, TransformConversionsRoundTrip) {
   GameObject* p = GameObject::Create("p");
   p->transform()->setLocalPosition({2, 1, 0});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
@@ -144,6 +145,50 @@ TEST(InputScript, RecordingReplaysTheSameTouches) {
   live->SetScript(InputScript::Parse(recorded.ToText()));
   EXPECT_EQ(run(), first);
   engine.RemoveAllSystems();
+}
+
+// A chained run gives each scene load its own recording: frame 1 of a block is the first frame of its scene, a
+// finger the previous block left down is lifted with the old scene, and a load of another scene starts nothing.
+TEST(InputScript, SceneBlocksCountFromTheirOwnLoad) {
+  InputScript script = InputScript::Parse(
+      "2 down\n"
+      "scene play\n"
+      "1 down\n"
+      "scene play\n"
+      "2 down\n");
+  EXPECT_EQ(script.sceneBlockCount(), 2u);
+  EXPECT_EQ(InputScript::Parse(script.ToText()).ToText(), script.ToText());
+  EXPECT_THROW(InputScript::Parse("scene\n"), std::runtime_error);
+
+  Engine& engine = Engine::Instance();
+  engine.RemoveAllSystems();
+  engine.ResetWorld();
+  Input::Reset();
+  Input::setKeysActAsFinger(false);
+  auto* system = engine.AddSystem(std::make_unique<InputSystem>(false));
+  system->SetScript(script);
+  Scenes::Register("play", [] {});
+  Scenes::Register("menu", [] {});
+  std::vector<std::string> seen;
+  auto frame = [&] {
+    engine.Step(1.0f / 60);
+    seen.push_back(Input::touchCount() ? std::to_string(static_cast<int>(Input::GetTouch(0).phase)) : "-");
+  };
+  for (int i = 0; i < 3; ++i) frame();  // frame 2: the finger goes down and stays
+  Scenes::Load("menu");                 // not the block's scene: nothing starts
+  frame();
+  Scenes::Load("play");  // block 1, whose frame 1 is the next frame; the finger of frame 2 goes with the old scene
+  frame();
+  for (int i = 0; i < 3; ++i) frame();
+  Scenes::Load("play");  // block 2: block 1's finger, still down, goes too
+  for (int i = 0; i < 4; ++i) frame();
+  engine.RemoveAllSystems();
+  const std::string B = std::to_string(static_cast<int>(TouchPhase::Began));
+  const std::string S = std::to_string(static_cast<int>(TouchPhase::Stationary));
+  const std::string E = std::to_string(static_cast<int>(TouchPhase::Ended));
+  // Read after each frame: the lift shows as Ended after the old scene's last frame, and the new scene never
+  // sees that finger.
+  EXPECT_EQ(seen, (std::vector<std::string>{"-", B, S, S, E, B, S, S, E, "-", B, S})) << ::testing::PrintToString(seen);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/objects/gravity_changer.h"
 #include "play/objects/object_templates.h"
 #include "play/ui/continue_dialog.h"
@@ -37,6 +38,25 @@ struct FakeEconomy {
 
 bool Interactable(GameObject* o) { return o->GetComponent<Button>()->interactable; }
 
+// The start pan hides the interface; while it runs the screen says a tap skips it, and says it no longer once the
+// level has started, whether the pan was skipped or ran to its end.
+TEST_F(GameUi, TheStartPanSaysATapSkipsItUntilItEnds) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped" : "ran to its end");
+    RegisterLevel(0, FlatLevel());
+    LoadLevel(0);
+    Frames(2);
+    GameObject* hint = Menu()->_skipHint;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(Shown(hint));
+    EXPECT_EQ(hint->GetComponent<Text>()->text, "Tap to skip");
+    EXPECT_FALSE(Player()->enabled());
+    if (skip) SkipPan();
+    else ASSERT_TRUE(FramesUntil([&] { return Player()->enabled(); }, 60 * 30));
+    EXPECT_FALSE(Shown(hint));
+  }
+}
+
 TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalance) {
   UserDefault::setOrbCount(57);
   Start(LevelPlayType::Normal);
@@ -47,7 +67,7 @@ TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalanc
   Tap(Ui()->skipButton);
   ConfirmDialog* notice = TopNotice();
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->Message(), "Used for unlock next level.");
+  EXPECT_EQ(notice->Message(), "Unlocks the next level without playing this one.");
   EXPECT_FALSE(UserDefault::isSkipItemInfoShowed());
   CloseNotice();
   EXPECT_TRUE(UserDefault::isSkipItemInfoShowed());

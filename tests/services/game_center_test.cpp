@@ -6,6 +6,7 @@
 #include "core/flow_services.h"
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
+#include "core/score_helper.h"
 #include "platform/input/input.h"
 #include "platform/services/game_services.h"
 #include "platform/ui/button.h"
@@ -343,6 +344,37 @@ TEST_F(SignInTest, OpeningALeaderboardSignedOutSignsInAndReportsCachedProgressFi
   EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_LEVEL10).first, 0);
   EXPECT_DOUBLE_EQ(StateOf(states, GC::ACHIEVE_JUMP100).first, 50);
   EXPECT_FALSE(DialogManager::Instance()->IsShowLoading());
+}
+
+// Scores made before the player signed in reach the board with the sign-in, before the board is shown: it must
+// not say there are no scores while the statistics show them.
+TEST_F(SignInTest, SigningInReportsTheStoredBestBeforeTheBoardOpens) {
+  test::Profile first = NewProfile();
+  ASSERT_TRUE(CreatePlayer(first, "best01"));
+  test::Profile game = NewProfile();
+  UseInGame(game);
+  for (int level = 0; level <= 3; ++level) {
+    UserDefault::unlockLevel(level);
+    UserDefault::setTimeByLevel(level, 20);
+  }
+  UserDefault::setCurrentLevel(3);
+  const auto stored = static_cast<std::int64_t>(ScoreHelper::calcGameScore());
+  ASSERT_GT(stored, 0);
+  GC::showLeaderboard();
+  Frames(20);
+  SignInDialog* d = Top<SignInDialog>();
+  ASSERT_NE(d, nullptr);
+  Submit(d, SignInDialog::Mode::SignIn, "best01", "secret12");
+  ASSERT_TRUE(RunUntil([] { return Top<LeaderboardDialog>() != nullptr; }));
+  std::optional<LeaderboardEntry> own;
+  game.services->LoadOwnEntry(GC::LEADERBOARD_BEST_SCORE, [&](const LeaderboardEntry& e) { own = e; });
+  ASSERT_TRUE(RunUntil([&] { return own.has_value(); }));
+  EXPECT_EQ(own->rank, 1);
+  EXPECT_EQ(own->value, stored);
+  std::optional<LeaderboardEntry> level;
+  game.services->LoadOwnEntry(GC::LEADERBOARD_BEST_LEVEL, [&](const LeaderboardEntry& e) { level = e; });
+  ASSERT_TRUE(RunUntil([&] { return level.has_value(); }));
+  EXPECT_EQ(level->value, 3);
 }
 
 TEST_F(SignInTest, ACancelledSignInBeforeAScreenShowsLoginFailed) {

@@ -8,7 +8,7 @@
 #include "platform/ui/text_field.h"
 #include "services/feedback/editor_feedback_dialog.h"
 #include "services/feedback/feedback_dialog.h"
-#include "services/feedback/user_cloud_helper.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/review/review_dialog.h"
 #include "services_fixture.h"
 #include "ui/dialogs/confirm_dialog.h"

@@ -96,7 +96,7 @@ TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
   // First touch: the explanation only.
   Tap(Ui()->checkpointButton);
   ASSERT_NE(Top<ConfirmDialog>(), nullptr);
-  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Used for enable checkpoint system. Player will respawn from nearest place.");
+  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Turns on checkpoints: after a death you start again from the last one you reached.");
   TapSettled(Top<ConfirmDialog>()->_buttonOK);
   EXPECT_TRUE(UserDefault::isCheckpointItemInfoShowed());
 
@@ -119,7 +119,7 @@ TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
   EXPECT_EQ(UserDefault::getOrbCount(), 1);
   Frames(20);
   ASSERT_NE(Top<ConfirmDialog>(), nullptr);
-  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Purchase completed!");
+  EXPECT_EQ(Top<ConfirmDialog>()->Message(), "Thanks for watching: 1 orb added.");
   TapSettled(Top<ConfirmDialog>()->_buttonOK);
   TapSettled(shop->_backBtn->gameObject());
   Frames(40);

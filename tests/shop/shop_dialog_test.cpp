@@ -37,7 +37,7 @@ TEST_F(Shop, AWatchedVideoGrantsTheConfiguredOrbs) {
   Frames(2);
   EXPECT_EQ(Dialogs().DialogCount(), 1) << "the notice waits 0.1 s";
   Seconds(0.15f);
-  EXPECT_EQ(TopNotice(), "Purchase completed!");
+  EXPECT_EQ(TopNotice(), "Thanks for watching: 5 orbs added.");
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"shop_show", "button", "watch:start", "watch:done", "item:done"}));
   auto& source = log->events.back().second;
   EXPECT_EQ(source["scene"], "dialog_pause");
@@ -63,7 +63,7 @@ TEST_F(Shop, AnUnwatchedOrMissingVideoGrantsNothing) {
   Tap(FreeButton(d));
   presenter->End(false);
   Seconds(0.2f);
-  EXPECT_EQ(TopNotice(), "Failed to show ad.");
+  EXPECT_EQ(TopNotice(), "No orbs this time: the video did not play to the end.");
   EXPECT_EQ(UserDefault::getOrbCount(), 2);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"button", "watch:start", "watch:error"}));
 }

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -243,6 +245,32 @@ TEST_F(DialogFramework, AMissingTemplateCreatesNothing) {
   EXPECT_EQ(ConfirmDialog::ShowNotice("x"), nullptr);
   EXPECT_EQ(ProgressDialog::ShowDialog(), nullptr);
   EXPECT_EQ(Manager().DialogCount(), 0);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// A window laid out for the 16:9 reference screen shows whole on a narrower one: on a 4:3 screen a dialog wider
+// than the canvas opens smaller, with a margin to both sides, and one that fits opens at its own size.
+TEST_F(DialogFramework, ADialogWiderThanTheScreenOpensSmallerAndWhole) {
+  const Vec2 saved = Canvas::screenSize();
+  Canvas::SetScreenSize({1024, 768});
+  ConfirmDialog* notice = ConfirmDialog::ShowNotice("fits");
+  Frames(30);
+  EXPECT_FLOAT_EQ(notice->transform()->localScale().x, 1.0f);
+  ConfirmDialog* wide = ConfirmDialog::ShowNotice("too wide");
+  wide->GetComponent<RectTransform>()->sizeDelta = {1180, 690};  // the achievements panel's size
+  wide->Show();
+  Frames(30);
+  UiRect screen = wide->GetComponentInParent<Canvas>()->rootRect();
+  float scale = wide->transform()->localScale().x;
+  EXPECT_LT(scale, 1.0f);
+  EXPECT_LE(1180 * scale, screen.w - 2 * 16 + 0.5f);
+  EXPECT_GT(1180 * scale, screen.w - 2 * 16 - 0.5f) << "no smaller than it needs to be";
+  Canvas::SetScreenSize(saved);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/levelc/level_compiler.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -237,6 +238,43 @@ OrderedJson Pair(Vec2 v) { return OrderedJson::array({v.x, v.y}); }
 
 }  // namespace
 
+namespace {
+// Built-in levels carry their own start pan: from the goal to the start unless the source draws it, at a speed
+// that keeps it within kPanSeconds (after its half second of delay), never slower than the default pan.
+constexpr float kPanSeconds = 2.4f;
+constexpr float kDefaultPanSpeed = 2.0f;
+
+OrderedJson PanOf(const LevelSource& src, const std::vector<Placed>& placed, int cols, int rows) {
+  std::vector<Vec2> points;
+  if (!src.pan.empty()) {
+    for (Vec2 c : src.pan) points.push_back(c * kCellSize);
+  } else {
+    const Placed* goal = nullptr;
+    const Placed* start = nullptr;
+    for (const auto& p : placed) {
+      if (p.kind == "goal" && !goal) goal = &p;
+      if (p.kind == "start") start = &p;
+    }
+    points = {CellCentre(goal->x, goal->y), CellCentre(start->x, start->y)};
+  }
+  // The pan ends where the follow will hold the camera: the last point inside the camera's limits over the level
+  // (the built-in level's bounds: two cells beside the grid, five above and below), as the pan itself clamps it.
+  const float h = 2 * src.camera, w = h * PlayerTuning::ViewAspect;
+  const float left = -2 * kCellSize, right = (cols + 2) * kCellSize, bottom = -5 * kCellSize, top = (rows + 5) * kCellSize;
+  Vec2& last = points.back();
+  last.x = w >= right - left ? (left + right) / 2 : std::clamp(last.x, left + w / 2, right - w / 2);
+  last.y = h >= top - bottom ? (bottom + top) / 2 : std::clamp(last.y, bottom + h / 2, top - h / 2);
+  float length = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).Length();
+  OrderedJson pts = OrderedJson::array();
+  for (Vec2 v : points) pts.push_back(Pair(v));
+  OrderedJson pan = OrderedJson::object();
+  pan["points"] = pts;
+  pan["speed"] = std::max(kDefaultPanSpeed, length / kPanSeconds);
+  return pan;
+}
+}  // namespace
+
 OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
   const int rows = static_cast<int>(src.grid.size());
   int cols = 0;
@@ -451,6 +489,7 @@ OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
   s["limit"] = src.limit;
   out["setting"] = s;
   out["map"] = MapDocumentToJson(doc);
+  out["pan"] = PanOf(src, placed, cols, rows);
   out["extras"] = extras;
   out["activators"] = activators;
   out["size"] = OrderedJson::array({cols, rows});

@@ -14,6 +14,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light2d.h"
+#include "platform/render/png_file.h"
+#include "platform/render/texture.h"
 #include "platform/tween/tween_manager.h"
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
@@ -28,12 +30,59 @@ std::string DefaultLevelsDir() {
   return UMB_DEFAULT_LEVELS_DIR;
 }
 
+/// The thumbnails at half size, ten to a row, in level order (the rows of 20-level areas pair up, so each area
+/// fills whole rows).
+bool ContactSheet(const std::vector<std::string>& thumbs, const std::string& path) {
+  constexpr int kColumns = 10;
+  std::vector<PngImage> images;
+  for (const auto& t : thumbs) {
+    PngImage img;
+    std::string error;
+    if (!PngFile::Read(t, img, &error)) {
+      std::cerr << error << "\n";
+      return false;
+    }
+    images.push_back(std::move(img));
+  }
+  if (images.empty()) return false;
+  const int w = images[0].width / 2, h = images[0].height / 2, gap = 4;
+  const int rows = (static_cast<int>(images.size()) + kColumns - 1) / kColumns;
+  PngImage sheet;
+  sheet.width = kColumns * (w + gap) + gap;
+  sheet.height = rows * (h + gap) + gap;
+  sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 0);
+  for (std::size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+  for (std::size_t k = 0; k < images.size(); ++k) {
+    const PngImage& img = images[k];
+    if (img.width / 2 != w || img.height / 2 != h) return false;
+    int ox = gap + static_cast<int>(k % kColumns) * (w + gap), oy = gap + static_cast<int>(k / kColumns) * (h + gap);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int ch = 0; ch < 3; ++ch) {
+          // A box of four pixels into one.
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+              sum += img.rgba[(static_cast<std::size_t>(2 * y + dy) * img.width + 2 * x + dx) * 4 + ch];
+          sheet.rgba[(static_cast<std::size_t>(oy + y) * sheet.width + ox + x) * 4 + ch] = static_cast<std::uint8_t>(sum / 4);
+        }
+  }
+  std::string error;
+  if (!PngFile::Write(path, TextureHandle::Create(sheet.width, sheet.height, std::move(sheet.rgba)), &error)) {
+    std::cerr << error << "\n";
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
 /// Each level once, framed whole: the follow camera and the opening pan are stopped at frame 2 and the camera
-/// is put over the middle of the grid with a view that holds all of it.
-int Thumbnails(const std::vector<int>& levels, const std::string& dir) {
+/// is put over the middle of the grid with a view that holds all of it. With `sheet`, also the contact sheet.
+int Thumbnails(const std::vector<int>& levels, const std::string& dir, const std::string& sheet) {
   std::filesystem::create_directories(dir);
   LevelRun::Install(true, 480, 270);
   int failed = 0;
+  std::vector<std::string> written;
   for (int n : levels) {
     Vec2i size = LevelRun::GridSize(n);
     if (size.x == 0) {
@@ -60,7 +109,9 @@ int Thumbnails(const std::vector<int>& levels, const std::string& dir) {
     };
     LevelRun::Play(n, InputScript(), opt);
     std::printf("%s%s\n", dir.c_str(), file);
+    written.push_back(dir + file);
   }
+  if (!sheet.empty() && !ContactSheet(written, sheet)) ++failed;
   return failed ? 1 : 0;
 }
 
@@ -70,6 +121,7 @@ int Usage() {
                "  --input plays FILE instead of DIR/LevelNNN.input (one level only).\n"
                "  --shot FRAME:FILE writes that frame as a PNG (one level; repeatable).\n"
                "  --thumbs DIR writes DIR/LevelNNN.png: the whole level, small, with the character at its start.\n"
+               "  --sheet FILE with --thumbs: also one picture of them all at half size, ten to a row.\n"
                "  --table prints a Markdown table: level, area, frames to the goal, seconds, deaths, the\n"
                "          narrowest timing window the solver noted in the recording, and the level's intent.\n"
                "  --trace prints the player every 15 frames.\n"
@@ -84,7 +136,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
   bool through = false, trace = false, table = false, hashes = false;
-  std::string thumbs;
+  std::string thumbs, sheet;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +148,7 @@ int main(int argc, char** argv) {
     else if (a == "--table") table = true;
     else if (a == "--hashes") hashes = true;
     else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
+    else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
     else if (a == "--shot" && i + 1 < argc) {
       std::string v = argv[++i];
       std::size_t colon = v.find(':');
@@ -111,7 +164,8 @@ int main(int argc, char** argv) {
   }
   if (levels.empty() || (!inputFile.empty() && levels.size() != 1)) return Usage();
   if (!shots.empty() && levels.size() != 1) return Usage();
-  if (!thumbs.empty()) return Thumbnails(levels, thumbs);
+  if (!sheet.empty() && thumbs.empty()) return Usage();
+  if (!thumbs.empty()) return Thumbnails(levels, thumbs, sheet);
   LevelRun::Install(!shots.empty());
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 

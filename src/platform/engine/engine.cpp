@@ -76,6 +76,9 @@ void Engine::Step(float unscaledDt) {
   if (Scenes::HasPendingLoad()) {
     for (auto& s : _systems) s->OnSceneUnloading();
     Scenes::ProcessPendingLoad();
+    // A scene's first fixed step falls in its first frame whatever the frames before it left over, so a level
+    // plays the same from the menus as from a tool that starts with it.
+    _fixedAccumulator = 0;
   }
 }
 

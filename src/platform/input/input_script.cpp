@@ -41,6 +41,13 @@ InputScript InputScript::Parse(const std::string& text) {
     auto fail = [&](const std::string& why) {
       throw std::runtime_error("input script line " + std::to_string(lineNo) + ": " + why);
     };
+    if (frameWord == "scene") {
+      std::string name, extra;
+      if (!(in >> name)) fail("scene needs a scene name");
+      if (in >> extra) fail("unexpected \"" + extra + "\"");
+      script.BeginScene(name);
+      continue;
+    }
     std::int64_t frame = 0;
     try {
       std::size_t used = 0;
@@ -110,7 +117,17 @@ InputScript InputScript::Load(const std::string& path) {
   return Parse(all.str());
 }
 
-void InputScript::Add(std::int64_t frame, Action action) { _frames[frame].push_back(action); }
+void InputScript::Add(std::int64_t frame, Action action) {
+  (_blocks.empty() ? _frames : _blocks.back().frames)[frame].push_back(action);
+}
+
+void InputScript::BeginScene(const std::string& scene) { _blocks.push_back({scene, {}}); }
+
+void InputScript::Append(const InputScript& other) {
+  for (auto& [frame, actions] : other._frames)
+    for (auto& a : actions) Add(frame, a);
+  for (auto& block : other._blocks) _blocks.push_back(block);
+}
 void InputScript::AddDown(std::int64_t frame, std::optional<Vec2> position) { Add(frame, {Kind::Down, position}); }
 void InputScript::AddUp(std::int64_t frame) { Add(frame, {Kind::Up, std::nullopt}); }
 void InputScript::AddMove(std::int64_t frame, Vec2 position) { Add(frame, {Kind::Move, position}); }
@@ -134,12 +151,28 @@ const std::vector<InputScript::Action>& InputScript::ActionsAt(std::int64_t fram
   return it == _frames.end() ? none : it->second;
 }
 
+const std::vector<InputScript::Action>& InputScript::SceneActionsAt(std::size_t block, std::int64_t frame) const {
+  static const std::vector<Action> none;
+  if (block >= _blocks.size()) return none;
+  auto it = _blocks[block].frames.find(frame);
+  return it == _blocks[block].frames.end() ? none : it->second;
+}
+
 std::int64_t InputScript::lastFrame() const { return _frames.empty() ? 0 : _frames.rbegin()->first; }
 
 std::string InputScript::ToText() const {
-  // Key releases are implied by "key"; writing them would press twice on reading back.
   std::ostringstream out;
-  for (auto& [frame, actions] : _frames)
+  WriteFrames(out, _frames);
+  for (auto& block : _blocks) {
+    out << "scene " << block.scene << '\n';
+    WriteFrames(out, block.frames);
+  }
+  return out.str();
+}
+
+void InputScript::WriteFrames(std::ostream& out, const Frames& frames) {
+  // Key releases are implied by "key"; writing them would press twice on reading back.
+  for (auto& [frame, actions] : frames)
     for (auto& a : actions) {
       switch (a.kind) {
         case Kind::Down:
@@ -157,7 +190,6 @@ std::string InputScript::ToText() const {
         case Kind::ButtonUp: out << frame << " bup " << static_cast<int>(a.position->x) << '\n'; break;
       }
     }
-  return out.str();
 }
 
 }  // namespace umb

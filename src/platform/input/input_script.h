@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ namespace umb {
 ///   <frame> back           the back key
 ///   <frame> wheel <dy>     the mouse wheel turns (dy > 0 away from the user)
 ///   <frame> bdown <b>      a secondary mouse button goes down (1 right, 2 middle); <frame> bup <b> releases it
+///   scene <NAME>           the lines after it count their frames from the next load of that scene (frame 1
+///                          is the scene's first frame) once the block before has begun; a run of several
+///                          levels in one process gives each level its own recording this way
 class InputScript {
  public:
   enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back, Wheel, ButtonDown, ButtonUp };
@@ -44,17 +48,33 @@ class InputScript {
   void AddWheel(std::int64_t frame, float dy);
   void AddButton(std::int64_t frame, int button, bool down);
 
-  /// The actions of one frame, in the order they were added.
+  /// Starts a scene block: actions added from now on belong to it (see "scene" above).
+  void BeginScene(const std::string& scene);
+  /// Appends `other`: its frame-numbered actions go into the block being filled, its blocks follow.
+  void Append(const InputScript& other);
+
+  /// The actions of one frame outside any scene block, in the order they were added.
   const std::vector<Action>& ActionsAt(std::int64_t frame) const;
-  /// The last frame with an action (0 when empty).
+  std::size_t sceneBlockCount() const { return _blocks.size(); }
+  const std::string& sceneBlockName(std::size_t block) const { return _blocks.at(block).scene; }
+  /// The actions of frame `frame` (counted from the scene's first frame) of scene block `block`.
+  const std::vector<Action>& SceneActionsAt(std::size_t block, std::int64_t frame) const;
+  /// The last frame with an action outside scene blocks (0 when empty).
   std::int64_t lastFrame() const;
-  bool empty() const { return _frames.empty(); }
+  bool empty() const { return _frames.empty() && _blocks.empty(); }
   /// The text form (round-trips through Parse).
   std::string ToText() const;
 
  private:
+  using Frames = std::map<std::int64_t, std::vector<Action>>;
+  struct SceneBlock {
+    std::string scene;
+    Frames frames;
+  };
   void Add(std::int64_t frame, Action action);
-  std::map<std::int64_t, std::vector<Action>> _frames;
+  static void WriteFrames(std::ostream& out, const Frames& frames);
+  Frames _frames;
+  std::vector<SceneBlock> _blocks;
 };
 
 }  // namespace umb

@@ -7,7 +7,8 @@
 namespace umb {
 
 float GravityChanger::GetCurrentGravityScale() const {
-  return _player && IsAlive(_player) ? _player->getGravityScale() : 1.0f;
+  // The gravity the player has or comes back with: held at 0 it would read as neither up nor down.
+  return _player && IsAlive(_player) ? _player->effectiveGravityScale() : 1.0f;
 }
 
 void GravityChanger::Start() { currentTime = changeTime; }
@@ -24,7 +25,7 @@ void GravityChanger::Update() {
 
 void GravityChanger::Report() {
   if (_player && IsAlive(_player) && _onGravityCallback && changeTime > 0)
-    _onGravityCallback(currentTime / changeTime, _player->getGravityScale());
+    _onGravityCallback(currentTime / changeTime, _player->effectiveGravityScale());
 }
 
 void GravityChanger::DoReset() {

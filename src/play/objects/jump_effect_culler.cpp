@@ -16,13 +16,13 @@ void JumpEffectCuller::Start() {
   nParticleSystem = static_cast<int>(parSystems.size());
   // Visibility is not known before the first drawn frame: switch everything on, like SpriteEnabler, and act
   // only on changes, so a jumper that starts out of view works until it has been seen and has left again.
-  isOnScreen = particleRenderer && particleRenderer->isVisible();
+  isOnScreen = particleRenderer && RenderBridge::InPlayView(particleRenderer);
   Apply(true);
 }
 
 void JumpEffectCuller::Update() {
   if (!particleRenderer || !IsAlive(particleRenderer)) return;
-  bool visible = particleRenderer->isVisible();
+  bool visible = RenderBridge::InPlayView(particleRenderer);
   if (visible == isOnScreen) return;
   isOnScreen = visible;
   Apply(visible);

@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "play/render_bridge.h"
 
 namespace umb {
 
@@ -12,7 +13,7 @@ void SpriteEnabler::Start() {
   _haveCollider = _collider != nullptr;
   _haveRenderer = _renderer != nullptr;
   _layerBackup = gameObject()->layer();
-  _isOnScreen = _haveRenderer && _renderer->isVisible();
+  _isOnScreen = _haveRenderer && RenderBridge::InPlayView(_renderer);
   // Nothing has been drawn yet: start with the collider on, whatever the first visibility says.
   OnScreen();
 }
@@ -22,7 +23,7 @@ void SpriteEnabler::Update() {
     setEnabled(false);
     return;
   }
-  bool visible = _renderer->isVisible();
+  bool visible = RenderBridge::InPlayView(_renderer);
   if (visible == _isOnScreen) return;
   _isOnScreen = visible;
   if (visible) OnScreen();

@@ -155,7 +155,7 @@ void GameUiController::OnButtonCheckpointTouched() {
   CheckpointManager& cm = CheckpointManager::GetInstance();
   if (cm.Enabled) return;
   if (!UserDefault::isCheckpointItemInfoShowed()) {
-    if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Used for enable checkpoint system. Player will respawn from nearest place.")) {
+    if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Turns on checkpoints: after a death you start again from the last one you reached.")) {
       d->OnDialogDidHide([this] {
         UserDefault::setCheckpointItemInfoShow(true);
         RefreshUi();
@@ -214,7 +214,7 @@ void GameUiController::OnButtonRemoveCheckpointTouched() {
 
 void GameUiController::OnButtonSkipTouched() {
   if (!UserDefault::isSkipItemInfoShowed()) {
-    if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Used for unlock next level.")) {
+    if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Unlocks the next level without playing this one.")) {
       auto seen = [this] {
         UserDefault::setSkipItemInfoShow(true);
         RefreshUi();

@@ -226,6 +226,12 @@ GameObject* BuildPauseInterface(Transform* parent) {
   menu->_blinkImage = UiBuilder::AddFill(blink, {1, 1, 1, 0});
   menu->_blinkImage->blend = BlendMode::Additive;
 
+  // Bottom centre, clear of the interface buttons (which the pan hides anyway).
+  GameObject* hint = UiBuilder::Rect("SkipHint", root->transform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {520, 44});
+  UiBuilder::AddText(hint, "Tap to skip", 28, UiStyle::kTextDim, TextAlignH::Center, TextAlignV::Middle, false);
+  hint->SetActive(false);
+  menu->_skipHint = hint;
+
   GameObject* black = UiBuilder::Stretched("BlackCover", root->transform());
   UiBuilder::AddFill(black, {0, 0, 0, 1}, true);
   black->SetActive(false);

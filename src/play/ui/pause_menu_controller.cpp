@@ -118,6 +118,10 @@ void PauseMenuController::DoBlink() {
                ->SetTarget(img->gameObject());
 }
 
+void PauseMenuController::ShowSkipHint(bool shown) {
+  if (IsAlive(_skipHint)) _skipHint->SetActive(shown);
+}
+
 void PauseMenuController::SetBlackShow(bool show) {
   if (IsAlive(_blackBg)) _blackBg->SetActive(show);
 }

@@ -26,6 +26,8 @@ class PauseMenuController : public Component, public IPlayInterface {
   Image* _blinkImage = nullptr;
   float _blinkTime = 0.1f;
   GameObject* _blackBg = nullptr;
+  /// "Tap to skip" at the bottom of the screen during the level-start pan.
+  GameObject* _skipHint = nullptr;
 
   /// The live controller of the play scene, or null.
   static PauseMenuController* Instance() { return _instance; }
@@ -56,6 +58,7 @@ class PauseMenuController : public Component, public IPlayInterface {
   void SetVisible(bool visible) override;
   void SetAlpha(float alpha) override;
   void DoAnimFadeIn() override;
+  void ShowSkipHint(bool shown) override;
 
   void Awake() override;
   void Start() override;

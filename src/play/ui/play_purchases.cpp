@@ -16,7 +16,7 @@ Links& L() {
   return links;
 }
 bool Missing(const char* name) {
-  Debug::Log(std::string(name) + ": not connected");
+  Debug::LogDebug(std::string(name) + ": not connected");
   return false;
 }
 }  // namespace

@@ -35,7 +35,7 @@ void GameStatTracker::TrackLevelCompleted(int level, float gameTime, float level
   UserDefault::SetLevelTryTime(current, 0);
   UserDefault::SetLevelTryCount(current, 0);
   float score = ScoreHelper::calcGameScore();
-  Debug::Log("Report score: " + std::to_string(score));
+  Debug::LogDebug("Report score: " + std::to_string(score));
   PlayServices::ReportScore(static_cast<long long>(score));
   PlayServices::reportLevelAchievement(false);
   PlayServices::ReportLevel(current);

@@ -19,7 +19,7 @@ Connections& C() {
 template <typename Fn, typename... Args>
 bool CallOrLog(const Fn& fn, const char* name, Args&&... args) {
   if (!fn) {
-    Debug::Log(std::string(name) + ": not connected");
+    Debug::LogDebug(std::string(name) + ": not connected");
     return false;
   }
   fn(std::forward<Args>(args)...);

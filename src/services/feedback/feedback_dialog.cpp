@@ -6,7 +6,7 @@
 #include "platform/ui/text_field.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/feedback/feedback_form.h"
-#include "services/feedback/user_cloud_helper.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/score_helper.h"
 #include "persistence/user_default.h"
 #include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
@@ -150,18 +151,45 @@ void GameCenterHelper::Login(BoolCallback callback) {
   SignInDialog* dialog = SignInDialog::ShowDialog([callback](bool ok) {
     GameServices* gs = Services();
     ok = ok && gs && gs->IsSignedIn();
-    if (ok) {
-      std::string userId = "g" + gs->PlayerId();
-      UserDefault::SetUserId(userId);
-      UserDefault::SetUserName(gs->PlayerName());
-      if (UserIdListener()) UserIdListener()(userId);
+    if (!ok) {
+      if (callback) callback(false);
+      return;
     }
-    if (callback) callback(ok);
+    std::string userId = "g" + gs->PlayerId();
+    UserDefault::SetUserId(userId);
+    UserDefault::SetUserName(gs->PlayerName());
+    if (UserIdListener()) UserIdListener()(userId);
+    // What the player reached before signing in counts on the leaderboards at once: a board opened right
+    // after the sign-in must not say there are no scores while the statistics show them.
+    ReportStoredBest([callback] {
+      if (callback) callback(IsLoggedIn());
+    });
   });
   if (!dialog) {
     Debug::Log("GameCenter: sign-in screen missing");
     if (callback) callback(false);
   }
+}
+
+void GameCenterHelper::ReportStoredBest(std::function<void()> done) {
+  GameServices* gs = Services();
+  const auto score = static_cast<long long>(ScoreHelper::calcGameScore());
+  const int level = UserDefault::getCurrentLevel();
+  if (!gs || !gs->IsSignedIn() || (score <= 0 && level <= 0)) {
+    if (done) done();
+    return;
+  }
+  auto submitLevel = [gs, level, done] {
+    if (level <= 0) {
+      if (done) done();
+      return;
+    }
+    gs->SubmitScore(LEADERBOARD_BEST_LEVEL, level, [done](bool) {
+      if (done) done();
+    });
+  };
+  if (score <= 0) return submitLevel();
+  gs->SubmitScore(LEADERBOARD_BEST_SCORE, score, [submitLevel](bool) { submitLevel(); });
 }
 
 void GameCenterHelper::showLeaderboard() {

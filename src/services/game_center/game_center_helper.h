@@ -67,6 +67,8 @@ class GameCenterHelper : public Component {
   static void showLeaderboard();
   static void showAchievements();
   static void reportScore(long long score);
+  /// Submits the stored score and level to the leaderboards (a sign-in), then calls `done` whatever the answers.
+  static void ReportStoredBest(std::function<void()> done);
   static void reportLevel(int level);
   /// Progress in percent; no sign-in test here (the platform drops it when signed out).
   static void reportAchievement(const std::string& achievementId, double progress);

@@ -22,6 +22,8 @@ class Dialog : public Component {
   DialogManager* Manager = nullptr;
 
   virtual void Show();
+  /// The scale the dialog shows at: 1, or less when its rectangle would not fit on the screen.
+  float FitScale() const;
   /// Makes its buttons non-interactive and closes; a second call while closing does nothing.
   virtual void Hide();
   /// Runs once the open animation has ended (one callback; a new one replaces the old).
