@@ -17,12 +17,6 @@
 namespace umb::test {
 namespace {
 
-std::set<std::pair<int, int>> AsSet(const std::vector<Vec2i>& cells) {
-  std::set<std::pair<int, int>> s;
-  for (Vec2i c : cells) s.insert({c.x, c.y});
-  return s;
-}
-
 class PowerToolsTest : public EditorFixture {
  protected:
   void SetUp() override {
