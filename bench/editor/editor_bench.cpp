@@ -7,8 +7,8 @@
 
 #include "bench/editor/editor_world.h"
 #include "core/game_config.h"
+#include "editor/core/editor_look.h"
 #include "editor/core/editor_manager.h"
-#include "editor/core/level_file_store.h"
 #include "editor/screens/editor_install.h"
 #include "editor/touch/quad_tree.h"
 #include "editor/touch/touch_manager.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_config.h"
+#include "editor/core/editor_look.h"
 #include "editor/core/level_file_store.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_document_codec.h"
@@ -68,11 +69,11 @@ class EditorWorld {
     RegisterObjectTemplates();
     RegisterMotionTemplates();
     LevelTemplates::Register();
-    InstallEditor();
+    InstallEditor(_look);
   }
   ~EditorWorld() {
     Engine::Instance().ResetWorld();
-    LevelFileStore::Connect(nullptr);
+    UninstallEditor();
     UserDefault::Close();
     std::filesystem::remove_all(_root);
   }
@@ -90,6 +91,7 @@ class EditorWorld {
  private:
   std::filesystem::path _root;
   std::unique_ptr<DataFolder> _folder;
+  EditorLook _look;
 };
 
 }  // namespace umb::bench

@@ -5,10 +5,10 @@
 
 #include "core/global_data_manager.h"
 #include "online/auth_manager.h"
+#include "online/online_install.h"
 #include "persistence/user_default.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/game_object.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 
 namespace umb {
@@ -45,16 +45,16 @@ json LocalCompleted() {
 }  // namespace
 
 FunctionManager& FunctionManager::Instance() {
-  if (IsAlive(_instance)) return *_instance;
+  if (NotDestroyed(_instance)) return *_instance;
   GameObject* go = GameObject::Create("FunctionManager");
   DontDestroyOnLoad(go);
   return *go->AddComponent<FunctionManager>();
 }
 
-FunctionManager* FunctionManager::Live() { return IsAlive(_instance) ? _instance : nullptr; }
+FunctionManager* FunctionManager::Live() { return NotDestroyed(_instance) ? _instance : nullptr; }
 
 void FunctionManager::Awake() {
-  if (IsAlive(_instance) && _instance != this) {
+  if (NotDestroyed(_instance) && _instance != this) {
     Destroy(gameObject());
     return;
   }
@@ -69,18 +69,19 @@ void FunctionManager::OnDestroy() {
 
 void FunctionManager::Initialize() {
   if (_initialized) return;
-  _func = PlatformServices::HasBackend();
+  _func = OnlineBackend() != nullptr;
   _initialized = true;
 }
 
 void FunctionManager::Call(const std::string& name, const json& data, std::function<void(bool, const json&)> done) {
-  if (!PlatformServices::HasBackend()) {
+  Backend* backend = OnlineBackend();
+  if (!backend) {
     Debug::Log(name + ": no backend");
     done(false, json());
     return;
   }
   // The answer may outlive this manager: continuations hold no pointer to it.
-  PlatformServices::backend().CallFunction(name, data, std::move(done));
+  backend->CallFunction(name, data, std::move(done));
 }
 
 // ---- sign-in and sharing ----

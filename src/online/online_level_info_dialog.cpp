@@ -75,10 +75,10 @@ void OnlineLevelInfoDialog::SetData(const OnlineLevelData& data) {
   if (_btnRateDiff) _btnRateDiff->interactable = !UserDefault::IsOnlineLevelDiffRated(data.Id);
   SetLevelCompleted(Completed(data.Id));
   if (_thumbnail) {
-    std::uint64_t self = instanceId();
+    Ref self = this;
     std::string id = data.Id;
     LevelThumbnail::Request(data, [this, self, id](const UiSprite& s) {
-      if (!IsAlive(this, self) || _model.Id != id || !s.valid()) return;
+      if (!IsAlive(self) || _model.Id != id || !s.valid()) return;
       _thumbnail->sprite = s;
       _thumbnail->color = {1, 1, 1, 1};
     });
@@ -109,7 +109,7 @@ void OnlineLevelInfoDialog::UndoRefusedVote(const std::string& id, const std::fu
         undo(info->_model);
         info->SetData(info->_model);
       }
-  FlowServices::ShowToast(kVoteNotSent);
+  FlowServices::Installed().ShowToast(kVoteNotSent);
 }
 
 void OnlineLevelInfoDialog::Rate(bool isGood) {
@@ -147,9 +147,9 @@ void OnlineLevelInfoDialog::OnButtonRateDiffTouched() {
     UserDefault::SetOnlineLevelDiffRated(id, false);
     UndoRefusedVote(id, [before](OnlineLevelData& r) { r.Difficulty = before; });
   };
-  std::uint64_t self = instanceId();
+  Ref self = this;
   vote->OnDialogDidHide([this, self, vote, refused] {
-    if (!IsAlive(this, self) || *refused) return;
+    if (!IsAlive(self) || *refused) return;
     _model.Difficulty = vote->Difficulty;
     if (_iconHard) _iconHard->SetDifficult(_model.Difficulty);
     Changed();

@@ -86,12 +86,12 @@ void OnlineLevelItemView::ShowThumbnail() {
   if (!_thumbnail || !_data) return;
   _thumbnail->sprite = UiSprite{};
   _thumbnail->color = {0.08f, 0.1f, 0.16f, 1};
-  std::uint64_t self = instanceId();
+  Ref self = this;
   std::string want = _data->Id;
   std::int64_t date = _data->UploadDate;
   LevelThumbnail::Request(*_data, [this, self, want, date](const UiSprite& sprite) {
     // Rows are reused: the picture belongs here only while the row still shows that level.
-    if (!IsAlive(this, self) || !_data || _data->Id != want || _data->UploadDate != date || !sprite.valid()) return;
+    if (!IsAlive(self) || !_data || _data->Id != want || _data->UploadDate != date || !sprite.valid()) return;
     _thumbnail->sprite = sprite;
     _thumbnail->color = {1, 1, 1, 1};
   });

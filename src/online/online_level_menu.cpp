@@ -21,7 +21,7 @@
 
 namespace umb {
 
-OnlineLevelMenu* OnlineLevelMenu::Live() { return IsAlive(_instance) ? _instance : nullptr; }
+OnlineLevelMenu* OnlineLevelMenu::Live() { return NotDestroyed(_instance) ? _instance : nullptr; }
 
 void OnlineLevelMenu::OnDestroy() {
   if (_instance == this) _instance = nullptr;
@@ -75,9 +75,9 @@ void OnlineLevelMenu::SetLoadingVisible(bool visible) {
 
 std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bool append) {
   int gen = _generation;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   return [this, self, gen, append](std::shared_ptr<OnlineLevelList> list) {
-    if (!IsAlive(this, self) || gen != _generation) return;
+    if (!IsAlive(self) || gen != _generation) return;
     if (!list) list = std::make_shared<OnlineLevelList>();
     _mayHaveMore = _source != Source::Downloads && static_cast<int>(list->size()) >= FunctionManager::kPageSize;
     if (append) {
@@ -176,9 +176,9 @@ void OnlineLevelMenu::FillData(std::shared_ptr<OnlineLevelList> list) {
     } else {
       row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, _contentView);
       auto* view = row->GetComponent<OnlineLevelItemView>();
-      std::uint64_t self = instanceId();
+      Ref self = this;
       view->_viewEvent.AddListener([this, self](int index) {
-        if (IsAlive(this, self)) OnViewLevelAtIndex(index);
+        if (IsAlive(self)) OnViewLevelAtIndex(index);
       });
     }
     if (auto* rt = row->GetComponent<RectTransform>())
@@ -201,10 +201,10 @@ void OnlineLevelMenu::OnViewLevelAtIndex(int index) {
   OnlineLevelInfoDialog* dialog = OnlineLevelInfoDialog::ShowDialog();
   if (!dialog) return;
   dialog->SetData((*_listData)[static_cast<std::size_t>(index)]);
-  std::uint64_t self = instanceId();
+  Ref self = this;
   std::weak_ptr<OnlineLevelList> shown = _listData;
   dialog->OnDataChanged([this, self, index, shown](const OnlineLevelData& changed) {
-    if (!IsAlive(this, self) || shown.lock() != _listData) return;
+    if (!IsAlive(self) || shown.lock() != _listData) return;
     if (index >= static_cast<int>(_listData->size())) return;
     (*_listData)[static_cast<std::size_t>(index)] = changed;
     FillData(_listData);

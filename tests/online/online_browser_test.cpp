@@ -57,7 +57,7 @@ class OnlineBrowser : public OnlineFixture {
     AudioManager::RegisterTemplate();
     OnlineLevelMenu::Register();
     RegisterPlaceholderScenes();
-    FlowServices::ConnectToast([this](const std::string& m) { toasts.push_back(m); });
+    flow.toast = [this](const std::string& m) { toasts.push_back(m); };
     GlobalDataManager& g = GlobalDataManager::Instance();
     g.OnlineCacheLevels.clear();
     g.PlayType = LevelPlayType::Normal;

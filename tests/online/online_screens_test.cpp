@@ -140,7 +140,7 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   // A download that stays in flight: the progress window with its cancel button.
   SilentPort silent;
   auto stalled = MakeBackend(silent.Url(), harness->NewDir());
-  PlatformServices::Install(stalled, nullptr);
+  UseInGame(stalled.get(), nullptr);
   OnlineLevelInfoDialog::DownloadAndPlay(info->Model());
   Settle();
   auto* progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
@@ -149,7 +149,7 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   Shot("download_progress");
   progress->Hide();
   Settle();
-  PlatformServices::Install(client.backend, client.services);
+  UseInGame(client.backend.get(), client.services.get());
   info->Hide();
   Settle();
 

@@ -463,7 +463,7 @@ void EditorManager::FinishHolding() { _isHolding = false; }
 
 PathLine* EditorManager::GetPathLine(const LevelObjectData* data) const {
   auto it = _pathLines.find(data);
-  return it == _pathLines.end() || !IsAlive(it->second) ? nullptr : it->second;
+  return it == _pathLines.end() ? nullptr : it->second.Get();
 }
 
 void EditorManager::SetDirtyMoveLine(const std::shared_ptr<LevelObjectData>& data) {

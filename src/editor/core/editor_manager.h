@@ -46,7 +46,7 @@ class EditorManager : public Component {
   static EditorManager* Instance() { return s_instance; }
 
   // Scene parts, set by the scene.
-  GameObject* _grid = nullptr;
+  Ref<GameObject> _grid;
   ObjectSelectComp* _objectSelectComp = nullptr;
   ScaleEditComp* _objectScaleComp = nullptr;
   std::vector<EditorObjectIcon> _objectIcons;
@@ -83,7 +83,7 @@ class EditorManager : public Component {
   GameObject* TileProxy() const { return _tileCellFake; }
   void NotifyDataChanged() { _objectDataChange.Invoke(); }
   void UpdateConnector();
-  const std::vector<Connector*>& Connectors() const { return _connectors; }
+  const std::vector<Ref<Connector>>& Connectors() const { return _connectors; }
 
   // Regions and shapes: each is one change of the level, under the rules of single draws.
   /// What lies in the rectangle, relative to it; objects in placement order. The light stays with the level.
@@ -202,16 +202,16 @@ class EditorManager : public Component {
   std::shared_ptr<EditorObjectBuilder> _builder;
   MapDataLoader* _loader = nullptr;
   GameObject* _levelRoot = nullptr;
-  TilemapTouchObject* _tilemapTouch = nullptr;
-  std::vector<Connector*> _connectors;
+  Ref<TilemapTouchObject> _tilemapTouch;
+  std::vector<Ref<Connector>> _connectors;
   bool _isHolding = false;
-  GameObject* _tileCellFake = nullptr;
+  Ref<GameObject> _tileCellFake;
   TileItemData _backgroundData;
   std::vector<std::shared_ptr<LevelObjectData>> _objects;
   std::vector<std::shared_ptr<LevelObjectData>> _subBgObjects;
   std::unordered_map<int, bool> _indexMap;
   std::unordered_map<int, int> _countMap;
-  std::unordered_map<const LevelObjectData*, PathLine*> _pathLines;
+  std::unordered_map<const LevelObjectData*, Ref<PathLine>> _pathLines;
   std::string _levelId;
   bool _commitPending = false;
   bool _tilesChanged = false;

@@ -16,7 +16,7 @@ class Text;
 class TileItemObject : public Component {
  public:
   ItemPicture* _image = nullptr;
-  GameObject* _selected = nullptr;
+  Ref<GameObject> _selected;
   Text* _nameText = nullptr;
 
   /// The caption of a kind, in capitals where it has one.

@@ -58,9 +58,9 @@ void LevelEditor::OfferRecovery() {
   if (id.empty() || !LevelFileStore::HasNewerRecovery(id)) return;
   ConfirmDialog* d = ConfirmDialog::ShowConfirm("Restore the unsaved changes of your last session?");
   if (!d) return;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   d->SetResultCallback([this, self, id](bool yes) {
-    if (!IsAlive(this, self)) return;
+    if (!IsAlive(self)) return;
     EditorManager* mgr = EditorManager::Instance();
     if (!mgr) return;
     if (!yes) {
@@ -121,10 +121,10 @@ void LevelEditor::PickItem(const TileItemData& item, bool flipX, bool flipY, int
     _tabController->SetSelectedIndex(tab, true);
   else if (_currentTab != static_cast<TabType>(tab))
     OnTabSelected(tab);
-  const std::vector<TileItemObject*>& buttons = _pageView->ActiveItems();
+  const auto& buttons = _pageView->ActiveItems();
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (TileItemObject* button = buttons[i];
-        button->Data() && button->Data()->Type == item.Type && button->Data()->Index == item.Index) {
+        button && button->Data() && button->Data()->Type == item.Type && button->Data()->Index == item.Index) {
       if (_pageView->_pageView) _pageView->_pageView->GoToPage(static_cast<int>(i) / TilePageView::kItemsPerPage, false);
       _pageView->OnTouchItem(button);
       button->SetOrientation(flipX, flipY, rotation);

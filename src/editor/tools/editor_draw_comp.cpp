@@ -22,12 +22,11 @@
 namespace umb {
 
 TileItemObject* EditorDrawComp::CurrentItem() const {
-  return _currentItem && IsAlive(_currentItem, _currentItemId) ? _currentItem : nullptr;
+  return IsAlive(_currentItem) ? _currentItem : nullptr;
 }
 
 void EditorDrawComp::DoSelectItem(TileItemObject* item) {
-  _currentItem = IsAlive(item) ? item : nullptr;
-  _currentItemId = _currentItem ? _currentItem->instanceId() : 0;
+  _currentItem = NotDestroyed(item) ? item : nullptr;
   const TileItemData* data = _currentItem ? _currentItem->Data() : nullptr;
   if (!data) {
     if (IsAlive(_tileProperty)) _tileProperty->SetActive(false);

@@ -23,7 +23,7 @@ class EditorDrawComp : public Component {
   /// A fill covers at most this many cells: open space beyond it is refused, not half filled.
   static constexpr std::size_t kFillCap = 10000;
 
-  GameObject* _tileProperty = nullptr;
+  Ref<GameObject> _tileProperty;
   Button* _btnFlipX = nullptr;
   Button* _btnFlipY = nullptr;
   Button* _btnRotateRight = nullptr;
@@ -63,8 +63,7 @@ class EditorDrawComp : public Component {
  private:
   void StartHoldAction();
   void ShowPreview();
-  TileItemObject* _currentItem = nullptr;
-  std::uint64_t _currentItemId = 0;
+  Ref<TileItemObject> _currentItem;
   int _lastTileId = kNoCell;
   Shape _shape = Shape::Pen;
   bool _holding = false;

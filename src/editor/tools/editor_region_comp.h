@@ -4,6 +4,7 @@
 #include "editor/core/editor_region.h"
 #include "level/level_extents.h"
 #include "platform/engine/component.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -16,7 +17,7 @@ class CellOverlay;
 class EditorRegionComp : public Component {
  public:
   CellOverlay* _overlay = nullptr;
-  GameObject* _panel = nullptr;
+  Ref<GameObject> _panel;
   Button* _btnCopy = nullptr;
   Button* _btnCut = nullptr;
   Button* _btnPaste = nullptr;

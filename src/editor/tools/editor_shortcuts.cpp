@@ -25,7 +25,7 @@ namespace {
 bool Typing() {
   EventSystem* es = EventSystem::current();
   GameObject* sel = es ? es->selected() : nullptr;
-  auto* field = IsAlive(sel) ? sel->GetComponent<TextField>() : nullptr;
+  auto* field = NotDestroyed(sel) ? sel->GetComponent<TextField>() : nullptr;
   return field && field->isFocused();
 }
 bool DialogOpen() {
@@ -37,7 +37,7 @@ bool DialogOpen() {
 bool EditorShortcuts::MoveSelection(Vec2i step) {
   EditorManager* m = EditorManager::Instance();
   GameObject* target = _selectComp ? _selectComp->Target() : nullptr;
-  if (!m || !IsAlive(target)) return false;
+  if (!m || !NotDestroyed(target)) return false;
   if (auto* t = target->GetComponent<TouchDataObject>(); t && t->Data &&
                                                        t->Data->Config.Type != ObjectType::SubBackground &&
                                                        t->Data->Config.Type != ObjectType::Light) {

@@ -129,7 +129,7 @@ void TileEditorController::OnTouchEnding(GameObject*, Vec3 worldPos) {
 }
 
 void TileEditorController::OnNotifyObjectDataChanged() {
-  if (_action == ActionType::Select && _selectComp && IsAlive(_selectComp->Target()))
+  if (_action == ActionType::Select && _selectComp && _selectComp->Target())
     _selectComp->SetTarget(_selectComp->Target());
 }
 

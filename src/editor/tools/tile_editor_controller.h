@@ -21,9 +21,9 @@ class TileEditorController : public Component {
   EditorEraseComp* _eraseComp = nullptr;
   EditorSelectComp* _selectComp = nullptr;
   EditorRegionComp* _regionComp = nullptr;
-  GameObject* _bottomPanel = nullptr;
+  Ref<GameObject> _bottomPanel;
   /// The draw tool's shape buttons, shown with it.
-  GameObject* _shapePanel = nullptr;
+  Ref<GameObject> _shapePanel;
 
   ActionType Action() const { return _action; }
   void SetActionType(ActionType action);
