@@ -77,11 +77,20 @@ InputScript InputScript::Parse(const std::string& text) {
       if (!ReadFloat(in, p.x) || !ReadFloat(in, p.y)) fail(verb + " needs two numbers");
       verb == "move" ? script.AddMove(frame, p) : script.AddClick(frame, p);
     } else if (verb == "key") {
-      std::string name;
-      if (!(in >> name)) fail("key needs a key name");
-      KeyCode key = KeyCodeFromName(name);
-      if (key == KeyCode::None) fail("unknown key \"" + name + "\"");
-      script.AddKey(frame, key);
+      std::string chord;
+      if (!(in >> chord)) fail("key needs a key name");
+      // "LCTRL+C": every key of a chord goes down this frame, in order, and up the next.
+      std::vector<KeyCode> keys;
+      for (std::size_t from = 0;;) {
+        std::size_t plus = chord.find('+', from);
+        std::string name = chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        KeyCode key = KeyCodeFromName(name);
+        if (key == KeyCode::None) fail("unknown key \"" + name + "\"");
+        keys.push_back(key);
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+      }
+      for (KeyCode key : keys) script.AddKey(frame, key);
     } else if (verb == "back") {
       script.AddBack(frame);
     } else if (verb == "wheel") {

@@ -17,7 +17,8 @@ namespace umb {
 ///   <frame> up             finger up
 ///   <frame> move <x> <y>   finger (or, when up, the resting pointer) moves
 ///   <frame> click <x> <y>  down this frame, up the next
-///   <frame> key <NAME>     key pressed this frame, released the next (names as KeyCodeFromName)
+///   <frame> key <NAME>     key pressed this frame, released the next (names as KeyCodeFromName); a chord
+///                          "LCTRL+C" presses its keys together
 ///   <frame> back           the back key
 ///   <frame> wheel <dy>     the mouse wheel turns (dy > 0 away from the user)
 ///   <frame> bdown <b>      a secondary mouse button goes down (1 right, 2 middle); <frame> bup <b> releases it
