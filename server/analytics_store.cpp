@@ -40,12 +40,31 @@ std::size_t AnalyticsStore::StoreBatch(const nlohmann::json& batch, const std::s
   }
   std::int64_t now = NowMillis();
   std::string day = UtcDay(now);
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::int64_t bytes = 0;
+  for (const auto& e : events) {
+    rows.emplace_back(e["name"].get<std::string>(), e.contains("params") ? e["params"].dump() : "{}");
+    bytes += static_cast<std::int64_t>(rows.back().first.size() + rows.back().second.size());
+  }
+  const LimitSettings& l = _settings.limits;
   _db.Transaction([&](SqlSession& s) {
-    for (const auto& e : events) {
-      std::string params = e.contains("params") ? e["params"].dump() : "{}";
-      s.Exec("INSERT INTO analytics_events (name, day, uid, params, received) VALUES (?, ?, ?, ?, ?)",
-             {e["name"].get<std::string>(), day, uid.empty() ? SqlValue(nullptr) : SqlValue(uid), params, now});
+    s.LockKey("analytics:" + uid);  // concurrent batches of one account cannot pass a quota together
+    auto today = s.Exec("SELECT bytes FROM analytics_usage WHERE subject = ? AND day = ?", {uid, day});
+    std::int64_t usedToday = today.rows.empty() ? 0 : ColumnInt(today.rows[0], 0);
+    if (uid.empty()) {
+      if (usedToday + bytes > l.analyticsAnonymousBytesPerDay) throw ApiError::TooMany("analytics_anonymous_bytes_per_day", 3600);
+    } else {
+      if (usedToday + bytes > l.analyticsBytesPerAccountDay) throw ApiError::TooMany("analytics_bytes_per_account_day", 3600);
+      auto total = s.Exec("SELECT COALESCE(SUM(bytes), 0) FROM analytics_usage WHERE subject = ?", {uid});
+      if (ColumnInt(total.rows.at(0), 0) + bytes > l.analyticsBytesPerAccountTotal)
+        throw ApiError::TooMany("analytics_bytes_per_account_total", 0);
     }
+    for (const auto& [name, params] : rows)
+      s.Exec("INSERT INTO analytics_events (name, day, uid, params, received) VALUES (?, ?, ?, ?, ?)",
+             {name, day, uid.empty() ? SqlValue(nullptr) : SqlValue(uid), params, now});
+    s.Exec("INSERT INTO analytics_usage (subject, day, bytes) VALUES (?, ?, ?)"
+           " ON CONFLICT (subject, day) DO UPDATE SET bytes = analytics_usage.bytes + excluded.bytes",
+           {uid, day, bytes});
   });
   return events.size();
 }

@@ -26,10 +26,11 @@ std::int64_t FileStorage::Put(const std::string& name, const std::string& conten
   if (!ValidateLevelText(content, _settings.levelKeyText, &why)) throw ApiError(422, "not a level document: " + why);
   auto size = static_cast<std::int64_t>(content.size());
   _db.Transaction([&](SqlSession& s) {
+    s.LockKey("files-of:" + player.uid);  // the count below holds under concurrent uploads
     auto owner = s.Exec("SELECT owner FROM files WHERE name = ?", {name});
     if (owner.rows.empty()) {
       auto count = s.Exec("SELECT COUNT(*) FROM files WHERE owner = ?", {player.uid});
-      if (ColumnInt(count.rows.at(0), 0) >= kMaxFilesPerPlayer) throw ApiError(429, "too many files");
+      if (ColumnInt(count.rows.at(0), 0) >= kMaxFilesPerPlayer) throw ApiError::TooMany("files_per_player", 0);
     }
     // The WHERE keeps a name with its first uploader even when two uploads race.
     auto r = s.Exec(
@@ -38,18 +39,34 @@ std::int64_t FileStorage::Put(const std::string& name, const std::string& conten
         " WHERE files.owner = excluded.owner",
         {name, player.uid, content, size, NowMillis()});
     if (r.affected != 1) throw ApiError(403, "file name belongs to another player");
+    s.Announce(LevelCache::Announcement(name, LevelCache::Change::File));
   });
+  _cache.LevelChanged(name, LevelCache::Change::File);
   return size;
 }
 
 std::optional<std::string> FileStorage::Get(const std::string& name) {
+  auto content = Content(name);
+  if (!content) return std::nullopt;
+  return *content;
+}
+
+std::shared_ptr<const std::string> FileStorage::Content(const std::string& name) {
   if (!IsValidName(name)) throw ApiError(400, "invalid file name");
-  std::optional<std::string> content;
+  if (auto cached = _cache.File(name)) return cached;
+  std::uint64_t generation = _cache.FileGeneration(name);
+  std::shared_ptr<const std::string> content;
   _db.Transaction([&](SqlSession& s) {
     auto r = s.Exec("SELECT content FROM files WHERE name = ?", {name});
-    if (!r.rows.empty()) content = ColumnText(r.rows[0], 0);
+    if (!r.rows.empty()) content = std::make_shared<const std::string>(ColumnText(r.rows[0], 0));
   });
+  _cache.StoreFile(name, content, generation);
   return content;
+}
+
+std::shared_ptr<const std::string> FileStorage::Cached(const std::string& name) const {
+  if (!IsValidName(name)) throw ApiError(400, "invalid file name");
+  return _cache.File(name);
 }
 
 }  // namespace umb

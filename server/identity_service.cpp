@@ -56,7 +56,40 @@ SignInGrant IdentityService::CreateAccount(const std::string& name, const std::s
   return IssueToken(player);
 }
 
+// The back-off is kept by name, whether an account has it or not, so that its answers tell nothing either.
+void IdentityService::CheckBackoff(const std::string& key) {
+  if (_settings.limits.passwordBackoffMaxSeconds <= 0) return;
+  std::int64_t nextTry = 0;
+  _db.Transaction([&](SqlSession& s) {
+    auto r = s.Exec("SELECT next_try FROM signin_failures WHERE name = ?", {key});
+    if (!r.rows.empty()) nextTry = ColumnInt(r.rows[0], 0);
+  });
+  std::int64_t now = NowMillis();
+  if (nextTry > now) throw ApiError::TooMany("password_backoff", static_cast<int>((nextTry - now + 999) / 1000));
+}
+
+void IdentityService::RecordFailure(const std::string& key) {
+  const LimitSettings& l = _settings.limits;
+  if (l.passwordBackoffMaxSeconds <= 0) return;
+  _db.Transaction([&](SqlSession& s) {
+    s.LockKey("signin:" + key);
+    auto r = s.Exec("SELECT failures FROM signin_failures WHERE name = ?", {key});
+    std::int64_t failures = (r.rows.empty() ? 0 : ColumnInt(r.rows[0], 0)) + 1;
+    std::int64_t over = failures - l.passwordFreeFailures;
+    std::int64_t wait = over <= 0 ? 0 : over > 30 ? l.passwordBackoffMaxSeconds
+                                                  : std::min<std::int64_t>(l.passwordBackoffMaxSeconds, 1LL << (over - 1));
+    std::int64_t now = NowMillis();
+    s.Exec("INSERT INTO signin_failures (name, failures, next_try) VALUES (?, ?, ?)"
+           " ON CONFLICT (name) DO UPDATE SET failures = excluded.failures, next_try = excluded.next_try",
+           {key, failures, now + wait * 1000});
+    // Failures a day past their wait are forgotten, so made-up names cannot grow the table without end.
+    s.Exec("DELETE FROM signin_failures WHERE next_try < ?", {now - 24 * 3600 * 1000});
+  });
+}
+
 SignInGrant IdentityService::SignIn(const std::string& name, const std::string& password) {
+  std::string key = Lower(name.substr(0, 64));
+  CheckBackoff(key);
   std::optional<SqlRow> row;
   if (IsValidAccountName(name) && password.size() <= kMaxPassword) {
     _db.Transaction([&](SqlSession& s) {
@@ -68,11 +101,17 @@ SignInGrant IdentityService::SignIn(const std::string& name, const std::string& 
   }
   if (!row) {
     // Spend the same time as a real check so that unknown names cannot be told apart by timing.
-    Pbkdf2Hex(password, "unknown-account", _settings.pbkdf2Iterations);
+    Pbkdf2Hex(password.substr(0, kMaxPassword), "unknown-account", _settings.pbkdf2Iterations);
+    RecordFailure(key);
     throw ApiError(401, "wrong account name or password");
   }
   std::string hash = Pbkdf2Hex(password, ColumnText(*row, 3), static_cast<int>(ColumnInt(*row, 5, 1)));
-  if (!ConstantTimeEquals(hash, ColumnText(*row, 4))) throw ApiError(401, "wrong account name or password");
+  if (!ConstantTimeEquals(hash, ColumnText(*row, 4))) {
+    RecordFailure(key);
+    throw ApiError(401, "wrong account name or password");
+  }
+  if (_settings.limits.passwordBackoffMaxSeconds > 0)
+    _db.Transaction([&](SqlSession& s) { s.Exec("DELETE FROM signin_failures WHERE name = ?", {key}); });
   return IssueToken(Player{ColumnText(*row, 0), ColumnText(*row, 1), ColumnText(*row, 2)});
 }
 

@@ -26,6 +26,8 @@ class IdentityService {
 
  private:
   SignInGrant IssueToken(const Player& player);
+  void CheckBackoff(const std::string& key);
+  void RecordFailure(const std::string& key);
 
   SqlDatabase& _db;
   const ServerSettings& _settings;

@@ -7,6 +7,8 @@
 #include "server/crypto_utils.h"
 #include "server/file_storage.h"
 #include "server/identity_service.h"
+#include "server/level_search_index.h"
+#include "server/level_tallies.h"
 #include "server/level_validator.h"
 
 namespace umb {
@@ -15,14 +17,18 @@ namespace {
 using nlohmann::json;
 
 constexpr std::int64_t kMaxLevelsPerPlayer = 500;
+// Counting a word's levels stops here: past it, a word is common enough that which one leads matters little.
+constexpr std::int64_t kRareWordCap = 2000;
 
-const char* const kRecordSelect =
-    "SELECT l.id, l.name, l.user_name, l.downloads, l.plays,"
-    " COALESCE((SELECT AVG(CAST(d.vote AS DOUBLE PRECISION)) FROM diff_votes d WHERE d.level_id = l.id), 0),"
-    " (SELECT COUNT(*) FROM diff_votes d WHERE d.level_id = l.id),"
-    " (SELECT COUNT(*) FROM rate_votes r WHERE r.level_id = l.id AND r.rate = 1),"
-    " (SELECT COUNT(*) FROM rate_votes r WHERE r.level_id = l.id AND r.rate = 0),"
-    " l.date, l.data, l.size FROM levels l ";
+const std::string kRecordColumns = std::string("SELECT l.id, l.name, l.user_name, l.downloads, l.plays, ") +
+                                   LevelTallies::kColumns + ", l.date, l.data, l.size";
+
+// The records of the page of level ids that `pageSql` picks (column `idColumn`): the page is cut from an index
+// first, so the records and tallies of the rows an offset skips are never read.
+std::string PageOfRecords(const std::string& pageSql, const std::string& idColumn, const std::string& order) {
+  return kRecordColumns + " FROM (" + pageSql + ") p JOIN levels l ON l.id = p." + idColumn + LevelTallies::kJoin +
+         "ORDER BY " + order;
+}
 
 json RecordFromRow(const SqlRow& row) {
   return json{{"id", ColumnText(row, 0)},        {"name", ColumnText(row, 1)},      {"user", ColumnText(row, 2)},
@@ -31,8 +37,18 @@ json RecordFromRow(const SqlRow& row) {
               {"date", ColumnInt(row, 9)},       {"data", ColumnText(row, 10)},     {"size", ColumnInt(row, 11)}};
 }
 
+std::string EncodeAnswer(const std::vector<std::string>& records) {
+  std::string out = "{\"result\":[";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i) out += ',';
+    out += records[i];
+  }
+  out += "]}";
+  return out;
+}
+
 std::optional<json> LoadRecord(SqlSession& s, const std::string& id) {
-  auto r = s.Exec(std::string(kRecordSelect) + "WHERE l.id = ?", {id});
+  auto r = s.Exec(kRecordColumns + " FROM levels l" + LevelTallies::kJoin + "WHERE l.id = ?", {id});
   if (r.rows.empty()) return std::nullopt;
   return RecordFromRow(r.rows[0]);
 }
@@ -55,12 +71,23 @@ std::string Text(const json& data, const char* key, std::size_t maxLen, bool req
 
 std::int64_t Integer(const json& data, const char* key, std::int64_t lo, std::int64_t hi) {
   const json& v = Field(data, key);
+  auto outOfRange = [key] { return ApiError(400, std::string("\"") + key + "\" is out of range"); };
   std::int64_t n;
-  if (v.is_number_integer()) n = v.get<std::int64_t>();
-  else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>())
-    n = static_cast<std::int64_t>(v.get<double>());
-  else throw ApiError(400, std::string("\"") + key + "\" must be an integer");
-  if (n < lo || n > hi) throw ApiError(400, std::string("\"") + key + "\" is out of range");
+  if (v.is_number_unsigned()) {
+    // Read as unsigned first: a value past the signed range must not wrap into it.
+    auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) throw outOfRange();
+    n = static_cast<std::int64_t>(u);
+  } else if (v.is_number_integer()) {
+    n = v.get<std::int64_t>();
+  } else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>()) {
+    double d = v.get<double>();
+    if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) throw outOfRange();
+    n = static_cast<std::int64_t>(d);
+  } else {
+    throw ApiError(400, std::string("\"") + key + "\" must be an integer");
+  }
+  if (n < lo || n > hi) throw outOfRange();
   return n;
 }
 
@@ -105,19 +132,57 @@ void RequireLevel(SqlSession& s, const std::string& id) {
   if (s.Exec("SELECT 1 FROM levels WHERE id = ?", {id}).rows.empty()) throw ApiError(404, "no such level");
 }
 
+// Offset and limit are optional: without them the first page, as the game's first call asks.
+std::pair<std::int64_t, std::int64_t> PageArgs(const json& data, int pageSize, int maxOffset) {
+  std::int64_t offset = Field(data, "offset").is_null() ? 0 : Integer(data, "offset", 0, maxOffset);
+  std::int64_t limit = Field(data, "limit").is_null() ? pageSize : Integer(data, "limit", 1, pageSize);
+  return {offset, limit};
+}
+
+// The first page of each list is what every player asks for first: the one the cache keeps.
+bool FirstPage(const json& data) {
+  return PageArgs(data, LevelFunctions::kListSize, LevelFunctions::kMaxListOffset) ==
+         std::pair<std::int64_t, std::int64_t>{0, LevelFunctions::kListSize};
+}
+
+// The id breaks ties of date, so pages neither overlap nor skip.
+const char* const kTopOrder = "l.downloads DESC, l.date DESC, l.id DESC";
+const char* const kNewOrder = "l.date DESC, l.id DESC";
+
 }  // namespace
 
 bool LevelFunctions::IsKnown(const std::string& name) {
   static const std::set<std::string> kNames = {
       "login",        "shareLevel",         "downloadLevel",     "rateLevel",    "rateDiff",         "getTopDownloadLevels",
-      "getNewReleaseLevels", "getLevelInfoInList", "getCompletedLevel", "completeLevel", "syncCompleteLevel"};
+      "getNewReleaseLevels", "getLevelInfoInList", "getCompletedLevel", "completeLevel", "syncCompleteLevel",
+      "searchLevels"};
   return kNames.count(name) != 0;
 }
 
+bool LevelFunctions::IsCachedFunction(const std::string& name) {
+  return name == "getTopDownloadLevels" || name == "getNewReleaseLevels" || name == "getLevelInfoInList";
+}
+
+std::optional<std::shared_ptr<const std::string>> LevelFunctions::CachedAnswer(const std::string& name,
+                                                                              const json& data) {
+  if (name == "getTopDownloadLevels" && FirstPage(data)) return ListAnswer(LevelCache::List::Top);
+  if (name == "getNewReleaseLevels" && FirstPage(data)) return ListAnswer(LevelCache::List::New);
+  if (name == "getLevelInfoInList") return LevelInfoAnswer(data, false);
+  return std::nullopt;
+}
+
+std::shared_ptr<const std::string> LevelFunctions::PeekAnswer(const std::string& name, const json& data) const {
+  if (name == "getTopDownloadLevels" && FirstPage(data)) return _cache.ListAnswer(LevelCache::List::Top);
+  if (name == "getNewReleaseLevels" && FirstPage(data)) return _cache.ListAnswer(LevelCache::List::New);
+  if (name == "getLevelInfoInList") return LevelInfoAnswer(data, true);
+  return nullptr;
+}
+
 json LevelFunctions::Call(const std::string& name, const json& data, const std::optional<Player>& player) {
-  if (name == "getTopDownloadLevels") return ListLevels("ORDER BY l.downloads DESC, l.date DESC");
-  if (name == "getNewReleaseLevels") return ListLevels("ORDER BY l.date DESC");
-  if (name == "getLevelInfoInList") return LevelInfoInList(data);
+  if (auto answer = CachedAnswer(name, data)) return json::parse(**answer)["result"];
+  if (name == "getTopDownloadLevels") return ListLevels(kTopOrder, data);
+  if (name == "getNewReleaseLevels") return ListLevels(kNewOrder, data);
+  if (name == "searchLevels") return SearchLevels(data);
   if (name == "downloadLevel") return DownloadLevel(data, player);
   if (!IsKnown(name)) throw ApiError(404, "no such function");
   if (!player) throw ApiError(401, "sign-in required");
@@ -158,6 +223,8 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
 
   std::string id;
   _db.Transaction([&](SqlSession& s) {
+    // Shares of one player run one at a time, so that concurrent ones cannot pass the cap together.
+    s.LockKey("levels-of:" + player.uid);
     auto file = s.Exec("SELECT owner, content, size FROM files WHERE name = ?", {content});
     if (file.rows.empty()) throw ApiError(404, "file not uploaded");
     if (ColumnText(file.rows[0], 0) != player.uid) throw ApiError(403, "file belongs to another player");
@@ -175,31 +242,43 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
         std::int64_t date = std::max(now, ColumnInt(old.rows[0], 1) + 1);
         s.Exec("UPDATE levels SET name = ?, user_name = ?, data = ?, size = ?, date = ? WHERE id = ?",
                {levelName, userName, content, size, date, oldId});
+        LevelSearchIndex::Index(s, oldId, levelName, date);
         id = oldId;
+        s.Announce(LevelCache::Announcement(id, LevelCache::Change::Shared));
         return;
       }
     }
     auto count = s.Exec("SELECT COUNT(*) FROM levels WHERE owner = ?", {player.uid});
-    if (ColumnInt(count.rows.at(0), 0) >= kMaxLevelsPerPlayer) throw ApiError(429, "too many shared levels");
+    if (ColumnInt(count.rows.at(0), 0) >= kMaxLevelsPerPlayer) throw ApiError::TooMany("levels_per_player", 0);
     id = RandomHex(10);
     s.Exec("INSERT INTO levels (id, owner, name, user_name, data, size, date) VALUES (?, ?, ?, ?, ?, ?, ?)",
            {id, player.uid, levelName, userName, content, size, now});
+    LevelSearchIndex::Index(s, id, levelName, now);
+    LevelTallies::Create(s, id);
+    s.Announce(LevelCache::Announcement(id, LevelCache::Change::Shared));
   });
+  _cache.LevelChanged(id, LevelCache::Change::Shared);
   return id;
 }
 
 json LevelFunctions::DownloadLevel(const json& data, const std::optional<Player>& player) {
   std::string id = LevelIdArg(data);
   json out;
+  bool counted = false;
   _db.Transaction([&](SqlSession& s) {
     RequireLevel(s, id);
     // Counted once per player and level; a caller without a token reads without counting.
     if (player) {
       auto r = s.Exec("INSERT INTO downloads (level_id, uid) VALUES (?, ?) ON CONFLICT DO NOTHING", {id, player->uid});
-      if (r.affected == 1) s.Exec("UPDATE levels SET downloads = downloads + 1 WHERE id = ?", {id});
+      counted = r.affected == 1;
+      if (counted) {
+        s.Exec("UPDATE levels SET downloads = downloads + 1 WHERE id = ?", {id});
+        s.Announce(LevelCache::Announcement(id, LevelCache::Change::Downloaded));
+      }
     }
     out = *LoadRecord(s, id);
   });
+  if (counted) _cache.LevelChanged(id, LevelCache::Change::Downloaded);
   return out;
 }
 
@@ -209,12 +288,12 @@ json LevelFunctions::RateLevel(const json& data, const Player& player) {
   json out;
   _db.Transaction([&](SqlSession& s) {
     RequireLevel(s, id);
-    s.Exec("INSERT INTO rate_votes (level_id, uid, rate) VALUES (?, ?, ?)"
-           " ON CONFLICT (level_id, uid) DO UPDATE SET rate = excluded.rate",
-           {id, player.uid, rate});
+    LevelTallies::Rate(s, id, player.uid, rate);
+    s.Announce(LevelCache::Announcement(id, LevelCache::Change::Counted));
     json rec = *LoadRecord(s, id);
     out = json{{"id", id}, {"like", rec["like"]}, {"dislike", rec["dislike"]}};
   });
+  _cache.LevelChanged(id, LevelCache::Change::Counted);
   return out;
 }
 
@@ -224,43 +303,131 @@ json LevelFunctions::RateDiff(const json& data, const Player& player) {
   json out;
   _db.Transaction([&](SqlSession& s) {
     RequireLevel(s, id);
-    s.Exec("INSERT INTO diff_votes (level_id, uid, vote) VALUES (?, ?, ?)"
-           " ON CONFLICT (level_id, uid) DO UPDATE SET vote = excluded.vote",
-           {id, player.uid, vote});
+    LevelTallies::VoteDifficulty(s, id, player.uid, vote);
+    s.Announce(LevelCache::Announcement(id, LevelCache::Change::Counted));
     json rec = *LoadRecord(s, id);
     out = json{{"id", id}, {"diff", rec["diff"]}, {"diff_count", rec["diff_count"]}};
   });
+  _cache.LevelChanged(id, LevelCache::Change::Counted);
   return out;
 }
 
-json LevelFunctions::ListLevels(const char* order) {
+std::shared_ptr<const std::string> LevelFunctions::ListAnswer(LevelCache::List list) {
+  if (auto cached = _cache.ListAnswer(list)) return cached;
+  // The generation is taken before the read: a write that lands meanwhile keeps this answer out of the cache.
+  std::uint64_t generation = _cache.ListGeneration(list);
+  const char* order = list == LevelCache::List::Top ? kTopOrder : kNewOrder;
+  std::vector<std::string> records, ids;
+  _db.Transaction([&](SqlSession& s) {
+    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l ORDER BY ") + order + " LIMIT ?", "id", order),
+                    {static_cast<std::int64_t>(kListSize)});
+    for (const auto& row : r.rows) {
+      records.push_back(RecordFromRow(row).dump());
+      ids.push_back(ColumnText(row, 0));
+    }
+  });
+  auto answer = std::make_shared<const std::string>(EncodeAnswer(records));
+  _cache.StoreList(list, answer, std::move(ids), generation);
+  return answer;
+}
+
+json LevelFunctions::ListLevels(const char* order, const json& data) {
+  // Plain variables, not a structured binding: clang before 16 cannot capture those in the lambdas below.
+  auto [pageOffset, pageLimit] = PageArgs(data, kListSize, kMaxListOffset);
+  std::int64_t offset = pageOffset, limit = pageLimit;
   json out = json::array();
   _db.Transaction([&](SqlSession& s) {
-    auto r = s.Exec(std::string(kRecordSelect) + order + " LIMIT ?", {static_cast<std::int64_t>(kListSize)});
+    std::string sql = PageOfRecords(std::string("SELECT l.id FROM levels l ORDER BY ") + order + " LIMIT ? OFFSET ?",
+                                    "id", order);
+    auto r = s.Exec(sql, {limit, offset});
     for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
   });
   return out;
 }
 
-json LevelFunctions::LevelInfoInList(const json& data) {
+json LevelFunctions::SearchLevels(const json& data) {
+  std::string query = Text(data, "query", 64, true);
+  // Plain variables, not a structured binding: clang before 16 cannot capture those in the lambdas below.
+  auto [pageOffset, pageLimit] = PageArgs(data, kListSize, kMaxListOffset);
+  std::int64_t offset = pageOffset, limit = pageLimit;
+  json out = json::array();
+  std::vector<std::string> words = LevelSearchIndex::Words(query);
+  if (words.size() > LevelSearchIndex::kMaxQueryWords) words.resize(LevelSearchIndex::kMaxQueryWords);
+  _db.Transaction([&](SqlSession& s) {
+    // An id finds its level first; the name words may find more.
+    std::string trimmed = words.size() == 1 ? words[0] : std::string();
+    bool byId = IsLevelId(trimmed);
+    if (byId && offset == 0)
+      if (auto rec = LoadRecord(s, trimmed)) out.push_back(*rec);
+    if (words.empty()) return;
+    // The rarest word drives the walk down its index in date order, the others are looked up by key for each
+    // candidate: the walk is never longer than the rarest word's levels.
+    std::size_t lead = 0;
+    if (words.size() > 1) {
+      std::vector<std::int64_t> counts;
+      for (const auto& w : words)
+        counts.push_back(ColumnInt(
+            s.Exec("SELECT COUNT(*) FROM (SELECT 1 FROM level_words WHERE word = ? LIMIT ?) c", {w, kRareWordCap})
+                .rows.at(0),
+            0));
+      for (std::size_t i = 1; i < words.size(); ++i)
+        if (counts[i] < counts[lead] || (counts[i] == counts[lead] && words[i].size() > words[lead].size())) lead = i;
+    }
+    std::string page = "SELECT w.level_id, w.date FROM level_words w WHERE w.word = ?";
+    std::vector<SqlValue> params{words[lead]};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i == lead) continue;
+      page += " AND EXISTS (SELECT 1 FROM level_words x WHERE x.word = ? AND x.level_id = w.level_id)";
+      params.push_back(words[i]);
+    }
+    if (byId) {
+      page += " AND w.level_id <> ?";
+      params.push_back(trimmed);
+    }
+    page += " ORDER BY w.date DESC, w.level_id DESC LIMIT ? OFFSET ?";
+    params.push_back(limit);
+    params.push_back(offset);
+    std::string sql = PageOfRecords(page, "level_id", "p.date DESC, p.level_id DESC");
+    auto r = s.Exec(sql, params);
+    for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
+  });
+  return out;
+}
+
+std::shared_ptr<const std::string> LevelFunctions::LevelInfoAnswer(const json& data, bool cacheOnly) const {
   std::vector<std::string> ids = IdList(data, "levels", kMaxIdsPerRequest);
   std::int64_t offset = Field(data, "offset").is_null() ? 0 : Integer(data, "offset", 0, kMaxIdsPerRequest);
   std::int64_t limit = Field(data, "limit").is_null() ? 0 : Integer(data, "limit", -1, 1 << 30);
   if (limit <= 0 || limit > kMaxInfoLimit) limit = kMaxInfoLimit;
-  // Offset and limit page through the distinct requested ids, in their order.
+  // Offset and limit page through the distinct requested ids, in their order; unknown ids are left out.
   std::vector<std::string> unique;
   std::set<std::string> seen;
   for (const auto& id : ids)
     if (seen.insert(id).second) unique.push_back(id);
-  json out = json::array();
-  _db.Transaction([&](SqlSession& s) {
-    for (std::size_t i = static_cast<std::size_t>(offset); i < unique.size() && out.size() < static_cast<std::size_t>(limit);
+  std::vector<std::string> records;
+  auto take = [&](SqlSession* s) {
+    for (std::size_t i = static_cast<std::size_t>(offset); i < unique.size() && records.size() < static_cast<std::size_t>(limit);
          ++i) {
-      if (!IsLevelId(unique[i])) continue;
-      if (auto rec = LoadRecord(s, unique[i])) out.push_back(*rec);
+      const std::string& id = unique[i];
+      if (!IsLevelId(id)) continue;
+      std::optional<std::string> rec = _cache.Record(id);
+      if (!rec) {
+        if (!s) return false;
+        std::uint64_t generation = _cache.RecordGeneration(id);
+        auto loaded = LoadRecord(*s, id);
+        rec = loaded ? loaded->dump() : std::string();
+        _cache.StoreRecord(id, *rec, generation);
+      }
+      if (!rec->empty()) records.push_back(std::move(*rec));
     }
-  });
-  return out;
+    return true;
+  };
+  if (!take(nullptr)) {
+    if (cacheOnly) return nullptr;
+    records.clear();
+    _db.Transaction([&](SqlSession& s) { take(&s); });
+  }
+  return std::make_shared<const std::string>(EncodeAnswer(records));
 }
 
 json LevelFunctions::CompleteLevel(const json& data, const Player& player) {
@@ -270,6 +437,7 @@ json LevelFunctions::CompleteLevel(const json& data, const Player& player) {
   double score = Real(data, "score");
   CheckUid(data, player);
   json out;
+  bool played = false;
   _db.Transaction([&](SqlSession& s) {
     RequireLevel(s, id);
     auto r = s.Exec(
@@ -278,6 +446,8 @@ json LevelFunctions::CompleteLevel(const json& data, const Player& player) {
         {player.uid, id, NowMillis(), score, levelTime, totalTime});
     if (r.affected == 1) {
       s.Exec("UPDATE levels SET plays = plays + 1 WHERE id = ?", {id});
+      s.Announce(LevelCache::Announcement(id, LevelCache::Change::Counted));
+      played = true;
     } else {
       s.Exec("UPDATE completions SET"
              " best_score = CASE WHEN best_score IS NULL OR best_score < ? THEN ? ELSE best_score END,"
@@ -287,6 +457,7 @@ json LevelFunctions::CompleteLevel(const json& data, const Player& player) {
     }
     out = CompletedList(s, player.uid);
   });
+  if (played) _cache.LevelChanged(id, LevelCache::Change::Counted);
   return out;
 }
 
@@ -294,7 +465,9 @@ json LevelFunctions::SyncCompleteLevel(const json& data, const Player& player) {
   std::vector<std::string> ids = IdList(data, "levels", kMaxSyncLevels);
   CheckUid(data, player);
   json out;
+  std::vector<std::string> played;
   _db.Transaction([&](SqlSession& s) {
+    played.clear();
     std::int64_t now = NowMillis();
     std::int64_t order = 0;
     for (const auto& id : ids) {
@@ -302,10 +475,15 @@ json LevelFunctions::SyncCompleteLevel(const json& data, const Player& player) {
       if (!IsLevelId(id) || s.Exec("SELECT 1 FROM levels WHERE id = ?", {id}).rows.empty()) continue;
       auto r = s.Exec("INSERT INTO completions (uid, level_id, first_done) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
                       {player.uid, id, now + order++});
-      if (r.affected == 1) s.Exec("UPDATE levels SET plays = plays + 1 WHERE id = ?", {id});
+      if (r.affected == 1) {
+        s.Exec("UPDATE levels SET plays = plays + 1 WHERE id = ?", {id});
+        s.Announce(LevelCache::Announcement(id, LevelCache::Change::Counted));
+        played.push_back(id);
+      }
     }
     out = CompletedList(s, player.uid);
   });
+  for (const auto& id : played) _cache.LevelChanged(id, LevelCache::Change::Counted);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "server/api_error.h"
 #include "server/crypto_utils.h"
+#include "server/json_guard.h"
 
 namespace umb {
 
@@ -14,7 +15,8 @@ bool RemoteConfigStore::IsKnownKey(const std::string& key) {
 void RemoteConfigStore::Set(const std::string& key, const std::string& value) {
   if (!IsKnownKey(key)) throw ApiError(400, "unknown key (ads_config, shop_config, review_show_start, review_show_inc)");
   if (key == "ads_config" || key == "shop_config") {
-    auto j = nlohmann::json::parse(value, nullptr, false);
+    auto j = JsonGuard::Check(value, JsonGuard::kBodyDepth) ? nlohmann::json::parse(value, nullptr, false)
+                                                             : nlohmann::json(nlohmann::json::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) throw ApiError(400, key + " must be a JSON object");
   } else {
     std::size_t used = 0;

@@ -1,12 +1,17 @@
 #include "server/server_core.h"
 
+#include "server/level_search_index.h"
+#include "server/level_tallies.h"
 #include "server/server_schema.h"
 
 namespace umb {
 namespace {
 std::unique_ptr<SqlDatabase> OpenAndPrepare(const ServerSettings& settings) {
-  auto db = OpenSqlDatabase(settings.dbUrl, settings.threads);
+  auto db = settings.openStore ? settings.openStore(settings.dbUrl, settings.threads)
+                               : OpenSqlDatabase(settings.dbUrl, settings.threads);
   EnsureServerSchema(*db);
+  LevelSearchIndex::IndexMissing(*db);
+  LevelTallies::CountMissing(*db);
   return db;
 }
 }  // namespace
@@ -15,11 +20,18 @@ ServerCore::ServerCore(ServerSettings settings)
     : _settings(std::move(settings)),
       _db(OpenAndPrepare(_settings)),
       _identity(*_db, _settings),
-      _functions(*_db, _settings),
-      _storage(*_db, _settings),
+      _functions(*_db, _settings, _cache),
+      _storage(*_db, _settings, _cache),
       _database(*_db, _settings),
       _config(*_db),
-      _analytics(*_db),
-      _gameServices(*_db) {}
+      _analytics(*_db, _settings),
+      _gameServices(*_db) {
+  // Another process may write from the start: keep nothing until the feed says it listens.
+  if (_db->SharedBetweenProcesses()) _cache.SetReliable(false);
+  _db->WatchChanges([this](const StoreChange& change) {
+    if (!change.reliable || change.payload.empty()) _cache.SetReliable(change.reliable);
+    else _cache.Apply(change.payload);
+  });
+}
 
 }  // namespace umb

@@ -6,7 +6,9 @@
 #include "server/file_storage.h"
 #include "server/game_services_store.h"
 #include "server/identity_service.h"
+#include "server/level_cache.h"
 #include "server/level_functions.h"
+#include "server/rate_limiter.h"
 #include "server/remote_config_store.h"
 #include "server/server_settings.h"
 #include "server/sql_database.h"
@@ -17,6 +19,7 @@ namespace umb {
 class ServerCore {
  public:
   /// Opens the store named by settings.dbUrl and creates missing tables; throws SqlError when it cannot.
+  /// Over a store that other processes share, their writes reach the level cache through the store's feed.
   explicit ServerCore(ServerSettings settings);
 
   const ServerSettings& Settings() const { return _settings; }
@@ -27,9 +30,14 @@ class ServerCore {
   RemoteConfigStore& Config() { return _config; }
   AnalyticsStore& Analytics() { return _analytics; }
   GameServicesStore& GameServices() { return _gameServices; }
+  LevelCache& Cache() { return _cache; }
+  RateLimiter& Limiter() { return _limiter; }
+  SqlDatabase& Store() { return *_db; }
 
  private:
   ServerSettings _settings;
+  LevelCache _cache;  // before the store: the store's feed thread writes to it until the store is gone
+  RateLimiter _limiter;
   std::unique_ptr<SqlDatabase> _db;
   IdentityService _identity;
   LevelFunctions _functions;

@@ -3,26 +3,18 @@
 #include <cstdlib>
 
 #include "server/sqlite_database.h"
-#ifdef UMB_HAVE_POSTGRES
-#include "server/postgres_database.h"
-#endif
 
 namespace umb {
 
-std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int poolSize) {
+std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int connections) {
+  (void)connections;  // one serialised connection
   if (url.rfind("sqlite:", 0) == 0) {
     std::string path = url.substr(7);
     if (path.empty()) throw SqlError("sqlite: empty path");
     return std::make_unique<SqliteDatabase>(path);
   }
-  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-#ifdef UMB_HAVE_POSTGRES
-    return std::make_unique<PostgresDatabase>(url, poolSize);
-#else
-    (void)poolSize;
-    throw SqlError("this server was built without PostgreSQL support");
-#endif
-  }
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+    throw SqlError("this program serves SQLite stores only; umbrafen-server serves PostgreSQL");
   throw SqlError("unknown database url (use sqlite:PATH or postgresql://...)");
 }
 

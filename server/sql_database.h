@@ -30,6 +30,18 @@ class SqlSession {
  public:
   virtual ~SqlSession() = default;
   virtual SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
+  /// Holds `key` until the transaction ends, so that a count-then-insert of one owner cannot interleave.
+  /// Engines that run one transaction at a time need nothing.
+  virtual void LockKey(const std::string& key) { (void)key; }
+  /// Tells every process watching this store (WatchChanges) about `payload` once the transaction commits.
+  virtual void Announce(const std::string& payload) { (void)payload; }
+};
+
+/// What a store tells its watchers: a payload announced by a committed transaction of any process, or that the
+/// feed was lost or came back (`reliable`); while it is not reliable, announcements may have been missed.
+struct StoreChange {
+  std::string payload;
+  bool reliable = true;
 };
 
 /// The server's store: SQLite (one serialised connection) or PostgreSQL (a pool, many server processes).
@@ -39,10 +51,18 @@ class SqlDatabase {
   /// Runs `work` inside one transaction; an exception rolls it back and propagates.
   virtual void Transaction(const std::function<void(SqlSession&)>& work) = 0;
   virtual std::string EngineName() const = 0;
+  /// Whether other server processes may write this store; their writes then reach WatchChanges only.
+  virtual bool SharedBetweenProcesses() const { return false; }
+  /// Starts delivering the announcements of other processes to `handler` (on a thread of the store's own).
+  /// Stores that one process owns announce nothing and return false.
+  virtual bool WatchChanges(std::function<void(const StoreChange&)> handler) {
+    (void)handler;
+    return false;
+  }
 };
 
-/// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws SqlError when it cannot.
-std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int poolSize);
+/// Opens "sqlite:PATH"; any other URL throws SqlError (the PostgreSQL store is umbrafen-server's own).
+std::unique_ptr<SqlDatabase> OpenSqlDatabase(const std::string& url, int connections);
 
 /// Helpers to read the text-form columns both engines return.
 std::int64_t ColumnInt(const SqlRow& row, std::size_t i, std::int64_t fallback = 0);

@@ -11,6 +11,9 @@
 #include "server/crypto_utils.h"
 #include "server/level_validator.h"
 #include "server/umb_server.h"
+#ifdef UMB_HAVE_POSTGRES
+#include "server/postgres/any_store_opener.h"
+#endif
 
 namespace umb {
 namespace {
@@ -65,6 +68,9 @@ BenchServer& Server(const std::string& store) {
   s.threads = 8;
   s.pbkdf2Iterations = 1000;
   s.logRequests = false;
+#ifdef UMB_HAVE_POSTGRES
+  s.openStore = OpenAnyStore;
+#endif
   if (store == "sqlite") {
     slot->dir = (std::filesystem::temp_directory_path() / ("umb-bench-" + RandomHex(6))).string();
     std::filesystem::create_directories(slot->dir);

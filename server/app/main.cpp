@@ -9,13 +9,19 @@
 
 #include "server/api_error.h"
 #include "server/umb_server.h"
+#ifdef UMB_HAVE_POSTGRES
+#include "server/postgres/any_store_opener.h"
+#endif
 
 namespace {
 
 const char* const kUsage =
     "usage:\n"
     "  umbrafen-server [serve] [--listen ADDR:PORT] [--db sqlite:PATH|postgresql://...] [--cert FILE --key FILE]\n"
-    "                  [--threads N] [--pbkdf2-iterations N] [--max-body BYTES] [--level-keys-file FILE] [--quiet]\n"
+    "                  [--threads N] [--io-threads N] [--pbkdf2-iterations N] [--max-body BYTES] [--max-cloud-copy BYTES]\n"
+    "                  [--request-timeout S] [--idle-timeout S] [--max-connections N] [--max-connections-per-address N]\n"
+    "                  [--trusted-proxy ADDR] [--limit NAME=COUNT/SECONDS[/BURST]|NAME=off]... [--level-keys-file FILE]\n"
+    "                  [--quiet]\n"
     "  umbrafen-server config set KEY VALUE [--db URL]\n"
     "  umbrafen-server config unset KEY [--db URL]\n"
     "  umbrafen-server config list [--db URL]\n"
@@ -66,6 +72,9 @@ int main(int argc, char** argv) {
   umb::ServerSettings settings;
   settings.listenHost = "127.0.0.1";
   settings.port = 8080;
+#ifdef UMB_HAVE_POSTGRES
+  settings.openStore = umb::OpenAnyStore;
+#endif
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string* out) {
@@ -90,12 +99,35 @@ int main(int argc, char** argv) {
     } else if (a == "--threads") {
       if (!next(&v) || !ParseInt(v, 1, 256, &n)) return Usage("--threads needs 1..256");
       settings.threads = static_cast<int>(n);
+    } else if (a == "--io-threads") {
+      if (!next(&v) || !ParseInt(v, 1, 64, &n)) return Usage("--io-threads needs 1..64");
+      settings.ioThreads = static_cast<int>(n);
+    } else if (a == "--request-timeout") {
+      if (!next(&v) || !ParseInt(v, 1, 3600, &n)) return Usage("--request-timeout needs 1..3600 seconds");
+      settings.readTimeoutSeconds = settings.writeTimeoutSeconds = static_cast<int>(n);
+    } else if (a == "--idle-timeout") {
+      if (!next(&v) || !ParseInt(v, 1, 3600, &n)) return Usage("--idle-timeout needs 1..3600 seconds");
+      settings.idleTimeoutSeconds = static_cast<int>(n);
+    } else if (a == "--max-connections") {
+      if (!next(&v) || !ParseInt(v, 1, 10000000, &n)) return Usage("--max-connections needs 1..10000000");
+      settings.maxConnections = static_cast<int>(n);
+    } else if (a == "--max-connections-per-address") {
+      if (!next(&v) || !ParseInt(v, 1, 10000000, &n)) return Usage("--max-connections-per-address needs 1..10000000");
+      settings.maxConnectionsPerAddress = static_cast<int>(n);
+    } else if (a == "--trusted-proxy") {
+      if (!next(&settings.trustedProxy)) return Usage("--trusted-proxy needs an address");
+    } else if (a == "--limit") {
+      std::string error;
+      if (!next(&v) || !settings.limits.Apply(v, &error)) return Usage(error.empty() ? "--limit needs NAME=..." : error);
     } else if (a == "--pbkdf2-iterations") {
       if (!next(&v) || !ParseInt(v, 1000, 10000000, &n)) return Usage("--pbkdf2-iterations needs 1000..10000000");
       settings.pbkdf2Iterations = static_cast<int>(n);
     } else if (a == "--max-body") {
       if (!next(&v) || !ParseInt(v, 4096, 64ll << 20, &n)) return Usage("--max-body needs 4096..67108864");
       settings.maxBodyBytes = static_cast<std::size_t>(n);
+    } else if (a == "--max-cloud-copy") {
+      if (!next(&v) || !ParseInt(v, 4096, 64ll << 20, &n)) return Usage("--max-cloud-copy needs 4096..67108864");
+      settings.maxCloudCopyBytes = static_cast<std::size_t>(n);
     } else if (a == "--level-keys-file") {
       // A file rather than an argument, so that the list does not show in the process table.
       if (!next(&v)) return Usage("--level-keys-file needs a file");

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/backend_analytics_sink.h"
 #include "app/content.h"
 #include "core/game_config.h"
 #include "economy/data_manager.h"
+#include "online/auth_manager.h"
+#include "online/function_manager.h"
 #include "persistence/profile_session.h"
 #include "persistence/user_default.h"
 #include "platform/ads/ads_system.h"
@@ -22,15 +23,14 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/game_data.h"
 #include "platform/input/input_system.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_install.h"
-#include "services/analytics/analytics_helper.h"
 #include "ui/audio/audio_manager.h"
 
 namespace umb {
@@ -55,6 +55,15 @@ std::string GameApp::ServerUrl() const {
   return {};
 }
 
+void GameApp::FindGameData() {
+  const char* env = std::getenv(GameData::kOverrideVariable);
+  std::string why;
+  // Installed: PREFIX/bin/../share/umbrafen; in the build tree: the build's share/umbrafen.
+  auto root = GameData::Find(GameData::ProgramFolder(), {UMB_DATA_FROM_BIN, UMB_DATA_FROM_BUILD}, env ? env : "", &why);
+  GameData::Use(root);
+  Debug::Log(root.empty() ? "Game data: none (" + why + ")" : "Game data: " + root.string());
+}
+
 bool GameApp::InstallSystems(std::string& error) {
   Engine& engine = Engine::Instance();
   // Headless runs read only the scripted finger; a window also takes the mouse, touches, keys and pads.
@@ -75,6 +84,8 @@ bool GameApp::InstallSystems(std::string& error) {
   render.height = _options.height;
   render.fullscreen = _options.fullscreen;
   render.forceSoftware = _options.software;
+  render.fitDisplay = !_options.sizeGiven;
+  render.iconFile = GameData::File(GameData::kMarker).string();
   RenderSystem* renderSystem = nullptr;
   try {
     auto system = std::make_unique<RenderSystem>(render);
@@ -105,8 +116,7 @@ bool GameApp::ConnectBackend(std::string& error) {
     auto http = std::dynamic_pointer_cast<HttpBackend>(backend);
     std::shared_ptr<GameServices> services;
     if (http) services = std::make_shared<ServerGameServices>(http->Connection());
-    PlatformServices::Install(backend, services);
-    AnalyticsHelper::Instance().ConnectSink(std::make_shared<BackendAnalyticsSink>(backend));
+    _services = BuildServiceSet(std::move(backend), std::move(services));
   } catch (const std::exception& e) {
     error = std::string("the online services cannot start: ") + e.what();
     return false;
@@ -118,7 +128,10 @@ bool GameApp::ConnectBackend(std::string& error) {
 void GameApp::CreatePersistentObjects() {
   // Managers that live across every scene, as the scenes expect to find them.
   AudioManager::CreateDefault();
-  DataManager::Create();
+  DataManager::Create(_services.backend.get());
+  // The online identity first: a kept backend account and a stored user id sign the player in silently.
+  AuthManager::Instance();
+  FunctionManager::Instance();
 }
 
 std::string GameApp::StartScene() const {
@@ -133,12 +146,13 @@ int GameApp::Start() {
     std::fprintf(stderr, "umbrafen: the profile folder for \"%s\" cannot be used\n", _options.profile.c_str());
     return 1;
   }
+  FindGameData();
   if (!InstallSystems(error) || !ConnectBackend(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
     Shutdown();
     return 1;
   }
-  RegisterGameContent();
+  RegisterGameContent(_services);
   CreatePersistentObjects();
   std::string scene = StartScene();
   if (!Scenes::LoadImmediate(scene)) {
@@ -152,7 +166,7 @@ int GameApp::Start() {
 
 int GameApp::Run() {
   if (int code = Start()) return code;
-  Engine::Instance().Run(_options.frames, _options.headless);
+  Engine::Instance().Run(_options.frames, _options.headless, _options.headless && _options.realtime);
   int code = 0;
   if (auto* render = Engine::Instance().GetSystem<RenderSystem>()) {
     // A screenshot asked for and not written is a failed run, so scripts notice a picture that is missing.
@@ -174,9 +188,9 @@ void GameApp::Shutdown() {
   // Progress written since the last flush must not be lost on a normal exit.
   UserDefault::Flush();
   Engine::Instance().ResetWorld();
-  AnalyticsHelper::Instance().ConnectSink(nullptr);
+  UninstallGameContent();
   Engine::Instance().RemoveAllSystems();
-  PlatformServices::Uninstall();
+  _services = ServiceSet{};
   AudioDevice::Instance().Close();
   ProfileSession::End();
 }

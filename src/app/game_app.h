@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/service_set.h"
 
 namespace umb {
 
@@ -19,6 +20,8 @@ class GameApp {
   void Shutdown();
 
  private:
+  /// Chooses the game's data folder beside the program (or UMB_DATA_DIR) and says which in the log.
+  void FindGameData();
   bool InstallSystems(std::string& error);
   bool ConnectBackend(std::string& error);
   void CreatePersistentObjects();
@@ -26,6 +29,7 @@ class GameApp {
   std::string ServerUrl() const;
   std::string StartScene() const;
   AppOptions _options;
+  ServiceSet _services;
 };
 
 }  // namespace umb

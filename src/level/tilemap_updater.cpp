@@ -26,11 +26,11 @@ void TilemapUpdater::Start() {
 }
 
 void TilemapUpdater::OnDestroy() {
-  if (_tilemap && IsAlive(_tilemap)) _tilemap->TileChanged().RemoveListener(_listener);
+  if (IsAlive(_tilemap)) _tilemap->TileChanged().RemoveListener(_listener);
 }
 
 void TilemapUpdater::UpdateLinks() {
-  Debug::Log("updating tilemap");
+  Debug::LogDebug("updating tilemap");
   // One walk finds all three kinds, each in hierarchy order.
   std::vector<LevelTeleportLink*> teleports;
   std::vector<LevelKeyLink*> keys;

@@ -11,6 +11,8 @@
 #include "server/umb_server.h"
 #ifdef UMB_HAVE_POSTGRES
 #include <libpq-fe.h>
+
+#include "server/postgres/any_store_opener.h"
 #endif
 
 namespace umb::test {
@@ -81,9 +83,9 @@ std::pair<bool, json> TestClient::GetJson(const std::string& path) {
   return r.value_or(std::pair<bool, json>{false, json()});
 }
 
-std::string TestClient::ShareNewLevel(const std::string& levelName, std::string* fileName) {
+std::string TestClient::ShareNewLevel(const std::string& levelName, std::string* fileName, const std::string& given) {
   std::string name = NewFileName();
-  std::string text = ValidLevelText();
+  std::string text = given.empty() ? ValidLevelText() : given;
   std::int64_t size = Upload(name, text);
   if (size != static_cast<std::int64_t>(text.size())) return {};
   if (fileName) *fileName = name;
@@ -138,6 +140,11 @@ ServerSettings BaseSettings(const std::string& dbUrl) {
   s.dbUrl = dbUrl;
   s.pbkdf2Iterations = kTestIterations;
   s.logRequests = std::getenv("UMB_TEST_SERVER_LOG") != nullptr;
+  // These tests count votes and downloads of many players from one address; the limits have tests of their own.
+  s.limits = LimitSettings::Relaxed();
+#ifdef UMB_HAVE_POSTGRES
+  s.openStore = OpenAnyStore;
+#endif
   return s;
 }
 

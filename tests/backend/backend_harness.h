@@ -14,6 +14,7 @@
 #include "platform/engine/main_thread_queue.h"
 #include "platform/services/game_services.h"
 #include "server/server_settings.h"
+#include "server/sql_database.h"
 
 namespace umb::test {
 
@@ -52,8 +53,8 @@ struct TestClient {
   std::string ReadLocal(const std::string& localName) const;
   bool SetJson(const std::string& path, const std::string& json);
   std::pair<bool, nlohmann::json> GetJson(const std::string& path);
-  /// Uploads a fresh valid level and shares it; returns the level id (empty on failure).
-  std::string ShareNewLevel(const std::string& levelName, std::string* fileName = nullptr);
+  /// Uploads a fresh valid level (or `text`) and shares it; returns the level id (empty on failure).
+  std::string ShareNewLevel(const std::string& levelName, std::string* fileName = nullptr, const std::string& text = {});
 };
 
 /// A running server (one of the storage modes) and a way to make clients of it.
@@ -66,6 +67,12 @@ class ServerHarness {
   virtual void Restart() = 0;
   /// Server settings of the store, for operator actions (remote config) through ServerCore.
   virtual ServerSettings StoreSettings() const = 0;
+  /// The store itself, for what a test must change behind the server's back (PostgreSQL too: the settings
+  /// carry the opener that knows it).
+  std::unique_ptr<SqlDatabase> OpenStore() const {
+    ServerSettings s = StoreSettings();
+    return s.openStore ? s.openStore(s.dbUrl, 1) : OpenSqlDatabase(s.dbUrl, 1);
+  }
 
   std::string NewDir();
 

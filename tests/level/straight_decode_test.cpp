@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "level/canonical_json.h"
+#include "platform/json/canonical_json.h"
 #include "level/encode_utils.h"
 #include "level/flat_json.h"
 #include "level/level_digest.h"

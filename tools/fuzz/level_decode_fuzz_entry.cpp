@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "level/canonical_json.h"
+#include "platform/json/canonical_json.h"
 #include "level/encode_utils.h"
 #include "level/json_shape_guard.h"
 #include "level/level_digest.h"

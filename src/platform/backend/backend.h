@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +25,8 @@ class Backend {
   using DoneCallback = std::function<void(bool success)>;
   using ProgressCallback = std::function<void(float fraction)>;
   using AccountListener = std::function<void(const std::optional<BackendAccount>& account)>;
+  /// Set by the caller to stop a transfer early; the transfer then ends as a failure.
+  using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
   virtual ~Backend() = default;
 
@@ -41,10 +45,10 @@ class Backend {
 
   /// Stores a local file at `storagePath` ("levels/<name>"); done gets the stored size or -1.
   virtual void UploadFile(const std::string& storagePath, const std::string& localPath, ProgressCallback progress,
-                          std::function<void(std::int64_t size)> done) = 0;
+                          std::function<void(std::int64_t size)> done, CancelFlag cancel = nullptr) = 0;
   /// Fetches `storagePath` into `localPath`, replacing it only when the whole file arrived.
   virtual void DownloadFile(const std::string& storagePath, const std::string& localPath, ProgressCallback progress,
-                            DoneCallback done) = 0;
+                            DoneCallback done, CancelFlag cancel = nullptr) = 0;
 
   /// Writes raw JSON text at a database path, replacing the record.
   virtual void SetRawJson(const std::string& path, const std::string& json, DoneCallback done) = 0;

@@ -12,6 +12,10 @@ std::shared_ptr<UmbServer> StartEmbeddedServer(const std::string& dataDir, const
   settings.port = 0;
   settings.dbUrl = "sqlite:" + dataDir + "/server.sqlite";
   settings.threads = 4;
+  settings.ioThreads = 1;
+  // Only this machine reaches it, and whoever can reach it can read its store file: per-address rates would only
+  // get in the way of the player's own game.
+  settings.limits = LimitSettings::Relaxed();
   settings.pbkdf2Iterations = options.pbkdf2Iterations;
   if (!options.levelKeyText.empty()) settings.levelKeyText = options.levelKeyText;
   // The embedded server's request lines go to a log file in the data folder, not to the game's console.

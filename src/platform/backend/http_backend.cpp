@@ -191,7 +191,7 @@ void HttpBackend::CallFunction(const std::string& name, const json& data, std::f
 // ---- storage ----
 
 void HttpBackend::UploadFile(const std::string& storagePath, const std::string& localPath, ProgressCallback progress,
-                             std::function<void(std::int64_t)> done) {
+                             std::function<void(std::int64_t)> done, CancelFlag cancel) {
   ServerConnection* conn = _conn.get();
   auto fail = [done] {
     Post([done] {
@@ -200,7 +200,9 @@ void HttpBackend::UploadFile(const std::string& storagePath, const std::string& 
   };
   std::string name;
   if (!StorageName(storagePath, &name)) return fail();
-  conn->Run([conn, name, localPath, progress, done, fail] {
+  auto cancelled = [cancel] { return cancel && cancel->load(); };
+  conn->Run([conn, name, localPath, progress, done, fail, cancelled] {
+    if (cancelled()) return fail();
     auto content = ReadWholeFile(localPath);
     if (!content || content->size() > kMaxUploadBytes) return fail();
     auto client = conn->MakeClient();
@@ -211,13 +213,14 @@ void HttpBackend::UploadFile(const std::string& storagePath, const std::string& 
         ("/v1/storage/levels/" + PercentEncodePath(name)).c_str(), headers, bytes.size(),
         [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           std::size_t n = std::min(length, kChunk);
+          if (cancelled()) return false;
           if (!sink.write(bytes.data() + offset, n)) return false;
           poster.Report(offset + n, bytes.size());
           return true;
         },
         "application/octet-stream");
     std::int64_t size = -1;
-    if (res && res->status == 200) {
+    if (res && res->status == 200 && !cancelled()) {
       auto j = json::parse(res->body, nullptr, false);
       if (j.is_object() && j.value("size", json()).is_number_integer()) size = j["size"].get<std::int64_t>();
     }
@@ -228,7 +231,7 @@ void HttpBackend::UploadFile(const std::string& storagePath, const std::string& 
 }
 
 void HttpBackend::DownloadFile(const std::string& storagePath, const std::string& localPath, ProgressCallback progress,
-                               DoneCallback done) {
+                               DoneCallback done, CancelFlag cancel) {
   ServerConnection* conn = _conn.get();
   std::string name;
   if (!StorageName(storagePath, &name)) {
@@ -237,7 +240,8 @@ void HttpBackend::DownloadFile(const std::string& storagePath, const std::string
     });
     return;
   }
-  conn->Run([conn, name, localPath, progress, done] {
+  auto cancelled = [cancel] { return cancel && cancel->load(); };
+  conn->Run([conn, name, localPath, progress, done, cancelled] {
     auto client = conn->MakeClient();
     httplib::Headers headers;
     std::string token = conn->Identity().backendToken;
@@ -253,13 +257,13 @@ void HttpBackend::DownloadFile(const std::string& storagePath, const std::string
         },
         [&](const char* data, std::size_t len) {
           body.append(data, len);
-          return body.size() <= kMaxUploadBytes;
+          return body.size() <= kMaxUploadBytes && !cancelled();
         },
         [&](std::uint64_t current, std::uint64_t total) {
           if (status == 200) poster.Report(current, total);
-          return true;
+          return !cancelled();
         });
-    bool ok = res && status == 200;
+    bool ok = res && status == 200 && !cancelled();
     if (ok) {
       // The old copy is replaced only by a complete new one.
       std::string tmp = localPath + ".download";

@@ -27,9 +27,9 @@ class HttpBackend : public Backend {
                     std::function<void(bool, const nlohmann::json&)> done) override;
 
   void UploadFile(const std::string& storagePath, const std::string& localPath, ProgressCallback progress,
-                  std::function<void(std::int64_t)> done) override;
+                  std::function<void(std::int64_t)> done, CancelFlag cancel = nullptr) override;
   void DownloadFile(const std::string& storagePath, const std::string& localPath, ProgressCallback progress,
-                    DoneCallback done) override;
+                    DoneCallback done, CancelFlag cancel = nullptr) override;
 
   void SetRawJson(const std::string& path, const std::string& json, DoneCallback done) override;
   void GetValue(const std::string& path, std::function<void(bool, const nlohmann::json&)> done) override;

@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,10 @@ ServerConnection::ServerConnection(std::string baseUrl, std::string dataDir, int
       _caCertFile(std::move(caCertFile)),
       _keepAlive(std::move(keepAlive)),
       _worker(std::make_unique<TaskWorker>(workerThreads)) {
+  // The HTTP client writes without MSG_NOSIGNAL: a server that closes in the middle of an upload must fail that
+  // request, not end the game.
+  static const bool kIgnoreSigpipe = [] { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+  (void)kIgnoreSigpipe;
   while (!_baseUrl.empty() && _baseUrl.back() == '/') _baseUrl.pop_back();
   LoadIdentity();
 }

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/log/debug.h"
+
 namespace umb {
 
 namespace {
@@ -43,8 +45,23 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL_InitSubSystem(video)");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Rect usable;
+    if (o.fitDisplay && !o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      Vec2i fitted = FitToArea({w, h}, {usable.w, usable.h});
+      w = fitted.x;
+      h = fitted.y;
+    }
     r->_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!r->_window) Fail("SDL_CreateWindow");
+    if (!o.iconFile.empty()) {
+      // A missing icon costs the window its picture in the task bar, nothing more.
+      if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
+        SDL_SetWindowIcon(r->_window, icon);
+        SDL_FreeSurface(icon);
+      } else {
+        Debug::Log("Window icon " + o.iconFile + " cannot be read: " + IMG_GetError());
+      }
+    }
     r->_fullscreen = o.fullscreen;
     if (!o.forceSoftware) {
       Uint32 rf = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -589,6 +606,13 @@ std::vector<std::uint8_t> Renderer2D::ReadPixels() const {
   if (px.empty()) return px;
   if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), s.x * 4) != 0) px.clear();
   return px;
+}
+
+Vec2i Renderer2D::FitToArea(Vec2i size, Vec2i area) {
+  if (size.x <= 0 || size.y <= 0 || area.x <= 0 || area.y <= 0) return size;
+  const float roomW = area.x * 0.95f, roomH = area.y * 0.9f;
+  const float k = std::min({1.0f, roomW / static_cast<float>(size.x), roomH / static_cast<float>(size.y)});
+  return {std::max(1, static_cast<int>(size.x * k)), std::max(1, static_cast<int>(size.y * k))};
 }
 
 Rgba Renderer2D::ReadPixel(int x, int y) const {

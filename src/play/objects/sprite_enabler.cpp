@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "play/render_bridge.h"
 
 namespace umb {
 
@@ -12,27 +13,17 @@ void SpriteEnabler::Start() {
   _haveCollider = _collider != nullptr;
   _haveRenderer = _renderer != nullptr;
   _layerBackup = gameObject()->layer();
-  _isOnScreen = _haveRenderer && _renderer->isVisible();
+  _isOnScreen = _haveRenderer && RenderBridge::InPlayView(_renderer);
   // Nothing has been drawn yet: start with the collider on, whatever the first visibility says.
   OnScreen();
 }
 
-namespace {
-// The renderer is one of this object's own components: it is alive while the object still holds it and it is
-// not destroyed. Asking the object is far cheaper every frame than asking the world.
-bool StillHeld(const GameObject* o, const Component* c) {
-  for (const auto& own : o->components())
-    if (own.get() == c) return !c->isDestroyed();
-  return false;
-}
-}  // namespace
-
 void SpriteEnabler::Update() {
-  if (!_haveRenderer || !StillHeld(gameObject(), _renderer)) {
+  if (!_haveRenderer || !IsAlive(_renderer)) {
     setEnabled(false);
     return;
   }
-  bool visible = _renderer->isVisible();
+  bool visible = RenderBridge::InPlayView(_renderer);
   if (visible == _isOnScreen) return;
   _isOnScreen = visible;
   if (visible) OnScreen();

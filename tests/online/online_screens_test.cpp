@@ -1,0 +1,149 @@
+#include "core/global_data_manager.h"
+#include "core/placeholder_scenes.h"
+#include "online/level_thumbnail.h"
+#include "online/online_level_info_dialog.h"
+#include "online/online_level_item_view.h"
+#include "online/online_level_menu.h"
+#include "online/rate_diff_dialog.h"
+#include "online_fixture.h"
+#include "sample_levels.h"
+#include "trickle_server.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/render/render_system.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_install.h"
+#include "support/artefacts.h"
+#include "support/ui_touch.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/dialog_templates.h"
+#include "ui/dialogs/progress_dialog.h"
+
+namespace umb::test {
+namespace {
+
+/// The browser drawn by the software renderer at 16:9 and 4:3, for people to look at.
+class OnlineScreens : public OnlineFixture {
+ protected:
+  std::string Mode() const override { return "sqlite"; }
+  void SetUp() override {
+    OnlineFixture::SetUp();
+    if (!harness) return;
+    RenderOptions o;
+    o.headless = true;
+    o.width = std::stoi(GetParam());
+    o.height = std::stoi(GetParam().substr(GetParam().find('x') + 1));
+    Engine& e = Engine::Instance();
+    try {
+      _render = e.AddSystem(std::make_unique<RenderSystem>(o));
+    } catch (const std::exception& ex) {
+      GTEST_SKIP() << "no software renderer: " << ex.what();
+    }
+    e.AddSystem(std::make_unique<TweenSystem>());
+    InstallInterface();
+    TweenManager::Instance().KillAll();
+    Templates::Clear();
+    RegisterDialogTemplates();
+    AudioManager::RegisterTemplate();
+    OnlineLevelMenu::Register();
+    RegisterPlaceholderScenes();
+    GlobalDataManager::Instance().OnlineCacheLevels.clear();
+    LevelThumbnail::Clear();
+    Time::setTimeScale(1);
+  }
+  void TearDown() override {
+    TweenManager::Instance().KillAll();
+    Templates::Clear();
+    LevelThumbnail::Clear();
+    OnlineFixture::TearDown();
+    Engine::Instance().RemoveAllSystems();
+  }
+  void Shot(const std::string& name) {
+    std::string file = ArtefactPath("online_" + name + "_" + GetParam() + ".png");
+    _render->RequestScreenshot(Time::frameCount() + 1, file);
+    Frames(1);
+    ASSERT_FALSE(_render->screenshotResults().empty());
+    EXPECT_TRUE(_render->screenshotResults().back().ok) << _render->screenshotResults().back().error;
+  }
+  void Settle() {
+    for (int i = 0; i < 30; ++i) Frames(1);
+  }
+  void Tap(GameObject* o) {
+    TapElement(o);
+    Frames(1);
+  }
+  RenderSystem* _render = nullptr;
+};
+
+TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
+  TestClient author = harness->NewClient();
+  author.Join("nightowl");
+  int seed = 0;
+  for (const char* name : {"Crystal Cave", "Sky Run", "The Long Fall", "Upside Down", "Three Locks"})
+    ASSERT_FALSE(author.ShareNewLevel(name, nullptr, SampleLevelText(seed++)).empty());
+  GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
+  ASSERT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
+  AudioManager::CreateDefault();
+  OnlineLevelMenu* menu = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    menu = OnlineLevelMenu::Live();
+    if (!menu || menu->_listData->size() != 5) return false;
+    for (int i = 0; i < 5; ++i)
+      if (!menu->RowAt(i) || !menu->RowAt(i)->_thumbnail->sprite.valid()) return false;
+    return true;
+  }));
+  Settle();
+  Shot("new_levels");
+
+  Tap(menu->RowAt(0)->gameObject());
+  Settle();
+  auto* info = dynamic_cast<OnlineLevelInfoDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return info->_thumbnail->sprite.valid(); }));
+  Shot("info_dialog");
+
+  info->OnButtonRateDiffTouched();
+  Settle();
+  ASSERT_NE(dynamic_cast<RateDiffDialog*>(DialogManager::Instance()->Top()), nullptr);
+  Shot("difficulty_vote");
+  DialogManager::Instance()->Top()->Hide();
+  Settle();
+
+  // A server that has sent 42 % of the file and then stalls: the progress window shows how far it came.
+  TrickleServer slow(std::string(10000, 'x'), 4200, /*closeAfterSending=*/false);
+  auto stalled = MakeBackend(slow.Url(), harness->NewDir());
+  UseInGame(stalled.get(), nullptr);
+  OnlineLevelInfoDialog::DownloadAndPlay(info->Model());
+  ProgressDialog* progress = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
+    return progress && progress->progress() > 0.4f;
+  }));
+  Settle();
+  EXPECT_NEAR(progress->progress(), 0.42f, 0.01f);
+  Shot("download_progress");
+  Tap(GameObject::Find("ButtonCancel"));
+  ASSERT_TRUE(RunUntil([&] { return dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top()) == nullptr; }));
+  slow.Release();
+  UseInGame(client.backend.get(), client.services.get());
+  info->Hide();
+  Settle();
+
+  menu->_searchField->SetText("cave");
+  menu->Search("cave");
+  ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 1 && !menu->_loadingObject->activeSelf(); }));
+  ASSERT_TRUE(RunUntil([&] {
+    return menu->RowAt(0) && menu->RowAt(0)->_thumbnail->sprite.valid();
+  }));
+  Settle();
+  Shot("search_result");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnlineScreens, ::testing::Values("1280x720", "960x720"), StoreName);
+
+}  // namespace
+}  // namespace umb::test
