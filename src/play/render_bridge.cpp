@@ -1,6 +1,8 @@
 #include "play/render_bridge.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
@@ -75,9 +77,22 @@ void RenderBridge::SetTextureOffset(GameObject* object, Vec2 offset) {
 }
 
 GameObject* RenderBridge::MainCamera() {
+  // Asked by every culled object every frame: a search of the scene each time is the square of a large level.
+  // The answer stands while the scene's stamp does (no object made, moved, switched, renamed or tagged since).
+  static std::uint64_t stamp = ~std::uint64_t{0};
+  static Ref<GameObject> found;
+  World& world = World::Instance();
+  if (world.sceneStamp() == stamp) return found.Get();
+  GameObject* cam = nullptr;
   for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))
-    if (o) return o;
-  return GameObject::Find("Main Camera");
+    if (o) {
+      cam = o;
+      break;
+    }
+  if (!cam) cam = GameObject::Find("Main Camera");
+  found = cam;
+  stamp = world.sceneStamp();
+  return cam;
 }
 
 bool RenderBridge::InPlayView(const Component* renderer) {

@@ -67,10 +67,21 @@ bool GameObject::activeInHierarchy() const {
   return !_destroyed;
 }
 
+void GameObject::setName(std::string n) {
+  _name = std::move(n);
+  World::Instance().TouchScene();
+}
+
+void GameObject::setTag(std::string t) {
+  _tag = std::move(t);
+  World::Instance().TouchScene();
+}
+
 void GameObject::SetActive(bool value) {
   if (_activeSelf == value) return;
   bool was = activeInHierarchy();
   _activeSelf = value;
+  World::Instance().TouchScene();
   World::Instance().OnActiveChanged(this, was);
 }
 

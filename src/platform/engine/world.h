@@ -66,6 +66,10 @@ class World {
   /// Visits active objects (or all) depth first: scene roots, then kept roots.
   void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false) const;
   std::size_t ObjectCount() const { return _objects.size(); }
+  /// Moves on whenever what ForEachObject would visit may have changed (objects made, destroyed, moved in the
+  /// tree, switched on or off, renamed or tagged): a search of the scene may keep its answer while it stands.
+  std::uint64_t sceneStamp() const { return _sceneStamp; }
+  void TouchScene() { ++_sceneStamp; }
   std::size_t ComponentCount() const { return _components.size(); }
 
  private:
@@ -111,6 +115,7 @@ class World {
   // Shared by objects and components and never reset, so no id is given twice in a process.
   static inline std::uint64_t _nextId = 0;
   bool _componentsDirty = false;
+  std::uint64_t _sceneStamp = 0;
 };
 
 /// Every active component of kind T in the scene, in scene order.
