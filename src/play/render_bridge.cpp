@@ -78,21 +78,27 @@ void RenderBridge::SetTextureOffset(GameObject* object, Vec2 offset) {
 
 GameObject* RenderBridge::MainCamera() {
   // Asked by every culled object every frame: a search of the scene each time is the square of a large level.
-  // The answer stands while the scene's stamp does (no object made, moved, switched, renamed or tagged since).
-  static std::uint64_t stamp = ~std::uint64_t{0};
-  static Ref<GameObject> found;
+  // The world knows its tagged objects; with one live tagged camera (the usual case) it is the answer a search
+  // gives. The search by name answers only without one and keeps its answer while the scene stands.
   World& world = World::Instance();
-  if (world.sceneStamp() == stamp) return found.Get();
-  GameObject* cam = nullptr;
-  for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))
-    if (o) {
-      cam = o;
-      break;
+  GameObject* only = nullptr;
+  int live = 0;
+  for (GameObject* o : world.Tagged("MainCamera"))
+    if (!o->isDestroyed() && o->activeInHierarchy()) {
+      only = o;
+      ++live;
     }
-  if (!cam) cam = GameObject::Find("Main Camera");
-  found = cam;
-  stamp = world.sceneStamp();
-  return cam;
+  if (live == 1) return only;
+  if (live > 1)
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))
+      if (o) return o;
+  static std::uint64_t stamp = ~std::uint64_t{0};
+  static Ref<GameObject> named;
+  if (world.sceneStamp() != stamp) {
+    named = GameObject::Find("Main Camera");
+    stamp = world.sceneStamp();
+  }
+  return named.Get();
 }
 
 bool RenderBridge::InPlayView(const Component* renderer) {

@@ -1,5 +1,6 @@
 #include "platform/engine/game_object.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -73,8 +74,9 @@ void GameObject::setName(std::string n) {
 }
 
 void GameObject::setTag(std::string t) {
-  _tag = std::move(t);
-  World::Instance().TouchScene();
+  if (t == _tag) return;
+  std::string old = std::exchange(_tag, std::move(t));
+  World::Instance().OnTagChanged(this, old);
 }
 
 void GameObject::SetActive(bool value) {

@@ -214,8 +214,29 @@ void World::DestroyComponent(Component* component) {
   _componentDestroyQueue.push_back(component);
 }
 
+const std::vector<GameObject*>& World::Tagged(const std::string& tag) const {
+  static const std::vector<GameObject*> none;
+  auto it = _tagged.find(tag);
+  return it == _tagged.end() ? none : it->second;
+}
+
+void World::OnTagChanged(GameObject* object, const std::string& oldTag) {
+  ++_sceneStamp;
+  if (oldTag != "Untagged")
+    if (auto it = _tagged.find(oldTag); it != _tagged.end()) {
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
+  if (object->_tag != "Untagged") _tagged[object->_tag].push_back(object);
+}
+
 void World::FreeNow(GameObject* object, bool parentGoesToo) {
   ++_sceneStamp;
+  if (object->_tag != "Untagged")
+    if (auto it = _tagged.find(object->_tag); it != _tagged.end()) {
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
   // Children first, as their hooks may still look at the parent. A child whose parent goes as well stays in the
   // parent's list (already marked destroyed, its components gone) until the parent empties it at once: taking
   // each out of a list of thousands would cost the square of their number.

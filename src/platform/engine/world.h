@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -70,6 +72,9 @@ class World {
   /// tree, switched on or off, renamed or tagged): a search of the scene may keep its answer while it stands.
   std::uint64_t sceneStamp() const { return _sceneStamp; }
   void TouchScene() { ++_sceneStamp; }
+  /// The objects that carry `tag` (any but "Untagged"), destroyed ones until they are freed, in no set order.
+  const std::vector<GameObject*>& Tagged(const std::string& tag) const;
+  void OnTagChanged(GameObject* object, const std::string& oldTag);
   std::size_t ComponentCount() const { return _components.size(); }
 
  private:
@@ -116,6 +121,7 @@ class World {
   static inline std::uint64_t _nextId = 0;
   bool _componentsDirty = false;
   std::uint64_t _sceneStamp = 0;
+  std::unordered_map<std::string, std::vector<GameObject*>> _tagged;
 };
 
 /// Every active component of kind T in the scene, in scene order.
