@@ -47,6 +47,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 }
 
 GameObject* GameObject::Find(const std::string& name) {
+  if (World::Instance().NamedCount(name) == 0) return nullptr;
   GameObject* found = nullptr;
   World::Instance().ForEachObject([&](GameObject* o) {
     if (!found && o->_name == name) found = o;
@@ -69,8 +70,9 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::setName(std::string n) {
-  _name = std::move(n);
-  World::Instance().TouchScene();
+  if (n == _name) return;
+  std::string old = std::exchange(_name, std::move(n));
+  World::Instance().OnRenamed(old, _name);
 }
 
 void GameObject::setTag(std::string t) {

@@ -45,6 +45,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   GameObject* raw = owned.get();
   raw->_id = ++_nextId;
   raw->_liveKey = ClaimKey();
+  ++_nameCounts[raw->_name];
   _objects.push_back(std::move(owned));
   _alive.insert(raw);
   if (parent && Owns(parent->gameObject())) {
@@ -230,8 +231,15 @@ void World::OnTagChanged(GameObject* object, const std::string& oldTag) {
   if (object->_tag != "Untagged") _tagged[object->_tag].push_back(object);
 }
 
+void World::OnRenamed(const std::string& oldName, const std::string& newName) {
+  ++_sceneStamp;
+  if (auto it = _nameCounts.find(oldName); it != _nameCounts.end() && --it->second == 0) _nameCounts.erase(it);
+  ++_nameCounts[newName];
+}
+
 void World::FreeNow(GameObject* object, bool parentGoesToo) {
   ++_sceneStamp;
+  if (auto it = _nameCounts.find(object->_name); it != _nameCounts.end() && --it->second == 0) _nameCounts.erase(it);
   if (object->_tag != "Untagged")
     if (auto it = _tagged.find(object->_tag); it != _tagged.end()) {
       auto& list = it->second;

@@ -75,6 +75,12 @@ class World {
   /// The objects that carry `tag` (any but "Untagged"), destroyed ones until they are freed, in no set order.
   const std::vector<GameObject*>& Tagged(const std::string& tag) const;
   void OnTagChanged(GameObject* object, const std::string& oldTag);
+  /// How many objects, destroyed ones until they are freed, carry `name`: a search by a name none has is free.
+  std::size_t NamedCount(const std::string& name) const {
+    auto it = _nameCounts.find(name);
+    return it == _nameCounts.end() ? 0 : it->second;
+  }
+  void OnRenamed(const std::string& oldName, const std::string& newName);
   std::size_t ComponentCount() const { return _components.size(); }
 
  private:
@@ -122,6 +128,7 @@ class World {
   bool _componentsDirty = false;
   std::uint64_t _sceneStamp = 0;
   std::unordered_map<std::string, std::vector<GameObject*>> _tagged;
+  std::unordered_map<std::string, std::size_t> _nameCounts;
 };
 
 /// Every active component of kind T in the scene, in scene order.
