@@ -75,6 +75,8 @@ int Usage() {
                "  --trace prints the player every 15 frames.\n"
                "  --hashes prints \"LEVEL FRAME HASH\" per level: the frame-by-frame trace the campaign test\n"
                "           checks (tests/campaign/replay_traces.txt is this output for all levels).\n"
+               "  --states prints \"LEVEL FRAME TRACE STATE\" per level: the trace and the hash of the whole world\n"
+               "           after the last frame (every transform and body), for comparing runs bit for bit.\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
                "Exit status 0 when every level was won without a death.\n";
   return 2;
@@ -83,7 +85,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
-  bool through = false, trace = false, table = false, hashes = false;
+  bool through = false, trace = false, table = false, hashes = false, states = false;
   std::string thumbs;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     else if (a == "--trace") trace = true;
     else if (a == "--table") table = true;
     else if (a == "--hashes") hashes = true;
+    else if (a == "--states") states = true;
     else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
     else if (a == "--shot" && i + 1 < argc) {
       std::string v = argv[++i];
@@ -116,7 +119,9 @@ int main(int argc, char** argv) {
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
   int failed = 0;
-  if (hashes) {
+  if (states) {
+    std::printf("# level frame trace state (umb_replay --states)\n");
+  } else if (hashes) {
     std::printf("# level frame trace (umb_replay --hashes all)\n");
   } else if (table)
     std::printf("| level | area | result | frames | seconds | deaths | window | intent |\n"
@@ -146,7 +151,10 @@ int main(int argc, char** argv) {
         return true;
       };
     RunResult r = LevelRun::Play(n, script, opt);
-    if (hashes) {
+    if (states) {
+      std::printf("%03d %lld %016llx %016llx\n", n, static_cast<long long>(r.frame),
+                  static_cast<unsigned long long>(r.trace), static_cast<unsigned long long>(r.finalState));
+    } else if (hashes) {
       std::printf("%03d %lld %016llx\n", n, static_cast<long long>(r.frame), static_cast<unsigned long long>(r.trace));
     } else if (table) {
       std::string window = "-", intent;
@@ -168,6 +176,6 @@ int main(int argc, char** argv) {
     }
     if (r.outcome != RunResult::Outcome::Win || r.deaths != 0) ++failed;
   }
-  if (!table && !hashes) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
+  if (!table && !hashes && !states) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
   return failed ? 1 : 0;
 }

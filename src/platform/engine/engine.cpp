@@ -76,25 +76,28 @@ void Engine::Step(float unscaledDt) {
   if (Scenes::HasPendingLoad()) {
     for (auto& s : _systems) s->OnSceneUnloading();
     Scenes::ProcessPendingLoad();
+    // A scene's first fixed step falls in its first frame whatever the frames before it left over, so a level
+    // plays the same from the menus as from a tool that starts with it.
+    _fixedAccumulator = 0;
   }
 }
 
 void Engine::Run(long long maxFrames, bool fixedFrameTime) {
   using Clock = std::chrono::steady_clock;
   _quit = false;
-  auto last = Clock::now();
+  // Every frame lasts one tick of the target rate, in a window too: the same input then gives the same run as
+  // in a headless replay or on the server's check, whatever the machine's speed. The clock only paces the
+  // frames; a machine that falls far behind plays slower rather than in bigger steps.
+  auto next = Clock::now();
   for (long long frame = 0; !_quit && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-    if (fixedFrameTime) {
-      Step(1.0f / 60.0f);
-      continue;
-    }
-    auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    Step(dt);
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(frameEnd);
+    Step(1.0f / static_cast<float>(fps));
+    if (fixedFrameTime) continue;
+    auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    next += tick;
+    auto now = Clock::now();
+    if (now > next + 4 * tick) next = now;
+    std::this_thread::sleep_until(next);
   }
 }
 

@@ -1,0 +1,80 @@
+// The simulation gives the same run bit for bit in another process (the server's check runs in one) and its
+// final state does not drift silently.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/input/input_script.h"
+#include "tools/levelc/runtime/builtin_levels.h"
+#include "tools/replay/level_run.h"
+
+namespace umb {
+namespace {
+
+std::string LevelsDir() {
+  if (const char* root = std::getenv("UMB_SOURCE_DIR")) return std::string(root) + "/assets/levels";
+  return UMB_LEVELS_DIR;
+}
+
+struct Ending {
+  std::int64_t frame = 0;
+  std::uint64_t trace = 0, state = 0;
+};
+
+std::map<int, Ending> EndingsFromAnotherProcess() {
+  std::map<int, Ending> out;
+  std::string command = std::string("'") + UMB_REPLAY_BIN + "' --states all 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    if (line[0] == '#') continue;
+    std::istringstream row(line);
+    int level = 0;
+    Ending e;
+    std::string trace, state;
+    if (row >> level >> e.frame >> trace >> state) {
+      e.trace = std::stoull(trace, nullptr, 16);
+      e.state = std::stoull(state, nullptr, 16);
+      out[level] = e;
+    }
+  }
+  pclose(pipe);
+  return out;
+}
+
+TEST(Determinism, EveryRecordingEndsInTheSameStateInAnotherProcess) {
+  std::map<int, Ending> other = EndingsFromAnotherProcess();
+  int compared = 0;
+  for (const auto& level : CompiledLevels()) {
+    if (!level.json) continue;
+    InputScript script = InputScript::Load(LevelRun::InputPath(LevelsDir(), level.number));
+    RunResult here = LevelRun::Play(level.number, script);
+    auto it = other.find(level.number);
+    ASSERT_NE(it, other.end()) << "level " << level.number << " missing from " << UMB_REPLAY_BIN << " --states";
+    EXPECT_EQ(here.frame, it->second.frame) << "level " << level.number;
+    EXPECT_EQ(here.trace, it->second.trace) << "level " << level.number << " moves differently in another process";
+    EXPECT_EQ(here.finalState, it->second.state) << "level " << level.number << " ends in another state";
+    ++compared;
+  }
+  EXPECT_EQ(compared, static_cast<int>(other.size()));
+  EXPECT_GT(compared, 0);
+}
+
+// The whole world at the goal of level 1, every transform and body: a change to the simulation anywhere in the
+// level (not only on the character's path) shows here. If it is meant, take the new value from
+// `umb_replay --states 1` and say so in the commit.
+TEST(Determinism, GoldenFinalStateOfLevelOne) {
+  RunResult r = LevelRun::Play(1, InputScript::Load(LevelRun::InputPath(LevelsDir(), 1)));
+  ASSERT_EQ(r.outcome, RunResult::Outcome::Win);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r.finalState));
+  EXPECT_STREQ(hex, "a127d864b900af06");
+}
+
+}  // namespace
+}  // namespace umb
