@@ -222,7 +222,10 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   std::string id = author.ShareNewLevel("Vanishing", &file);
   {
     auto db = harness->OpenStore();
-    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {file}); });
+    db->Transaction([&](SqlSession& s) {
+      s.Exec("DELETE FROM files WHERE name = ?", {file});
+      s.Exec("DELETE FROM level_files WHERE level_id = ?", {id});  // the server's copy that players get
+    });
   }
   SignInPlayer("unlucky");
   OnlineLevelMenu* menu = Open(LevelListType::TopNew);
