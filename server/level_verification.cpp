@@ -25,8 +25,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int64_t kRetryMillis = 60000;
-
 bool IsBuiltIn(const std::string& levelId) { return levelId.size() == 4 && levelId[0] == 'b'; }
 
 }  // namespace
@@ -76,10 +74,15 @@ void LevelVerification::Work() {
 }
 
 bool LevelVerification::RunOne() {
+  // Without a program nothing is claimed: the work waits in the store for a server that has one.
+  if (_settings.verifierPath.empty()) return false;
   std::optional<Job> job = Claim();
   if (!job) return false;
-  Apply(*job, Check(*job));
-  return true;
+  VerifierReply reply = Check(*job);
+  Apply(*job, reply);
+  using Status = VerifierReply::Status;
+  // A check that could not run is no progress: the worker waits for its next round instead of trying again.
+  return reply.status != Status::NoSandbox && reply.status != Status::NotStarted && reply.status != Status::Cancelled;
 }
 
 std::optional<LevelVerification::Job> LevelVerification::Claim() {
@@ -199,8 +202,8 @@ std::string LevelVerification::Verdict(const VerifierReply& reply, std::int64_t 
 void LevelVerification::Apply(const Job& job, const VerifierReply& reply) {
   using Status = VerifierReply::Status;
   if (reply.status == Status::NoSandbox || reply.status == Status::NotStarted || reply.status == Status::Cancelled) {
-    // Not the level's fault: it waits, and is tried again later (at once after a restart).
-    std::int64_t until = reply.status == Status::Cancelled ? 0 : NowMillis() + kRetryMillis;
+    // Not the level's fault: the claim is let go and the work waits for the next round (or a restart).
+    std::int64_t until = 0;
     _db.Transaction([&](SqlSession& s) {
       if (job.share)
         s.Exec("UPDATE level_pending SET claimed_until = ? WHERE level_id = ? AND token = ?", {until, job.levelId, job.token});
@@ -210,7 +213,7 @@ void LevelVerification::Apply(const Job& job, const VerifierReply& reply) {
     });
     if (reply.status != Status::Cancelled && !_warnedNoVerifier) {
       _warnedNoVerifier = true;
-      Say("verification: cannot check (" + reply.detail + "); waiting work is tried again every minute");
+      Say("verification: cannot check (" + reply.detail + "); waiting work is tried again in 30 s and at each share");
     }
     return;
   }

@@ -115,6 +115,7 @@ TEST_P(StoreModes, ListsAndRecordsComeFromTheCacheAndFollowEveryWrite) {
                 .status,
             200);
   EXPECT_EQ(live.Call("getNewReleaseLevels", json()).Json()["result"][0]["play"], 1);
+  live.Server().Core().Verification().Start(nullptr);
   std::string third = live.ShareLevel(alice);
   EXPECT_EQ(live.Call("getNewReleaseLevels", json()).Json()["result"][0]["id"], third);
   EXPECT_EQ(live.Call("getTopDownloadLevels", json()).Json()["result"].size(), 3u);
