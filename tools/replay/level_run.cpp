@@ -31,6 +31,7 @@
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
 #include "play/player_controller.h"
+#include "play/touch_input.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 
 namespace umb {
@@ -174,6 +175,7 @@ RunResult LevelRun::Run(const InputScript& input, const Options& options, std::i
   CheckpointManager::GetInstance().Reset();
   Physics2D::setGravity({0, -9.81f});
   Input::Reset();
+  TouchInput::Reset();
   Time::setTimeScale(1);
   auto* inputSystem = engine.GetSystem<InputSystem>();
   inputSystem->SetScript(input);

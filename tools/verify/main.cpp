@@ -80,9 +80,15 @@ json Verify(const json& request) {
       else if (!FindObjectOfType<Goal>(true)) notALevel = "no goal";
       if (!notALevel.empty()) return false;
     }
-    if (wantPath && p && IsAlive(p)) {
-      Transform* t = p->transform();
+    if (wantPath) {
+      // One pose a frame from the first, so a ghost keeps the level's clock; none to show before the character.
       GhostPose pose;
+      pose.visible = false;
+      if (!p || !IsAlive(p)) {
+        path.Add(pose);
+        return true;
+      }
+      Transform* t = p->transform();
       pose.x = t->position().x;
       pose.y = t->position().y;
       pose.angle = t->localEulerAngles().z;
