@@ -28,9 +28,11 @@ void JumpEffectCuller::Update() {
   Apply(visible);
 }
 
+// Only the jumper's look follows the view: its collider and its action stay on, so a run does not depend on the
+// screen it was played on (see SpriteEnabler).
 void JumpEffectCuller::Apply(bool on) {
-  if (jumpCollider && IsAlive(jumpCollider)) jumpCollider->setEnabled(on);
-  if (jumpAction && IsAlive(jumpAction)) jumpAction->setEnabled(on);
+  if (jumpCollider && IsAlive(jumpCollider)) jumpCollider->setEnabled(true);
+  if (jumpAction && IsAlive(jumpAction)) jumpAction->setEnabled(true);
   for (Component* ps : parSystems)
     if (IsAlive(ps)) RenderBridge::SetEmission(ps->gameObject(), on);
 }

@@ -29,14 +29,14 @@ void SpriteEnabler::Update() {
   else OffScreen();
 }
 
+// What is in view depends on the screen (its size, its shape, whether there is one at all): a collider or a
+// layer that followed it would make the same input give another run on another screen, in a headless replay and
+// in the server's check. The renderer leaves out what is out of view by itself; the level stays whole.
 void SpriteEnabler::OnScreen() {
   if (_haveCollider && IsAlive(_collider)) _collider->setEnabled(true);
   gameObject()->setLayer(_layerBackup);
 }
 
-void SpriteEnabler::OffScreen() {
-  if (_haveCollider && IsAlive(_collider)) _collider->setEnabled(false);
-  gameObject()->setLayer(_layerDefault);
-}
+void SpriteEnabler::OffScreen() {}
 
 }  // namespace umb
