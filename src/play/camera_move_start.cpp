@@ -33,19 +33,26 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
   }
   if (points.empty()) return OnFinish();
   Vec3 size = bounds.size();
+  // The pan's time is that of a 16:9 view whatever the screen: it releases the player, and a run must start in
+  // the same frame on every screen (and on the server's check, which has none). Only the camera's path follows
+  // the real view.
+  std::vector<Vec3> timed = points;
   if (cam && (size.x != 0 || size.y != 0)) {
     float h = 2.0f * (follow ? follow->ViewSize() : RenderBridge::OrthographicSize(cam, 2.5f));
-    float w = h * (follow ? follow->ViewAspect() : RenderBridge::Aspect(cam, 16.0f / 9.0f));
-    Vec3 mn = bounds.min(), mx = bounds.max();
-    Vec3& last = points.back();
-    last.x = w >= size.x ? bounds.center.x : Clamp(last.x, mn.x + w / 2, mx.x - w / 2);
-    last.y = h >= size.y ? bounds.center.y : Clamp(last.y, mn.y + h / 2, mx.y - h / 2);
+    auto clampEnd = [&](Vec3& last, float aspect) {
+      float w = h * aspect;
+      Vec3 mn = bounds.min(), mx = bounds.max();
+      last.x = w >= size.x ? bounds.center.x : Clamp(last.x, mn.x + w / 2, mx.x - w / 2);
+      last.y = h >= size.y ? bounds.center.y : Clamp(last.y, mn.y + h / 2, mx.y - h / 2);
+    };
+    clampEnd(points.back(), follow ? follow->ViewAspect() : RenderBridge::Aspect(cam, 16.0f / 9.0f));
+    clampEnd(timed.back(), 16.0f / 9.0f);
   }
   PlayEvents::cameraMoveStarted().Invoke();
   for (BackgroundMoveController* bg : FindObjectsOfType<BackgroundMoveController>()) bg->SetLastCameraPosition(points.front());
   if (cam) cam->transform()->setPosition(points.front());
   float length = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).Length();
+  for (std::size_t i = 1; i < timed.size(); ++i) length += (timed[i] - timed[i - 1]).Length();
   float duration = moveSpeed > 0 ? length / moveSpeed : 0;
   Transform* camT = cam ? cam->transform() : nullptr;
   _movingTween = Tweens::Path(

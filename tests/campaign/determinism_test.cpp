@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/input/input_script.h"
+#include "platform/render/screen.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 #include "tools/replay/level_run.h"
 
@@ -63,6 +64,22 @@ TEST(Determinism, EveryRecordingEndsInTheSameStateInAnotherProcess) {
   }
   EXPECT_EQ(compared, static_cast<int>(other.size()));
   EXPECT_GT(compared, 0);
+}
+
+// The same recording gives the same run on a screen of another shape: nothing the character meets follows the
+// view, only the camera does (the opening pan's time, which these recordings skip with a tap, is checked on a
+// shared level by the play tests).
+TEST(Determinism, EveryRecordingPlaysTheSameOnANarrowerScreen) {
+  std::map<int, RunResult> wide;
+  for (const auto& level : CompiledLevels())
+    if (level.json) wide[level.number] = LevelRun::Play(level.number, InputScript::Load(LevelRun::InputPath(LevelsDir(), level.number)));
+  Screen::SetSize(1024, 768);
+  for (const auto& [number, run] : wide) {
+    RunResult narrow = LevelRun::Play(number, InputScript::Load(LevelRun::InputPath(LevelsDir(), number)));
+    EXPECT_EQ(narrow.frame, run.frame) << "level " << number;
+    EXPECT_EQ(narrow.trace, run.trace) << "level " << number << " moves differently at 4:3";
+  }
+  Screen::SetSize(1280, 720);
 }
 
 // The whole world at the goal of level 1, every transform and body: a change to the simulation anywhere in the

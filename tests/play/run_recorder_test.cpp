@@ -7,6 +7,7 @@
 #include "level/level_document.h"
 #include "level/level_document_codec.h"
 #include "level/level_templates.h"
+#include "platform/render/screen.h"
 #include "play/ghost_request.h"
 #include "play/objects/object_templates.h"
 #include "play/ghost_runner.h"
@@ -146,6 +147,25 @@ TEST_F(RunRecorderTest, AGhostOfTheSameRunMovesWithThePlayerAndChangesNothing) {
   }
   EXPECT_GT(compared, 30);
   EXPECT_EQ(Time::frameCount(), checked["frame"].get<std::int64_t>()) << "the level ends as the server saw it";
+}
+
+// On a 4:3 screen the opening pan takes the time it takes at 16:9 (where the server's check plays), so the same
+// finger wins in the same frame: the player is released in the same frame on every screen.
+TEST_F(RunRecorderTest, TheSameRunWinsInTheSameFrameOnANarrowerScreen) {
+  std::string document = CeilingLevel();
+  RecordedRun run;
+  run.input = "130 down\n";
+  run.frames = 600;
+  json checked = Verify(document, run);
+  ASSERT_EQ(checked["outcome"], "win");
+  Screen::SetSize(1024, 768);
+  StartOnline(document);
+  Frames(129);
+  FingerDown();
+  bool won = FramesUntil([&] { return Player()->_didGoal; }, 600);
+  Screen::SetSize(1280, 720);
+  ASSERT_TRUE(won);
+  EXPECT_EQ(Time::frameCount(), checked["frame"].get<std::int64_t>());
 }
 
 }  // namespace
