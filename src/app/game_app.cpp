@@ -32,6 +32,7 @@
 #include "platform/render/render_system.h"
 #include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
+#include "play/local_runs.h"
 #include "server/verifier_locator.h"
 #include "platform/ui/ui_install.h"
 #include "services/analytics/analytics_helper.h"
@@ -153,6 +154,8 @@ int GameApp::Run() {
     return 1;
   }
   FindGameData();
+  // The player's own best runs live in the profile (ghosts); tools and tests that play levels keep none.
+  LocalRuns::Enable(true);
   if (!InstallSystems(error) || !ConnectBackend(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
     Shutdown();

@@ -14,8 +14,8 @@ struct RecordedRun {
   std::string input;
   GhostPath path;
   std::string levelDigest;
-  /// False once something happened that a replay of the finger alone cannot repeat (a checkpoint placed by
-  /// hand): such a run is not sent as a record.
+  /// False once something happened that a replay of the finger alone cannot repeat (bought checkpoints, a second
+  /// finger taking over): such a run is not sent as a record.
   bool replayable = true;
 
   bool Won() const { return frames > 0; }

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "play/checkpoint_manager.h"
 #include "play/ghost_request.h"
 #include "play/ghost_runner.h"
 #include "play/local_runs.h"
@@ -75,6 +76,8 @@ RecordedRun RunRecorder::RunSoFar() const {
 void RunRecorder::Update() {
   if (Time::deltaTime() <= 0) ++_pausedFrames;
   if (_won || Time::deltaTime() <= 0) return;
+  // Bought checkpoints respawn the player where the player chose: the finger alone does not repeat that.
+  if (CheckpointManager::GetInstance().Enabled) _replayable = false;
   std::int64_t frame = LevelFrame();
   // The finger as the level sees it (TouchInput), which a script of one finger repeats: a down, an up.
   TouchInput::State touch = TouchInput::Current();

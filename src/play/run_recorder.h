@@ -30,8 +30,6 @@ class RunRecorder : public Component {
   std::int64_t LevelFrame() const;
   /// The run as recorded up to now; once the goal is reached, with `frames` the level frame it was reached in.
   RecordedRun RunSoFar() const;
-  /// Something happened that the finger alone does not repeat (a checkpoint placed by hand).
-  void MarkNotReplayable() { _replayable = false; }
   const std::string& LevelKey() const { return _levelKey; }
 
   void Awake() override;
