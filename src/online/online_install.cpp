@@ -5,7 +5,11 @@
 #include "online/function_manager.h"
 #include "online/online_level_menu.h"
 #include "online/upload_manager.h"
+#include "online/level_board_dialog.h"
+#include "persistence/user_default.h"
 #include "play/run_recorder.h"
+#include "play/ui/play_boards.h"
+#include "ui/dialogs/confirm_dialog.h"
 #include "services/analytics/play_services.h"
 #include "services/game_center/game_center_helper.h"
 
@@ -19,6 +23,21 @@ void InstallOnline() {
     std::optional<RecordedRun> run;
     if (RunRecorder* recorder = RunRecorder::instance) run = recorder->RunSoFar();
     FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr, run ? &*run : nullptr);
+  });
+  // The win dialog of a shared level: its board, once this run has been checked, and a race against the record.
+  PlayBoards::ConnectBoard([](const std::string& levelId, PlayBoards::Show show) {
+    FunctionManager::Instance().GetLevelBoard(levelId, -1, [show](std::optional<LevelBoard> board) {
+      if (!board) return show("BEST TIMES\nThe times could not be loaded", false);
+      show(LevelBoardDialog::BoardText(*board), board->runState == "verifying");
+    });
+  });
+  PlayBoards::ConnectRace([](const std::string& levelId) {
+    // The record as it was downloaded (the level file of the current copy is named by it).
+    auto kept = UserDefault::GetAllDownloadedOnlineLevels();
+    if (kept.is_array())
+      for (const auto& e : kept)
+        if (auto rec = OnlineLevelData::ParseStored(e); rec && rec->Id == levelId) return LevelBoardDialog::Race(*rec, false);
+    ConfirmDialog::ShowNotice(LevelBoardDialog::kNoGhost);
   });
   // A won built-in level's run, for that level's board of verified times (when signed in).
   RunRecorder::SetWinListener([](const RecordedRun& run, LevelPlayType type, int levelIndex, const std::string&) {

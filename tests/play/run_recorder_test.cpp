@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -42,12 +44,14 @@ std::string CeilingLevel() {
 // What the server's check makes of a run: umbrafen-verify in a process of its own, as the server starts it.
 json Verify(const std::string& document, const RecordedRun& run) {
   std::string request = json{{"document", document}, {"recording", run.input}, {"frames", run.frames}, {"path", true}}.dump();
-  std::string in = ::testing::TempDir() + "verify_request.json";
+  // One file per process: the tests of this binary run side by side.
+  std::string in = ::testing::TempDir() + "verify_request_" + std::to_string(getpid()) + ".json";
   std::ofstream(in) << request;
   FILE* p = popen((std::string("'") + UMB_VERIFIER_BIN + "' < '" + in + "' 2>/dev/null").c_str(), "r");
   std::string out;
   for (char buf[4096]; p && std::fgets(buf, sizeof buf, p);) out += buf;
   if (p) pclose(p);
+  std::remove(in.c_str());
   return json::parse(out, nullptr, false);
 }
 
