@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -91,6 +95,28 @@ TEST(Determinism, GoldenFinalStateOfLevelOne) {
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r.finalState));
   EXPECT_STREQ(hex, "a127d864b900af06");
+}
+
+// The ghost race as the tools draw it: the campaign's run of level 5 as the ghost, a later start as the player;
+// the picture (frame 140) shows both (UMB_ARTIFACT_DIR keeps it).
+TEST(GhostRace, TheReplayRunnerDrawsARunBesideItsGhost) {
+  const char* dir = std::getenv("UMB_ARTIFACT_DIR");
+  std::string shot = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/ghost_race_level005.png";
+  std::string late = ::testing::TempDir() + "late_start_" + std::to_string(getpid()) + ".input";
+  std::ofstream(late) << "30 down\n31 up\n42 down\n";
+  std::string command = std::string("'") + UMB_REPLAY_BIN + "' 5 --input '" + late + "' --ghost-input '" +
+                        LevelRun::InputPath(LevelsDir(), 5) + "' --ghost-name RECORD --shot '140:" + shot + "' 2>/dev/null";
+  std::remove(shot.c_str());
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  for (char line[256]; std::fgets(line, sizeof line, pipe);) out += line;
+  int status = pclose(pipe);
+  std::remove(late.c_str());
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("ghost: win at frame 210"), std::string::npos) << out;
+  EXPECT_NE(out.find("005    win          220"), std::string::npos) << "the later start wins later: " << out;
+  EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
 }
 
 }  // namespace

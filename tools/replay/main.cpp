@@ -15,6 +15,8 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light2d.h"
 #include "platform/tween/tween_manager.h"
+#include "play/ghost_request.h"
+#include "play/local_runs.h"
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
 #include "play/smooth_follow_camera2d.h"
@@ -77,6 +79,8 @@ int Usage() {
                "           checks (tests/campaign/replay_traces.txt is this output for all levels).\n"
                "  --states prints \"LEVEL FRAME TRACE STATE\" per level: the trace and the hash of the whole world\n"
                "           after the last frame (every transform and body), for comparing runs bit for bit.\n"
+               "  --ghost-input FILE races a ghost: FILE's run is played first, unseen, and its path replayed beside\n"
+               "           the run that is shown (one level; --ghost-name NAME labels it).\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
                "Exit status 0 when every level was won without a death.\n";
   return 2;
@@ -84,7 +88,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = DefaultLevelsDir(), inputFile;
+  std::string dir = DefaultLevelsDir(), inputFile, ghostInput, ghostName = "GHOST";
   bool through = false, trace = false, table = false, hashes = false, states = false;
   std::string thumbs;
   std::vector<std::pair<std::int64_t, std::string>> shots;
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) dir = argv[++i];
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
+    else if (a == "--ghost-input" && i + 1 < argc) ghostInput = argv[++i];
+    else if (a == "--ghost-name" && i + 1 < argc) ghostName = argv[++i];
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
     else if (a == "--table") table = true;
@@ -113,9 +119,33 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (levels.empty() || (!inputFile.empty() && levels.size() != 1)) return Usage();
-  if (!shots.empty() && levels.size() != 1) return Usage();
+  if ((!shots.empty() || !ghostInput.empty()) && levels.size() != 1) return Usage();
   if (!thumbs.empty()) return Thumbnails(levels, thumbs);
   LevelRun::Install(!shots.empty());
+  if (!ghostInput.empty()) {
+    // The ghost's path as the server's check writes it: one pose a frame, hidden before the character exists.
+    GhostPath path;
+    LevelRun::Options ghost;
+    ghost.stopAtDeath = false;
+    ghost.onFrame = [&path](std::int64_t, PlayerController* p) {
+      GhostPose pose;
+      pose.visible = false;
+      if (p && IsAlive(p)) {
+        Transform* t = p->transform();
+        pose = {t->position().x, t->position().y, t->localEulerAngles().z, t->localScale().x, t->localScale().y, !p->isDead};
+      }
+      path.Add(pose);
+      return true;
+    };
+    try {
+      RunResult r = LevelRun::Play(levels[0], InputScript::Load(ghostInput), ghost);
+      std::printf("ghost: %s at frame %lld\n", OutcomeName(r.outcome), static_cast<long long>(r.frame));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "umb_replay: %s\n", e.what());
+      return 2;
+    }
+    GhostRequest::Set(LocalRuns::KeyOf(LevelPlayType::Normal, levels[0] - 1, ""), std::move(path), ghostName);
+  }
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
   int failed = 0;
