@@ -134,7 +134,9 @@ void ApiRoutes::Install(Router& router, ServerCore& core) {
     return std::nullopt;
   };
 
-  router.Add("PUT", "/v1/db/{*}", bound(settings.maxRecordBytes), [&core, requirePlayer](const HttpRequest& req) {
+  // The own-level record may take the whole cloud copy; the database's rules bound each path more closely.
+  router.Add("PUT", "/v1/db/{*}", bound(std::max(settings.maxRecordBytes, settings.maxCloudCopyBytes)),
+             [&core, requirePlayer](const HttpRequest& req) {
     Player p = requirePlayer(req);
     core.Database().Set(req.params.at(0), req.body, p);
     return Ok({{"ok", true}});

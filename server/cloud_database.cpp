@@ -39,15 +39,26 @@ void CheckJson(const std::string& raw) {
   if (nlohmann::json::parse(raw, nullptr, false).is_discarded()) throw ApiError(400, "not JSON");
 }
 
+// A player's cloud copy: the progress record and, beside it, the record of the player's own levels.
+bool IsCloudCopyNode(const std::string& node) { return node == "android" || node == "android_levels"; }
+
 }  // namespace
 
 void CloudDatabase::Set(const std::string& path, const std::string& rawJson, const Player& player) {
   ParsedPath p = Split(path);
-  if (p.node == "android") {
+  if (IsCloudCopyNode(p.node)) {
     CheckOwnRecord(p, player);
-    if (rawJson.size() > _settings.maxRecordBytes) throw ApiError(413, "record too large");
+    if (p.node == "android" && rawJson.size() > _settings.maxRecordBytes) throw ApiError(413, "record too large");
+    if (rawJson.size() > _settings.maxCloudCopyBytes) throw ApiError(413, "cloud copy too large");
     CheckJson(rawJson);
+    std::string sibling = (p.node == "android" ? "android_levels/" : "android/") + p.key;
     _db.Transaction([&](SqlSession& s) {
+      // The bound is on both records together, so neither can grow past what the other leaves (also when the
+      // player's two installs save at once).
+      s.LockKey("cloud-copy-of:" + p.key);
+      auto other = s.Exec("SELECT json FROM records WHERE path = ?", {sibling});
+      std::size_t otherBytes = other.rows.empty() ? 0 : ColumnText(other.rows[0], 0).size();
+      if (otherBytes + rawJson.size() > _settings.maxCloudCopyBytes) throw ApiError(413, "cloud copy too large");
       s.Exec("INSERT INTO records (path, owner, json, updated) VALUES (?, ?, ?, ?)"
              " ON CONFLICT (path) DO UPDATE SET json = excluded.json, updated = excluded.updated",
              {path, player.uid, rawJson, NowMillis()});
@@ -72,7 +83,7 @@ void CloudDatabase::Set(const std::string& path, const std::string& rawJson, con
 
 std::optional<std::string> CloudDatabase::Get(const std::string& path, const Player& player) {
   ParsedPath p = Split(path);
-  if (p.node != "android") throw ApiError(403, "path not allowed");
+  if (!IsCloudCopyNode(p.node)) throw ApiError(403, "path not allowed");
   CheckOwnRecord(p, player);
   std::optional<std::string> out;
   _db.Transaction([&](SqlSession& s) {

@@ -8,7 +8,8 @@
 
 namespace umb {
 
-/// The JSON database. Allowed paths: "android/<player id>" (only that player, read and write),
+/// The JSON database. Allowed paths: "android/<player id>" and "android_levels/<player id>" (the player's cloud
+/// copy: progress and own levels; only that player, read and write; both together at most maxCloudCopyBytes),
 /// "feedback/<time>" and "editor_feedbacks/<time>" (create-only, signed-in players, small); nothing else.
 class CloudDatabase {
  public:

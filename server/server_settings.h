@@ -29,6 +29,8 @@ struct ServerSettings {
   std::size_t maxBodyBytes = 1024 * 1024;
   std::size_t maxLevelFileBytes = 512 * 1024;
   std::size_t maxRecordBytes = 64 * 1024;
+  /// A player's whole cloud copy: the progress record and the own-level record together.
+  std::size_t maxCloudCopyBytes = 960 * 1024;
   std::size_t maxFeedbackBytes = 4 * 1024;
   int readTimeoutSeconds = 15;   // a whole request, headers and body, from its first byte
   int writeTimeoutSeconds = 15;  // a whole answer

@@ -19,7 +19,7 @@ namespace {
 const char* const kUsage =
     "usage:\n"
     "  umbrafen-server [serve] [--listen ADDR:PORT] [--db sqlite:PATH|postgresql://...] [--cert FILE --key FILE]\n"
-    "                  [--threads N] [--io-threads N] [--pbkdf2-iterations N] [--max-body BYTES]\n"
+    "                  [--threads N] [--io-threads N] [--pbkdf2-iterations N] [--max-body BYTES] [--max-cloud-copy BYTES]\n"
     "                  [--request-timeout S] [--idle-timeout S] [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--trusted-proxy ADDR] [--limit NAME=COUNT/SECONDS[/BURST]|NAME=off]... [--level-keys-file FILE]\n"
     "                  [--verifier PROGRAM] [--verifier-processes N] [--quiet]\n"
@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
     } else if (a == "--max-body") {
       if (!next(&v) || !ParseInt(v, 4096, 64ll << 20, &n)) return Usage("--max-body needs 4096..67108864");
       settings.maxBodyBytes = static_cast<std::size_t>(n);
+    } else if (a == "--max-cloud-copy") {
+      if (!next(&v) || !ParseInt(v, 4096, 64ll << 20, &n)) return Usage("--max-cloud-copy needs 4096..67108864");
+      settings.maxCloudCopyBytes = static_cast<std::size_t>(n);
     } else if (a == "--level-keys-file") {
       // A file rather than an argument, so that the list does not show in the process table.
       if (!next(&v)) return Usage("--level-keys-file needs a file");

@@ -23,6 +23,7 @@ bool ValidProfile(const std::string& name) {
 std::string AppUsage() {
   return "usage: umbrafen [options]\n"
          "  --headless              no window, no sound device, 1/60 s per frame\n"
+         "  --realtime              with --headless: frames keep the clock's pace (a run that waits for a server)\n"
          "  --frames N              stop after N frames\n"
          "  --input FILE            scripted input (frame numbers with down/up/key/back/click)\n"
          "  --screenshot FRAME:FILE save that frame as a PNG (repeatable)\n"
@@ -30,7 +31,7 @@ std::string AppUsage() {
          "  --profile NAME          player profile (default \"default\")\n"
          "  --data-dir DIR          data folder instead of $XDG_DATA_HOME/umbrafen\n"
          "  --server URL            online server (default: the embedded one)\n"
-         "  --size WxH              window or screenshot size (default 1280x720)\n"
+         "  --size WxH              window or screenshot size (default 1280x720, made smaller to fit the display)\n"
          "  --fullscreen            start in full screen\n";
 }
 
@@ -49,6 +50,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {
@@ -76,6 +79,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         return error = "--size takes WIDTHxHEIGHT, e.g. 1280x720", std::nullopt;
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       auto colon = v.find(':');

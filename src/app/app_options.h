@@ -8,6 +8,8 @@ namespace umb {
 /// Command-line options of the game binary.
 struct AppOptions {
   bool headless = false;
+  /// Headless frames keep the clock's pace (60 a second) instead of running as fast as they can.
+  bool realtime = false;
   long long frames = 0;  // 0: until quit
   std::string inputScript;
   std::string profile = "default";
@@ -21,6 +23,8 @@ struct AppOptions {
   std::vector<Shot> screenshots;
   int width = 1280;
   int height = 720;
+  /// --size was given: the window keeps that size even when it does not fit the display.
+  bool sizeGiven = false;
   bool fullscreen = false;
   bool showHelp = false;
 };

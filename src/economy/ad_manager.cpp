@@ -37,7 +37,7 @@ double AdManager::Now() {
 AdManager::AdManager() : lastShowAdTime(UserDefault::getLastShowAdsTime()) {}
 
 void AdManager::initAds(const std::string& configJson) {
-  Debug::Log("AdManager:initAds: " + configJson);
+  Debug::LogDebug("AdManager:initAds: " + configJson);
   config = AdsConfigParser::Parse(configJson);
   auto a = std::make_shared<AdNetworkAHelper>();
   auto b = std::make_shared<AdNetworkBHelper>();
@@ -61,7 +61,7 @@ void AdManager::initAds(const std::string& configJson) {
     start = comma + 1;
   }
   update();
-  Debug::Log("AdManager:init end");
+  Debug::LogDebug("AdManager:init end");
   initialized = true;
 }
 
@@ -96,7 +96,7 @@ void AdManager::OnAdResult(bool ret) {
 void AdManager::update() {
   if (!initialized || didCallPreloadAds) return;
   if (currentMinTimeShow - (Now() - lastShowAdTime) < config.preload_ad_time) {
-    Debug::Log("now preload ads");
+    Debug::LogDebug("now preload ads");
     for (auto& n : adsList) n->preloadAds();
     didCallPreloadAds = true;
   }

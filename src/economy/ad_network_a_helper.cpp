@@ -11,7 +11,7 @@ void AdNetworkAHelper::loadAds() {
   _video->onRewarded = [this] { rewarded = true; };
   _video->onClosed = [this] { Report(rewarded); };
   _video->onFailedToLoad = [](const std::string& message) { Debug::Log("AdNetworkA: video failed to load: " + message); };
-  _video->onLoaded = [] { Debug::Log("AdNetworkA: video loaded"); };
+  _video->onLoaded = [] { Debug::LogDebug("AdNetworkA: video loaded"); };
   initialized = true;
 }
 

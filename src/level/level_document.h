@@ -66,6 +66,7 @@ struct MoveEntry {
   std::optional<std::vector<MovePathEntry>> path;
   int trigger = 0;
   std::optional<std::array<float, 4>> triggerInfo;
+  bool operator==(const MoveEntry&) const = default;
 };
 
 /// One entry of "objects".
@@ -80,6 +81,7 @@ struct ObjectEntry {
   bool autoRot = false;
   bool canMove = false;
   std::optional<MoveEntry> move;
+  bool operator==(const ObjectEntry&) const = default;
 };
 
 /// One wall cell and its tile data word.
@@ -95,6 +97,7 @@ struct TileMapEntry {
   int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
   std::string data;
   std::vector<TileCell> cells;
+  bool operator==(const TileMapEntry&) const = default;
 };
 
 /// One entry of "sub_bg".
@@ -104,6 +107,7 @@ struct DecorationEntry {
   Vec2 scale{1, 1};
   Vec2 pos;
   float rot = 0;
+  bool operator==(const DecorationEntry&) const = default;
 };
 
 /// The map object ("dt") in typed form, as checked and read from a document.
@@ -113,6 +117,7 @@ struct MapDocument {
   int bg = 0;
   std::vector<DecorationEntry> subBackgrounds;
   std::optional<Vec2> light;
+  bool operator==(const MapDocument&) const = default;
 };
 
 /// Bounds that make a document from outside safe to read; anything past them refuses the whole document.

@@ -26,11 +26,11 @@ void TilemapUpdater::Start() {
 }
 
 void TilemapUpdater::OnDestroy() {
-  if (_tilemap && IsAlive(_tilemap)) _tilemap->TileChanged().RemoveListener(_listener);
+  if (IsAlive(_tilemap)) _tilemap->TileChanged().RemoveListener(_listener);
 }
 
 void TilemapUpdater::UpdateLinks() {
-  Debug::Log("updating tilemap");
+  Debug::LogDebug("updating tilemap");
   auto teleports = gameObject()->GetComponentsInChildren<LevelTeleportLink>(true);
   for (auto* t : teleports) t->SetTeleportDestination(nullptr);
   for (std::size_t i = 0; i + 1 < teleports.size(); i += 2) {

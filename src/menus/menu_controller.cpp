@@ -12,8 +12,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/input.h"
-#include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_helper.h"
+#include "services/cloud/cloud_compare_dialog.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/loading_dialog_controller.h"
@@ -24,7 +25,7 @@ namespace {
 using AH = AnalyticsHelper;
 void Track(const char* button) { AH::Instance().TrackButton(AH::Scene::Menu, button); }
 void SetShown(GameObject* o, bool shown) {
-  if (IsAlive(o)) o->SetActive(shown);
+  if (NotDestroyed(o)) o->SetActive(shown);
 }
 }  // namespace
 
@@ -39,6 +40,7 @@ void MenuController::Start() {
   updateSoundButtonMenu();
   DataHelper::Instance().convertOldData();
   UpdateEditorButton();
+  UpdateCloudUndoOffer();
   AH::Instance().SetScene(AH::Scene::Menu);
 }
 
@@ -131,14 +133,57 @@ void MenuController::rateTouched() {
 
 void MenuController::doShowShop() {
   AudioManager::playSound(SoundType::CLICK);
-  PlayPurchases::OpenOrbShop(AH::Scene::Menu);
+  purchases->OpenOrbShop(AH::Scene::Menu);
 }
+
+void MenuController::showSaveLoadDialog() {
+  AudioManager::playSound(SoundType::CLICK);
+  Track("btn_cloud_save");
+  ConfirmDialog* d = ConfirmDialog::ShowConfirm("Save/Load your game data on cloud.");
+  if (!d) return;
+  d->SetLeftButtonText("Load");
+  d->SetLeftButtonColor(ConfirmDialog::ButtonColor::GREEN);
+  d->SetRightButtonText("Save");
+  d->SetRightButtonColor(ConfirmDialog::ButtonColor::GREEN);
+  d->SetButtonCloseEnabled(true);
+  d->SetResultCallback([self = Ref(this)](bool isSave) {
+    if (MenuController* menu = self.Get()) menu->onSaveLoadCallback(isSave);
+  });
+}
+
+void MenuController::onSaveLoadCallback(bool isSave) {
+  _isSave = isSave;
+  doShowConfirmSaveLoadData();
+}
+
+void MenuController::doShowConfirmSaveLoadData() {
+  UserCloudHelper::PrepareSaveLoad(_isSave, [self = Ref(this)](const CloudPeek& peek) {
+    if (!IsAlive(self)) return;
+    if (CloudCompareDialog* d = CloudCompareDialog::ShowDialog(peek))
+      d->SetResultCallback([self](bool result) {
+        if (MenuController* menu = self.Get()) menu->onSaveLoadConfirmCallback(result);
+      });
+  });
+}
+
+void MenuController::onSaveLoadConfirmCallback(bool result) {
+  Track(_isSave ? "btn_cloud_save_yes" : "btn_cloud_save_no");
+  if (result) UserCloudHelper::doSaveLoadData(_isSave);
+}
+
+void MenuController::OnButtonUndoCloudLoad() {
+  AudioManager::playSound(SoundType::CLICK);
+  UserCloudHelper::UndoLoad();
+  UpdateCloudUndoOffer();
+}
+
+void MenuController::UpdateCloudUndoOffer() { SetShown(_btnCloudUndo, UserCloudHelper::CanUndoLoad()); }
 
 void MenuController::showExitConfirm() {
   AudioManager::playSound(SoundType::CLICK);
   if (ConfirmDialog* d = ConfirmDialog::ShowConfirm("Leave Umbrafen?"))
-    d->SetResultCallback([this](bool yes) {
-      if (yes && IsAlive(this)) onYesHideExitConfirmDialogCompleted();
+    d->SetResultCallback([self = Ref(this)](bool yes) {
+      if (MenuController* menu = self.Get(); yes && menu) menu->onYesHideExitConfirmDialogCompleted();
     });
 }
 

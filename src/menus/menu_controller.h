@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "play/ui/play_purchases.h"
 
 namespace umb {
 
@@ -13,12 +14,18 @@ class MenuController : public Component {
  public:
   static constexpr const char* kLockedEditorNotice = "Complete level {0}\n to unlock this feature";
 
-  GameObject* turnOnSoundButton = nullptr;
-  GameObject* turnOffSoundButton = nullptr;
+  Ref<GameObject> turnOnSoundButton;
+  Ref<GameObject> turnOffSoundButton;
   /// The open editor button with its "new" badge (only placed when the editor hub exists).
-  GameObject* _btnLevelEditorNew = nullptr;
-  GameObject* _badgeLevelEditor = nullptr;
-  GameObject* _levelEditorLocked = nullptr;
+  Ref<GameObject> _btnLevelEditorNew;
+  Ref<GameObject> _badgeLevelEditor;
+  Ref<GameObject> _levelEditorLocked;
+  /// The offer to undo the last cloud load, shown while its backup is kept.
+  Ref<GameObject> _btnCloudUndo;
+  /// Which cloud direction the player chose.
+  bool _isSave = false;
+  /// The orb shop, as the menus were registered with.
+  PlayPurchases* purchases = &PlayPurchases::None();
 
   void updateSoundButtonMenu();
   void UpdateEditorButton();
@@ -31,6 +38,14 @@ class MenuController : public Component {
   void OnButtonCreateLevel();
   void rateTouched();
   void doShowShop();
+  /// Asks whether to save to the cloud or load from it.
+  void showSaveLoadDialog();
+  void onSaveLoadCallback(bool isSave);
+  /// Reads the cloud copy and shows it beside this device's before the replacement.
+  void doShowConfirmSaveLoadData();
+  void onSaveLoadConfirmCallback(bool result);
+  void OnButtonUndoCloudLoad();
+  void UpdateCloudUndoOffer();
   /// Asks before quitting; a yes quits.
   void showExitConfirm();
   void onYesHideExitConfirmDialogCompleted();

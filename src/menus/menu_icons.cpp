@@ -87,6 +87,29 @@ const UiSprite& MenuIcons::Power() {
   return s;
 }
 
+const UiSprite& MenuIcons::Cloud() {
+  static UiSprite s = Paint([](float x, float y) {
+    float body = std::min({Circle(x, y, 0.34f, 0.54f, 0.16f), Circle(x, y, 0.54f, 0.42f, 0.21f),
+                           Circle(x, y, 0.73f, 0.56f, 0.13f), Box(x, y, 0.53f, 0.62f, 0.23f, 0.07f, 0.06f)});
+    float outline = std::fabs(body) - 0.035f;
+    float up = std::min(Seg(x, y, 0.44f, 0.47f, 0.44f, 0.63f) - 0.028f, Tri(x, y, 0.38f, 0.5f, 0.5f, 0.5f, 0.44f, 0.41f));
+    float down = std::min(Seg(x, y, 0.61f, 0.45f, 0.61f, 0.6f) - 0.028f, Tri(x, y, 0.55f, 0.57f, 0.67f, 0.57f, 0.61f, 0.66f));
+    return std::min({outline, up, down});
+  });
+  return s;
+}
+
+const UiSprite& MenuIcons::Undo() {
+  static UiSprite s = Paint([](float x, float y) {
+    float arc = Ring(x, y, 0.52f, 0.54f, 0.26f, 0.05f);
+    float a = Angle(x, y, 0.52f, 0.54f);
+    if (a > 150 && a < 250) arc = 1;  // open at the lower left, where the arrow starts
+    float head = Tri(x, y, 0.12f, 0.42f, 0.38f, 0.42f, 0.25f, 0.64f);
+    return std::min(arc, head);
+  });
+  return s;
+}
+
 const UiSprite& MenuIcons::Trophy() {
   static UiSprite s = Paint([](float x, float y) {
     float cup = std::max(Ring(x, y, 0.5f, 0.3f, 0.26f, 0.26f), y - 0.52f);

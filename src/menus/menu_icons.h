@@ -15,6 +15,8 @@ struct MenuIcons {
   static const UiSprite& Trophy();    ///< leaderboards
   static const UiSprite& Medal();     ///< achievements
   static const UiSprite& Check();     ///< a completed level
+  static const UiSprite& Cloud();     ///< a cloud with arrows up and down (cloud save)
+  static const UiSprite& Undo();      ///< an arrow turning back
   static const UiSprite& Haze();      ///< a wide soft glow (behind titles)
 };
 

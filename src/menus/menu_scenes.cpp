@@ -17,6 +17,7 @@
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_style.h"
 #include "play/ui/play_purchases.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/game_center/game_center_helper.h"
 #include "ui/dialogs/ui_builder.h"
 #include "ui/dialogs/ui_icons.h"
@@ -60,11 +61,12 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 
 // --- Main menu -------------------------------------------------------------------------------------------
 
-void BuildMainMenu() {
+void BuildMainMenu(PlayPurchases& purchases) {
   GameObject* canvas = MenuLook::Canvas("MenuCanvas");
   MenuLook::Backdrop(canvas, MenuLook::kCyan, MenuLook::kViolet);
   Transform* root = canvas->transform();
   auto* menu = GameObject::Create("MenuController")->AddComponent<MenuController>();
+  menu->purchases = &purchases;
 
   GameObject* runner = UiBuilder::Stretched("Runner", canvas->transform()->GetChild(0));
   runner->AddComponent<MenuRunner>();
@@ -75,7 +77,7 @@ void BuildMainMenu() {
     rt->anchorMax.x = 1;
     rt->sizeDelta.x = -240;
   }
-  Label(root, "Tagline", "hold to run  \xC2\xB7  let go to fall  \xC2\xB7  find the light", 22, {0, 82}, {800, 34},
+  Label(root, "Tagline", "hold to run  \xC2\xB7  let go to stop  \xC2\xB7  find the light", 22, {0, 82}, {800, 34},
         UiStyle::kTextDim);
 
   Button* play = MenuLook::GlassButton(root, "PlayButton", "PLAY", {0, -22}, {340, 88}, MenuLook::kCyan,
@@ -115,12 +117,24 @@ void BuildMainMenu() {
   menu->turnOnSoundButton = soundOn->gameObject();
   menu->turnOffSoundButton = soundOff->gameObject();
 
-  if (PlayPurchases::CanBuy()) {
+  if (purchases.CanBuy()) {
     Button* shop = MenuLook::RoundButton(root, "ShopButton", {1, 0}, {-64, 62}, 80, UiIcons::Orb(), MenuLook::kCyan);
     OnClick(shop, [menu] { menu->doShowShop(); });
   }
   Button* rate = MenuLook::RoundButton(root, "RateButton", {0, 0}, {166, 62}, 80, UiIcons::Star(), MenuLook::kGold);
   OnClick(rate, [menu] { menu->rateTouched(); });
+  Button* cloud = MenuLook::RoundButton(root, "CloudButton", {0, 0}, {268, 62}, 80, MenuIcons::Cloud(), MenuLook::kCyan);
+  OnClick(cloud, [menu] { menu->showSaveLoadDialog(); });
+  // In the free top-left corner (clear of the title and of the 4:3 button rows) while the last cloud load can be
+  // taken back.
+  Button* undo = MenuLook::GlassButton(root, "CloudUndoButton", UserCloudHelper::kUndoOffer, {0, 0}, {290, 54},
+                                       MenuLook::kGold, &MenuIcons::Undo(), 22);
+  auto* urt = UiBuilder::RT(undo->gameObject());
+  urt->anchorMin = urt->anchorMax = {0, 1};
+  urt->anchoredPosition = {175, -58};
+  OnClick(undo, [menu] { menu->OnButtonUndoCloudLoad(); });
+  menu->_btnCloudUndo = undo->gameObject();
+  undo->gameObject()->SetActive(false);
   Button* quit = MenuLook::RoundButton(root, "QuitButton", {1, 1}, {-60, -58}, 72, MenuIcons::Power(), kDimAccent);
   OnClick(quit, [menu] { menu->showExitConfirm(); });
 }
@@ -226,7 +240,7 @@ void BuildInfo() {
   Label(panel->transform(), "HowTitle", "HOW TO PLAY", 28, {0, 170}, {640, 40}, MenuLook::kCyan, TextAlignH::Center,
         true);
   Text* how = Label(panel->transform(), "How",
-                    "Hold anywhere to run. Let go to coast.\n"
+                    "Hold anywhere to run. Let go to stop.\n"
                     "A wall turns you around.\n"
                     "Arrows and gravity buttons flip the world.\n"
                     "Reach the portal to clear the level.",
@@ -234,7 +248,7 @@ void BuildInfo() {
   how->lineSpacing = 1.2f;
   Label(panel->transform(), "AreasTitle", "ONE HUNDRED LEVELS, SIX AREAS", 22, {0, -62}, {640, 34}, MenuLook::kGold,
         TextAlignH::Center, true);
-  Label(panel->transform(), "Areas", "Each area opens when the one before it is done.", 20, {0, -98}, {640, 30},
+  Label(panel->transform(), "Areas", "Each area opens when the one before it is done; DOOR at level 16.", 20, {0, -98}, {640, 30},
         UiStyle::kTextDim);
   Label(panel->transform(), "Keys", "Keyboard: arrows and Enter in menus, Space to run, Esc to go back.", 18,
         {0, -150}, {660, 28}, UiStyle::kTextDim);
@@ -317,11 +331,11 @@ void BuildAreaSelect() {
 
 }  // namespace
 
-void RegisterMenuScenes() {
+void RegisterMenuScenes(PlayPurchases& purchases) {
   Templates::Register(LevelButton::kTemplatePath, &LevelButton::BuildTemplate);
   Templates::Register(LevelButtonGroup::kTemplatePath, &LevelButtonGroup::BuildTemplate);
   Templates::Register(PageToggle::kTemplatePath, &PageToggle::BuildTemplate);
-  Scenes::Register(std::string(GameConfig::SCENE_MAIN_MENU), BuildMainMenu);
+  Scenes::Register(std::string(GameConfig::SCENE_MAIN_MENU), [&purchases] { BuildMainMenu(purchases); });
   Scenes::Register(std::string(GameConfig::SCENE_LEVEL_SELECT), BuildLevelSelect);
   Scenes::Register(std::string(GameConfig::SCENE_STATS), BuildStats);
   Scenes::Register(std::string(GameConfig::SCENE_INFO), BuildInfo);

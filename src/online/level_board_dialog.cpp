@@ -23,9 +23,10 @@ LevelBoardDialog* LevelBoardDialog::ShowDialog(const OnlineLevelData& level) {
   d->_level = level;
   if (d->_title) d->_title->SetText(level.Name);
   d->Show();
-  std::uint64_t self = d->instanceId();
-  FunctionManager::Instance().GetLevelBoard(level.Id, -1, [d, self](std::optional<LevelBoard> board) {
-    if (!IsAlive(d, self)) return;
+  Ref<LevelBoardDialog> self(d);
+  FunctionManager::Instance().GetLevelBoard(level.Id, -1, [self](std::optional<LevelBoard> board) {
+    LevelBoardDialog* d = self.Get();
+    if (!d) return;
     if (!board) {
       if (d->_rows) d->_rows->SetText("The times could not be loaded");
       return;

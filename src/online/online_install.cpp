@@ -1,29 +1,21 @@
 #include "online/online_install.h"
 
-#include "core/flow_services.h"
-#include "online/auth_manager.h"
-#include "online/function_manager.h"
 #include "online/online_level_menu.h"
-#include "online/upload_manager.h"
+#include "online/function_manager.h"
 #include "online/level_board_dialog.h"
 #include "persistence/user_default.h"
 #include "play/run_recorder.h"
 #include "play/ui/play_boards.h"
 #include "ui/dialogs/confirm_dialog.h"
-#include "services/analytics/play_services.h"
-#include "services/game_center/game_center_helper.h"
 
 namespace umb {
 
-void InstallOnline() {
+namespace {
+Backend* g_backend = nullptr;
+}  // namespace
+
+void InstallOnline(Backend* backend) {
   OnlineLevelMenu::Register();
-  FlowServices::ConnectReadLevelFile([](const std::string& fileName) { return UploadManager::ReadFile(fileName); });
-  // The winning run goes with the completion; the server puts it on the level's board once it has seen it win.
-  PlayServices::ConnectCompleteOnlineLevel([](const std::string& levelId, float totalTime, float time, float score) {
-    std::optional<RecordedRun> run;
-    if (RunRecorder* recorder = RunRecorder::instance) run = recorder->RunSoFar();
-    FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr, run ? &*run : nullptr);
-  });
   // The win dialog of a shared level: its board, once this run has been checked, and a race against the record.
   PlayBoards::ConnectBoard([](const std::string& levelId, PlayBoards::Show show) {
     FunctionManager::Instance().GetLevelBoard(levelId, -1, [show](std::optional<LevelBoard> board) {
@@ -44,9 +36,13 @@ void InstallOnline() {
     if (type == LevelPlayType::Normal && levelIndex >= 0 && run.replayable)
       FunctionManager::Instance().SubmitBuiltInRun(levelIndex, run, nullptr);
   });
-  GameCenterHelper::ConnectUserIdRefresh([](const std::string&) {
-    if (AuthManager* auth = AuthManager::Live()) auth->UpdateUserId();
-  });
+  UseOnlineBackend(backend);
 }
+
+void UninstallOnline() { UseOnlineBackend(nullptr); }
+
+void UseOnlineBackend(Backend* backend) { g_backend = backend; }
+
+Backend* OnlineBackend() { return g_backend; }
 
 }  // namespace umb

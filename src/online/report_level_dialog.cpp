@@ -35,7 +35,7 @@ void ReportLevelDialog::Report(const std::string& reason) {
   FunctionManager::Instance().ReportLevel(id, reason, [id](const std::string& refusal) {
     if (refusal.empty() || refusal.find("already") != std::string::npos) {
       UserDefault::SetBool(std::string(kReportedKey) + id, true, false);
-      FlowServices::ShowToast(refusal.empty() ? kThanks : "You have reported this level already");
+      FlowServices::Installed().ShowToast(refusal.empty() ? kThanks : "You have reported this level already");
       return;
     }
     ConfirmDialog::ShowNotice(refusal.find("game-services account") != std::string::npos ? std::string(kSignIn) : refusal);

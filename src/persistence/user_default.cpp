@@ -68,6 +68,8 @@ void UserDefault::Close() {
   s.store.reset();
 }
 
+bool UserDefault::IsOpen() { return S().store != nullptr; }
+
 bool UserDefault::Flush() { return Store().Flush(); }
 
 KeyValueStore& UserDefault::Store() {
@@ -137,7 +139,7 @@ bool UserDefault::GetBool(std::string_view key, bool defaultValue, bool encrypt)
 std::string UserDefault::getKey(std::string_view key, long long index) {
   std::string out(key);
   if (auto pos = out.find("{0}"); pos != std::string::npos) out.replace(pos, 3, Idx(index));
-  Debug::Log("Tracking: " + out);
+  Debug::LogDebug("Tracking: " + out);
   return out;
 }
 
@@ -154,7 +156,7 @@ void UserDefault::setTotalGameTime(float time) { SetFloat(KEY_GAME_TIME, time, t
 
 float UserDefault::getTimeByLevel(int level) { return GetFloat(getKey(KEY_LEVEL_TIME, level), 0, true); }
 void UserDefault::setTimeByLevel(int level, float time) {
-  Debug::Log("set time for level " + Idx(level));
+  Debug::LogDebug("set time for level " + Idx(level));
   SetFloat(getKey(KEY_LEVEL_TIME, level), time, true);
 }
 int UserDefault::getTotalAttemptCountByLevel(int levelID) {

@@ -11,6 +11,7 @@
 #include "play/play_events.h"
 #include "play/play_interfaces.h"
 #include "play/level_object_hooks.h"
+#include "play/play_tuning.h"
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
 #include "play/smooth_follow_camera2d.h"
@@ -33,39 +34,33 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
   }
   if (points.empty()) return OnFinish();
   Vec3 size = bounds.size();
-  // The pan's time is that of a 16:9 view whatever the screen: it releases the player, and a run must start in
-  // the same frame on every screen (and on the server's check, which has none). Only the camera's path follows
-  // the real view.
-  std::vector<Vec3> timed = points;
   if (cam && (size.x != 0 || size.y != 0)) {
     float h = 2.0f * (follow ? follow->ViewSize() : RenderBridge::OrthographicSize(cam, 2.5f));
-    auto clampEnd = [&](Vec3& last, float aspect) {
-      float w = h * aspect;
-      Vec3 mn = bounds.min(), mx = bounds.max();
-      last.x = w >= size.x ? bounds.center.x : Clamp(last.x, mn.x + w / 2, mx.x - w / 2);
-      last.y = h >= size.y ? bounds.center.y : Clamp(last.y, mn.y + h / 2, mx.y - h / 2);
-    };
-    clampEnd(points.back(), follow ? follow->ViewAspect() : RenderBridge::Aspect(cam, 16.0f / 9.0f));
-    clampEnd(timed.back(), 16.0f / 9.0f);
+    float w = h * (follow ? follow->ViewAspect() : PlayerTuning::ViewAspect);
+    Vec3 mn = bounds.min(), mx = bounds.max();
+    Vec3& last = points.back();
+    last.x = w >= size.x ? bounds.center.x : Clamp(last.x, mn.x + w / 2, mx.x - w / 2);
+    last.y = h >= size.y ? bounds.center.y : Clamp(last.y, mn.y + h / 2, mx.y - h / 2);
   }
   PlayEvents::cameraMoveStarted().Invoke();
   for (BackgroundMoveController* bg : FindObjectsOfType<BackgroundMoveController>()) bg->SetLastCameraPosition(points.front());
   if (cam) cam->transform()->setPosition(points.front());
   float length = 0;
-  for (std::size_t i = 1; i < timed.size(); ++i) length += (timed[i] - timed[i - 1]).Length();
+  for (std::size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).Length();
   float duration = moveSpeed > 0 ? length / moveSpeed : 0;
-  Transform* camT = cam ? cam->transform() : nullptr;
+  Ref<Transform> camT = cam ? cam->transform() : nullptr;
   _movingTween = Tweens::Path(
       [camT](const Vec3& p) {
-        if (camT && IsAlive(camT->gameObject())) camT->setPosition(p);
+        if (Transform* t = camT.Get()) t->setPosition(p);
       },
       points, duration);
   _movingTween->SetDelay(delayToStart)->SetTarget(this)->OnComplete([this] { OnFinish(); });
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map) && map->Interface()) {
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map) && map->Interface()) {
     map->Interface()->SetVisible(false);
     map->Interface()->SetAlpha(0);
+    map->Interface()->ShowSkipHint(true);
   }
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) LevelView::SetTextAlpha(map->attemptText, 0);
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map)) LevelView::SetTextAlpha(map->attemptText, 0);
 }
 
 void CameraMoveStart::Update() {
@@ -87,21 +82,23 @@ void CameraMoveStart::OnFinish() {
   _finished = true;
   isFinish = true;
   GameObject* cam = RenderBridge::MainCamera();
-  PlayerController* player = PlayerController::instance && IsAlive(PlayerController::instance) ? PlayerController::instance : nullptr;
+  PlayerController* player = NotDestroyed(PlayerController::instance) ? PlayerController::instance : nullptr;
   if (auto* follow = cam ? cam->GetComponent<SmoothFollowCamera2D>() : nullptr) {
     follow->setEnabled(true);
     follow->SetPlayer(player ? player->gameObject() : nullptr);
   }
   if (player) player->PlayerEnable();
-  MapLoader* map = MapLoader::instance && IsAlive(MapLoader::instance) ? MapLoader::instance : nullptr;
+  MapLoader* map = NotDestroyed(MapLoader::instance) ? MapLoader::instance : nullptr;
   if (map && map->GravityTimer()) map->GravityTimer()->SetTimerEnabled(true);
   if (map && map->Interface()) {
+    map->Interface()->ShowSkipHint(false);
     map->Interface()->SetVisible(true);
     map->Interface()->DoAnimFadeIn();
   }
   if (map && map->attemptText) {
-    GameObject* text = map->attemptText;
-    Tweens::FromTo<float>([text](const float& a) { if (IsAlive(text)) LevelView::SetTextAlpha(text, a); }, 0.0f, 1.0f, 1.0f);
+    Ref<GameObject> text = map->attemptText;
+    Tweens::FromTo<float>([text](const float& a) { if (IsAlive(text)) LevelView::SetTextAlpha(text, a); }, 0.0f, 1.0f,
+                          1.0f);
   }
   // Action disablers, culling and the movers waiting for the pan listen to this.
   PlayEvents::cameraDone().Invoke();

@@ -15,17 +15,16 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/tilemap/tilemap.h"
+#include "play/area_look.h"
+#include "play/level_object_hooks.h"
 #include "play/play_tuning.h"
 
 namespace umb {
 
 namespace {
 
-// Wall colours by tile id: cold blue, violet, teal; the darkness keeps only what a light reaches.
-const Rgba kWallColors[] = {{0.55f, 0.65f, 1.0f, 1}, {0.75f, 0.55f, 1.0f, 1}, {0.45f, 0.9f, 0.8f, 1}};
-// Background tints by index: almost black, each with its own hue.
-const Rgba kBackgroundColors[] = {{0.05f, 0.07f, 0.16f, 1}, {0.1f, 0.04f, 0.13f, 1}, {0.03f, 0.1f, 0.1f, 1},
-                                  {0.13f, 0.08f, 0.04f, 1}, {0.05f, 0.05f, 0.06f, 1}, {0.06f, 0.11f, 0.05f, 1}};
+// Below this many pixels a side, a wall cell is drawn as a flat block of the area's colour.
+constexpr float kSmallCellPixels = 14;
 
 int TrailingIndex(const std::string& s) {
   int n = s.empty() ? 0 : s.back() - '0';
@@ -53,7 +52,7 @@ SpriteRenderer* AddPicture(GameObject* o, const std::string& name, Rgba color, V
   return r;
 }
 
-void DressLook(LevelItemLook* look) {
+void DressLook(LevelItemLook* look, int area) {
   GameObject* o = look->gameObject();
   const std::string& s = look->sprite;
   if (s == "Items/Light") {
@@ -68,15 +67,21 @@ void DressLook(LevelItemLook* look) {
   if (s.rfind("Backgrounds/", 0) == 0) {
     auto* r = o->AddComponent<SpriteRenderer>();
     r->setSprite(Plain());
-    r->setColor(kBackgroundColors[TrailingIndex(s) % 6]);
+    r->setColor(AreaLook::BackgroundColor(TrailingIndex(s) % AreaLook::kAreas));
     r->setSize(look->size);
     r->setSortingLayerName("Background");
     r->setSortingOrder(-100);
     return;
   }
   if (s.rfind("Decorations/", 0) == 0) {
-    Rgba c = look->color;
-    SpriteRenderer* r = AddPicture(o, "star", {c.r, c.g, c.b, c.a * 0.35f}, look->size * 0.5f, true);
+    // Each of the eight pictures its own, in the area's colour; faint and unlit, a glow behind the level.
+    Rgba tint = AreaLook::DecorationTint(area);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->setSprite(AreaLook::Decoration(TrailingIndex(s) % AreaLook::kDecorations));
+    r->setColor({tint.r, tint.g, tint.b, look->color.a * 0.4f});
+    r->setSize(look->size);
+    r->setAdditive(true);
+    r->setLit(false);
     r->setSortingLayerName("Background");
     return;
   }
@@ -107,13 +112,11 @@ BoundsBox TilemapView::bounds() const {
 }
 
 void TilemapView::Draw(RenderContext& context) {
-  if (!map || !IsAlive(map)) return;
-  static const TextureHandle wall = ProceduralTextures::Get("wall_edged");
+  if (!IsAlive(map)) return;
   Affine2D base = map->transform()->WorldMatrix();
   Vec2 cell = map->cellSize();
   BoundsBox view = context.camera().viewBounds();
   Vec3 vmin = view.min() - Vec3{cell.x, cell.y, 0}, vmax = view.max() + Vec3{cell.x, cell.y, 0};
-  ScreenRect src{0, 0, static_cast<float>(wall.width()), static_cast<float>(wall.height())};
   map->ForEachTile([&](Vec2i c, std::uint32_t word) {
     Vec2 centre = base.Apply(map->CellToLocal(c) + cell * 0.5f);
     if (centre.x < vmin.x || centre.x > vmax.x || centre.y < vmin.y || centre.y > vmax.y) return;
@@ -125,7 +128,17 @@ void TilemapView::Draw(RenderContext& context) {
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = context.ToScreen(world.Apply({quad[i].x * cell.x, quad[i].y * cell.y}));
     int id = static_cast<int>(word & 0xFFFFu);
-    context.DrawMappedQuad(wall, src, corners, kWallColors[id % 3], BlendMode::Normal);
+    Vec2 side = corners[1] - corners[0];
+    if (side.x * side.x + side.y * side.y < kSmallCellPixels * kSmallCellPixels) {
+      // A few pixels a cell (a whole large level in a thumbnail): the picture's thin lines would vanish.
+      const TextureHandle& plain = Plain().texture;
+      ScreenRect src{0, 0, static_cast<float>(plain.width()), static_cast<float>(plain.height())};
+      context.DrawMappedQuad(plain, src, corners, AreaLook::SmallWallColor(area, id % 3), BlendMode::Normal);
+      return;
+    }
+    const TextureHandle& wall = AreaLook::Wall(area, id % 3);
+    ScreenRect src{0, 0, static_cast<float>(wall.width()), static_cast<float>(wall.height())};
+    context.DrawMappedQuad(wall, src, corners, {1, 1, 1, 1}, BlendMode::Normal);
   });
 }
 
@@ -142,11 +155,41 @@ void LevelView::SetupScene(GameObject* camera) {
 
 void LevelView::Dress(GameObject* level) {
   if (!level) return;
+  const int area = AreaLook::Of(level);
+  Lighting::setGlobalLight(AreaLook::AmbientColor(area), 0.16f);
+  bool dressed = false;
+  BoundsBox extent;
   for (Tilemap* map : level->GetComponentsInChildren<Tilemap>(true)) {
-    if (map->GetComponent<TilemapView>()) continue;
-    map->gameObject()->AddComponent<TilemapView>()->map = map;
+    TilemapView* view = map->GetComponent<TilemapView>();
+    dressed = dressed || view;
+    if (!view) {
+      view = map->gameObject()->AddComponent<TilemapView>();
+      view->map = map;
+    }
+    view->area = area;
+    extent = view->bounds();
   }
-  for (LevelItemLook* look : level->GetComponentsInChildren<LevelItemLook>(true)) DressLook(look);
+  for (LevelItemLook* look : level->GetComponentsInChildren<LevelItemLook>(true)) DressLook(look, area);
+  for (IEnemyIndexed* hazard : level->GetComponentsInChildren<IEnemyIndexed>(true))
+    if (auto* c = dynamic_cast<Component*>(hazard)) DressHazard(c->gameObject(), hazard->IsExploding());
+  if (!dressed) {
+    Vec3 size = extent.size();
+    AreaLook::AddFarLayer(level, area, extent, static_cast<unsigned>(size.x * 100) * 31u + static_cast<unsigned>(size.y * 100));
+  }
+}
+
+void LevelView::DressHazard(GameObject* hazard, bool breaks) {
+  // The darkness darkens the world, not the dangers: whatever kills is drawn over it at its own colour.
+  std::vector<SpriteRenderer*> pictures = hazard->GetComponentsInChildren<SpriteRenderer>(true);
+  if (pictures.empty() || hazard->transform()->Find("HazardGlow")) return;
+  for (SpriteRenderer* r : pictures) r->setLit(false);
+  // A faint halo besides, so a hazard far from any light still reads at a glance. One that breaks switches its
+  // own picture off and would leave the halo behind.
+  if (breaks) return;
+  GameObject* glow = GameObject::Create("HazardGlow", hazard->transform());
+  SpriteRenderer* halo = AddPicture(glow, "glow", {1, 0.2f, 0.3f, 0.45f}, {1.5f, 1.5f}, true);
+  halo->setSortingLayerID(pictures.front()->sortingLayerID());
+  halo->setSortingOrder(pictures.front()->sortingOrder() - 1);
 }
 
 GameObject* LevelView::DressGhost(GameObject* ghost, const std::string& name) {

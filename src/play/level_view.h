@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/ref.h"
 #include "platform/render/renderer.h"
 
 namespace umb {
@@ -9,7 +10,9 @@ class Tilemap;
 /// Draws the wall cells of one tilemap (the level's walls), lit, so the darkness hides what no light reaches.
 class TilemapView : public Renderer {
  public:
-  Tilemap* map = nullptr;
+  Ref<Tilemap> map;
+  /// Whose wall tiles to draw (AreaLook).
+  int area = 0;
   BoundsBox bounds() const override;
   void Draw(RenderContext& context) override;
 };
@@ -28,8 +31,12 @@ class LevelView {
  public:
   /// Darkness over the level with a faint blue global light, and the camera that draws it.
   static void SetupScene(GameObject* camera);
-  /// Gives every tilemap, light, decoration and background look below `level` its picture (once).
+  /// Gives every tilemap, light, decoration and background look below `level` its picture (once), and makes
+  /// every hazard below it glow (DressHazard).
   static void Dress(GameObject* level);
+  /// A deadly object shows through the darkness: its pictures are drawn over it, with a faint red halo unless
+  /// the object `breaks` (switches its own picture off).
+  static void DressHazard(GameObject* hazard, bool breaks);
   /// The glowing character: body with an eye on the running side, glow with its light, dust and landing puffs.
   static void DressPlayer(GameObject* player, GameObject* glow, GameObject* dust, GameObject* landing);
   /// A one-shot burst of additive sparks, destroyed by its template's own timer.

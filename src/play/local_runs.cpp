@@ -28,6 +28,9 @@ std::string LocalRuns::KeyOf(LevelPlayType type, int levelIndex, const std::stri
   if (type == LevelPlayType::Online && DataFolder::IsSafeName(FileOf(onlineId)) &&
       onlineId.find_first_not_of("0123456789abcdef") == std::string::npos && !onlineId.empty())
     return onlineId;
+  // The editor's winning test play of one of the player's own levels: the recording its share sends.
+  if (type == LevelPlayType::Editor && !onlineId.empty() && DataFolder::IsSafeName(FileOf("e_" + onlineId)))
+    return "e_" + onlineId;
   return {};
 }
 

@@ -23,6 +23,8 @@ class IPlayInterface {
   virtual void SetVisible(bool visible) = 0;
   virtual void SetAlpha(float alpha) = 0;
   virtual void DoAnimFadeIn() = 0;
+  /// The "Tap to skip" line shown while the level-start pan runs.
+  virtual void ShowSkipHint(bool shown) = 0;
 };
 
 /// The level builder of document levels, on the "Levels/World1/EditLevel" template.

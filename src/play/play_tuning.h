@@ -51,10 +51,14 @@ constexpr float WallTriggerWidth = BodySize / 2 + WallTriggerReach;
 constexpr float WallTriggerHeight = 0.3f;
 /// Death to respawn: long enough to see the burst and the flash, short enough to keep retries flowing.
 constexpr float RespawnDelay = 0.5f;
-/// Half height of the view: about 8 tiles tall, enough to see a jump's landing before committing.
-constexpr float CameraSize = 2.5f;
-/// Follow smoothing: the camera keeps up within about a tenth of a second at full speed without shaking.
-constexpr float CameraSmoothTime = 0.15f;
+/// Half height of the view: about 11 tiles tall. With the follow's lag (top speed × smoothing) a runner at top speed
+/// still sees 5.4 units, over half a second, of the way ahead: time to see a hazard and react to it.
+constexpr float CameraSize = 3.6f;
+/// Follow smoothing: tight, so the lag at top speed (0.8 units) does not eat the view ahead.
+constexpr float CameraSmoothTime = 0.08f;
+/// Width over height of the view as the game's rules see it (camera limits, the start pan, off-screen culling),
+/// whatever the window's shape: a level plays the same in any window, headless, in the tools and on the server.
+constexpr float ViewAspect = 16.0f / 9.0f;
 /// Portal spin and shrink speeds: the goal animation lasts one second.
 constexpr float PortalRotateSpeed = 360.0f;
 constexpr float PortalScaleSpeed = 1.0f;

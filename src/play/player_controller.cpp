@@ -40,7 +40,7 @@ float ShrinkToward0(float v, float step) {
 
 StatTracker* PlayerController::Tracker() const {
   LevelManager* lm = LevelManager::instance;
-  return lm && IsAlive(lm) ? lm->Tracker() : nullptr;
+  return NotDestroyed(lm) ? lm->Tracker() : nullptr;
 }
 
 void PlayerController::Awake() {
@@ -116,7 +116,8 @@ void PlayerController::PlayerEnable() {
 }
 
 void PlayerController::PlayerDisable() {
-  savedGravityScale = getGravityScale();
+  // Held already (the wait after a respawn): keep the value it comes back with, not the 0.
+  savedGravityScale = effectiveGravityScale();
   if (savedGravityScale != 0) _suspendedGravity = savedGravityScale;
   if (physicsBody) physicsBody->setGravityScale(0);
   setEnabled(false);
@@ -211,7 +212,7 @@ void PlayerController::turnBack() {
   Vec2 v = GetLastVelocity();
   std::ostringstream line;
   line << "++++++ Turn Back Vel: (" << v.x << ", " << v.y << ")";
-  Debug::Log(line.str());
+  Debug::LogDebug(line.str());
   if (physicsBody) physicsBody->setVelocity({-0.5f * v.x, v.y});
   if (transform()->parent()) {
     // Keep the world size while riding a scaled platform.
@@ -232,13 +233,21 @@ Vec2 PlayerController::GetLastVelocity() { return physicsBody ? physicsBody->vel
 void PlayerController::TriggerPrepareCollision(Vec2 /*velocity*/) {}
 
 void PlayerController::gravityChanged() {
-  float g = getGravityScale();
-  if (physicsBody) physicsBody->setGravityScale(-g);
-  if (g != 0) _suspendedGravity = -g;
+  // While the gravity is held at 0 (a teleport, a door opening, the wait after a respawn) the flip goes to the
+  // value it comes back with, so it is neither lost nor applied twice.
+  float g = effectiveGravityScale();
+  if (getGravityScale() != 0) {
+    if (physicsBody) physicsBody->setGravityScale(-g);
+  } else {
+    savedGravityScale = -g;
+  }
+  _suspendedGravity = -g;
   Vec3 s = transform()->localScale();
   s.y = -s.y;
   transform()->setLocalScale(s);
-  savedLocalScale.y = s.y;
+  // A portal animation shrinks the picture: the character's own scale waits in savedLocalScale.
+  if (isPortaling || _reappearing) savedLocalScale.y = -savedLocalScale.y;
+  else savedLocalScale.y = s.y;
   PlaySound(SoundType::GRAVITY);
   const std::string& effect = g > 0 ? windEffectUp : windEffectDown;
   if (!effect.empty()) {
@@ -270,7 +279,7 @@ void PlayerController::JumpWithVector(Vec2 v) {
 
 void PlayerController::portal() {
   if (isPortaling) return;
-  savedGravityScale = getGravityScale();
+  savedGravityScale = effectiveGravityScale();
   if (savedGravityScale != 0) _suspendedGravity = savedGravityScale;
   savedLocalScale = transform()->localScale();
   isPortaling = true;
@@ -297,7 +306,9 @@ void PlayerController::hitGoal(Vec3 goalPosition) {
   portal();
   PlaySound(SoundType::PORTAL);
   _didGoal = true;
-  if (StatTracker* tracker = Tracker()) tracker->TrackLevelCompleted(UserDefault::getCurrentLevel(), gameTime, levelTime);
+  int level = UserDefault::getCurrentLevel();
+  if (level >= 0) Debug::Log("Level " + std::to_string(level + 1) + " won at frame " + std::to_string(Scenes::ActiveFrame()));
+  if (StatTracker* tracker = Tracker()) tracker->TrackLevelCompleted(level, gameTime, levelTime);
 }
 
 void PlayerController::onPortalAnimationDone() {
@@ -306,6 +317,7 @@ void PlayerController::onPortalAnimationDone() {
     shouldGoal = false;
     transform()->setPosition(portalDestination);
     isDead = true;
+    _reappearing = true;
     StartCoroutine(ReappearAfterPortal());
     PlaySound(SoundType::APPEAR);
   } else if (shouldGoal) {
@@ -317,6 +329,7 @@ void PlayerController::onPortalAnimationDone() {
 
 Routine PlayerController::ReappearAfterPortal() {
   co_await WaitForSeconds{0.1f};
+  _reappearing = false;
   isDead = false;
   SetCollidersEnabled(true);
   setEnabled(true);
@@ -348,7 +361,7 @@ void PlayerController::dead(int enemyIndex) {
   ShowGlow(false);
   if (StatTracker* tracker = Tracker()) deadCount = tracker->TrackPlayerDie(enemyIndex, deadCount, gameTime, levelTime);
   MapLoader* map = MapLoader::instance;
-  if (map && IsAlive(map) && map->Interface()) map->Interface()->DoBlink();
+  if (NotDestroyed(map) && map->Interface()) map->Interface()->DoBlink();
 }
 
 void PlayerController::respawnWithData(const PlayerData& data) {
@@ -367,7 +380,7 @@ void PlayerController::respawnWithData(const PlayerData& data) {
   float wait = 0.075f;
   if (GameObject* cam = RenderBridge::MainCamera())
     if (auto* follow = cam->GetComponent<SmoothFollowCamera2D>()) wait = follow->smoothTime * 0.5f;
-  StartCoroutine(RestoreGravityAfter(wait, data.gravityScale));
+  StartCoroutine(RestoreGravityAfter(wait));
   transform()->setPosition(data.position);
   transform()->setLocalScale(data.scale);
   SetupMoveRight(data.isMoveRight);
@@ -379,9 +392,10 @@ void PlayerController::respawnWithData(const PlayerData& data) {
   if (StatTracker* tracker = Tracker()) tracker->IncreaseAttemptCount();
 }
 
-Routine PlayerController::RestoreGravityAfter(float seconds, float gravity) {
+Routine PlayerController::RestoreGravityAfter(float seconds) {
   co_await WaitForSecondsRealtime{seconds};
-  if (!isDead && physicsBody) physicsBody->setGravityScale(gravity);
+  // The held value: the record's gravity, or what a flip during the wait made of it.
+  if (!isDead && physicsBody) physicsBody->setGravityScale(_suspendedGravity);
 }
 
 void PlayerController::OnCollisionEnter2D(const Collision2D& collision) {

@@ -112,13 +112,15 @@ class PlayerController : public Component {
   void ShowGlow(bool show);
   StatTracker* Tracker() const;
   Routine ReappearAfterPortal();
-  Routine RestoreGravityAfter(float seconds, float gravity);
+  Routine RestoreGravityAfter(float seconds);
 
   bool _dustOn = false;
   bool _starting = false;
   bool _startDone = false;
   bool _enableAtStart = false;
   float _suspendedGravity = 1;
+  /// Between the end of a teleport's animation and the reappearance.
+  bool _reappearing = false;
 };
 
 }  // namespace umb

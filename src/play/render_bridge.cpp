@@ -5,6 +5,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "play/play_tuning.h"
 
 namespace umb {
 
@@ -39,11 +40,6 @@ float RenderBridge::OrthographicSize(GameObject* camera, float fallback) {
 
 void RenderBridge::SetOrthographicSize(GameObject* camera, float size) {
   if (Camera* c = camera ? camera->GetComponent<Camera>() : nullptr) c->orthographicSize = size;
-}
-
-float RenderBridge::Aspect(GameObject* camera, float fallback) {
-  Camera* c = camera ? camera->GetComponent<Camera>() : nullptr;
-  return c ? c->aspect() : fallback;
 }
 
 void RenderBridge::SetSpritesEnabled(GameObject* object, bool on, const std::vector<GameObject*>& keep) {
@@ -82,6 +78,18 @@ GameObject* RenderBridge::MainCamera() {
   for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))
     if (o) return o;
   return GameObject::Find("Main Camera");
+}
+
+bool RenderBridge::InPlayView(const Component* renderer) {
+  auto* r = dynamic_cast<const Renderer*>(renderer);
+  GameObject* cam = MainCamera();
+  if (!r || !cam) return true;
+  Vec3 c = cam->transform()->position();
+  float h = OrthographicSize(cam, PlayerTuning::CameraSize);
+  float w = h * PlayerTuning::ViewAspect;
+  BoundsBox b = r->bounds();
+  Vec3 mn = b.min(), mx = b.max();
+  return mx.x >= c.x - w && mn.x <= c.x + w && mx.y >= c.y - h && mn.y <= c.y + h;
 }
 
 }  // namespace umb

@@ -21,8 +21,6 @@ class RenderBridge {
   /// Half height of the camera's view, or `fallback` when the object has no camera.
   static float OrthographicSize(GameObject* camera, float fallback);
   static void SetOrthographicSize(GameObject* camera, float size);
-  /// Width over height of the camera's view, or `fallback`.
-  static float Aspect(GameObject* camera, float fallback);
   /// Switches the sprite renderers on `object` and below, except below the objects in `keep` (effects that
   /// must play out, a glow hidden by other means).
   static void SetSpritesEnabled(GameObject* object, bool on, const std::vector<GameObject*>& keep);
@@ -34,6 +32,10 @@ class RenderBridge {
   static void SetTextureOffset(GameObject* object, Vec2 offset);
   /// The scene's main camera object, or null.
   static GameObject* MainCamera();
+  /// Whether the renderer's bounds meet the play view: the main camera's position and half height with the
+  /// fixed play aspect (not the window's). True without a camera. This is what off-screen culling reads, so
+  /// the rules never depend on the window or on whether anything is drawn.
+  static bool InPlayView(const Component* renderer);
 };
 
 }  // namespace umb

@@ -1,7 +1,7 @@
 #include "play/run_recorder.h"
 
 #include "core/global_data_manager.h"
-#include "level/canonical_json.h"
+#include "platform/json/canonical_json.h"
 #include "level/level_digest.h"
 #include "level/level_document_codec.h"
 #include "persistence/user_default.h"
@@ -39,7 +39,8 @@ void RunRecorder::Awake() {
   _loadFrame = Time::frameCount();
   auto& data = GlobalDataManager::Instance();
   _type = data.PlayType;
-  _onlineId = data.CurrentLevelId;
+  // In editor test play the level is one of the player's own, named by its key.
+  _onlineId = _type == LevelPlayType::Editor ? UserDefault::GetCurrentEditLevelId() : data.CurrentLevelId;
   // The document is still the play request's: the loader takes it when it starts.
   if (!data.CurrentMapData.empty()) {
     OrderedJson dt;
@@ -69,7 +70,7 @@ RecordedRun RunRecorder::RunSoFar() const {
   run.replayable = _replayable;
   PlayerController* p = PlayerController::instance;
   if (_won) run.frames = _winFrame;
-  else if (p && IsAlive(p) && p->_didGoal) run.frames = LevelFrame();  // asked in the frame of the goal
+  else if (NotDestroyed(p) && p->_didGoal) run.frames = LevelFrame();  // asked in the frame of the goal
   return run;
 }
 
@@ -94,7 +95,7 @@ void RunRecorder::Update() {
     }
   }
   PlayerController* p = PlayerController::instance;
-  if (p && IsAlive(p) && p->_didGoal) {
+  if (NotDestroyed(p) && p->_didGoal) {
     _won = true;
     _winFrame = frame;
     RecordedRun run = RunSoFar();
@@ -107,7 +108,7 @@ void RunRecorder::Update() {
 void RunRecorder::LateUpdate() {
   if (_won || Time::deltaTime() <= 0) return;
   PlayerController* p = PlayerController::instance;
-  bool alive = p && IsAlive(p);
+  bool alive = NotDestroyed(p);
   // One pose per level frame, as the server's check writes them.
   GhostPose pose;
   pose.visible = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/component.h"
 #include "platform/engine/math_types.h"
+#include "play/play_tuning.h"
 
 namespace umb {
 
@@ -23,9 +24,10 @@ class SmoothFollowCamera2D : public Component {
   float resetSpeed = 0.5f;
   float manualUpDownLookDistance = 3;
   Vec3 cameraOffset;
-  /// View used for the limits when the object has no render camera.
+  /// Half height of the view used for the limits when the object has no render camera.
   float viewSize = 2.5f;
-  float viewAspect = 16.0f / 9.0f;
+  /// Width over height used for the limits: the fixed play aspect, not the window's.
+  float viewAspect = PlayerTuning::ViewAspect;
 
   void SetPlayer(GameObject* player);
   void ForcusToDoor(GameObject* door);
@@ -42,7 +44,7 @@ class SmoothFollowCamera2D : public Component {
   float maxX() const { return _maxX; }
   float minY() const { return _minY; }
   float maxY() const { return _maxY; }
-  /// Half height and aspect of the view in use (the render camera's when there is one).
+  /// Half height of the view (the render camera's when there is one) and the play aspect.
   float ViewSize() const;
   float ViewAspect() const;
 
@@ -50,8 +52,8 @@ class SmoothFollowCamera2D : public Component {
 
  private:
   float _minX = -1e9f, _maxX = 1e9f, _minY = -1e9f, _maxY = 1e9f;
-  GameObject* _player = nullptr;
-  PlayerController* _playerController = nullptr;
+  Ref<GameObject> _player;
+  Ref<PlayerController> _playerController;
   Vec3 _velocity;
   Vec3 _lastTargetPosition;
   bool _havePlayer = false;

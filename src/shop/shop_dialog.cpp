@@ -43,6 +43,14 @@ void GrantVideoOrbs(const std::string& scene) {
   AH::Instance().TrackSourceItem(scene, AH::Item::Orbs, AH::ResultCommon::Done, VideoItemId(), item ? item->amount : 0);
 }
 
+// A free video's reward is a gift, not a purchase: say what it brought.
+std::string VideoRewardText() {
+  const SkipItem* item = ShopManager::getInstance().getItem(VideoItemId());
+  int n = item ? item->amount : 0;
+  if (n <= 0) return "Thanks for watching!";
+  return "Thanks for watching: " + std::to_string(n) + (n == 1 ? " orb" : " orbs") + " added.";
+}
+
 CanvasGroup* GroupOf(GameObject* object) {
   CanvasGroup* g = object->GetComponent<CanvasGroup>();
   return g ? g : object->AddComponent<CanvasGroup>();
@@ -155,7 +163,7 @@ void ShopDialog::Animate(bool showing) {
   float lastDelay = 0;
   int step = 0;
   for (GameObject* e : entries) {
-    if (!IsAlive(e) || !e->activeSelf()) continue;  // an inactive entry takes no delay step
+    if (!NotDestroyed(e) || !e->activeSelf()) continue;  // an inactive entry takes no delay step
     lastDelay = step++ * kStepDelay;
     slide(e, -kSlideDistance, lastDelay);
   }
@@ -215,11 +223,10 @@ void ShopDialog::OnButtonFreeTouched() {
   }
   _waitingForVideo = true;
   CanDismiss = false;  // the back key belongs to the video while it plays
-  GameObject* self = gameObject();
   std::string scene = _sceneName;
-  ads._rewardAdCallback = [this, self, scene](bool rewarded) {
-    if (IsAlive(self)) {
-      OnVideoResult(rewarded);
+  ads._rewardAdCallback = [self = Ref(this), scene](bool rewarded) {
+    if (ShopDialog* shop = self.Get(); shop && !shop->gameObject()->isDestroyed()) {
+      shop->OnVideoResult(rewarded);
       return;
     }
     Debug::Log(std::string("ShopDialog:onRewardAdCallback: ") + (rewarded ? "True" : "False"));
@@ -245,10 +252,10 @@ void ShopDialog::OnVideoResult(bool rewarded) {
   CanDismiss = true;
   Debug::Log(std::string("ShopDialog:onRewardAdCallback: ") + (rewarded ? "True" : "False"));
   if (rewarded) {
-    ShowNotice("Purchase completed!", kNoticeDelay);
     GrantVideoOrbs(_sceneName);
+    ShowNotice(VideoRewardText(), kNoticeDelay);
   } else {
-    ShowNotice("Failed to show ad.", kNoticeDelay);
+    ShowNotice("No orbs this time: the video did not play to the end.", kNoticeDelay);
     AH::Instance().TrackWatchAds(_sceneName, AH::ResultCommon::Error);
   }
   AdManager::getInstance()._rewardAdCallback = nullptr;

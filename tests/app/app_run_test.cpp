@@ -63,3 +63,38 @@ TEST_F(AppRunTest, AnUnreachableServerFromTheProfileSettingStillPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene takes clicks from its first frames, while it is still fading in: a click a moment after the level select
+// appears opens the level (the log says so when the level scene starts).
+TEST_F(AppRunTest, AClickInTheFirstFramesOfASceneIsTaken) {
+  std::ofstream(dir / "clicks.input") << "20 click 640 382\n"  // PLAY on the main menu
+                                         "scene Level_zSelect\n"
+                                         "2 click 340 205\n";  // level 1, in the level select's second frame
+  ASSERT_EQ(Run("--frames 300 --input " + (dir / "clicks.input").string()), 0) << Output();
+  std::ifstream log(dir / "profile" / "umbrafen.log");
+  std::string text{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(text.find("Tracking: play"), std::string::npos) << "level 1 did not start";
+}
+
+}  // namespace
+
+namespace {
+
+// What a run prints stays readable: the traces of every event and stored key go to the log file at the debug
+// level, not to standard error.
+TEST_F(AppRunTest, TracesGoToTheLogFileNotToStandardError) {
+  std::ofstream(dir / "play.input") << "20 click 640 382\nscene Level_zSelect\n10 click 340 205\n"
+                                       "scene Level_Scene\n30 down\n31 up\n32 down\n";
+  ASSERT_EQ(Run("--frames 400 --input " + (dir / "play.input").string()), 0) << Output();
+  std::string out = Output();
+  EXPECT_EQ(out.find("Tracking:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Turn Back Vel"), std::string::npos) << out;
+  std::ifstream log(dir / "profile" / "umbrafen.log");
+  std::string text{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(text.find("debug: Tracking: "), std::string::npos);
+  EXPECT_NE(text.find("Level 1 won at frame"), std::string::npos) << "the run played level 1 to its portal";
+}
+
+}  // namespace

@@ -47,6 +47,43 @@ TEST_P(BackendSuite, CloudRecordsBelongToTheirPlayer) {
   EXPECT_FALSE(signedOut.SetJson("feedback/2026-12-23 1:2:3:48", R"({"msg":"x"})"));
 }
 
+TEST_P(BackendSuite, TheOwnLevelRecordBelongsToItsPlayerAndTheWholeCopyIsBounded) {
+  TestClient a = harness->NewClient();
+  TestClient b = harness->NewClient();
+  a.Join("carol");
+  b.Join("dave");
+  std::string levels = "android_levels/" + a.services->PlayerId();
+  std::string record = R"({"levels":[{"name":"Mine","key":"k1"}],"files":{"k1":"text"}})";
+  ASSERT_TRUE(a.SetJson(levels, record));
+  EXPECT_EQ(a.GetJson(levels).second, json::parse(record));
+  EXPECT_FALSE(b.GetJson(levels).first);
+  EXPECT_FALSE(b.SetJson(levels, "{}"));
+  EXPECT_EQ(a.GetJson(levels).second, json::parse(record));
+  // Larger than a progress record may be: own levels carry their files.
+  std::string large = "{\"files\":{\"k1\":\"" + std::string(200 * 1024, 'x') + "\"}}";
+  EXPECT_TRUE(a.SetJson(levels, large));
+  EXPECT_FALSE(a.SetJson("android/" + a.services->PlayerId(), large));
+
+  // The bound is on both records of a player together; another player's copy does not count.
+  ServerSettings small = harness->StoreSettings();
+  small.maxCloudCopyBytes = 4096;
+  ServerCore core(small);
+  Player carol{"g" + a.services->PlayerId(), a.services->PlayerId(), "carol"};
+  Player dave{"g" + b.services->PlayerId(), b.services->PlayerId(), "dave"};
+  auto sized = [](std::size_t n) { return "{\"x\":\"" + std::string(n - 8, 'x') + "\"}"; };
+  core.Database().Set(levels, sized(3000), carol);
+  try {
+    core.Database().Set("android/" + carol.servicesId, sized(1500), carol);
+    ADD_FAILURE() << "3000 + 1500 bytes went past a bound of 4096";
+  } catch (const ApiError& e) {
+    EXPECT_EQ(e.Status(), 413);
+  }
+  core.Database().Set("android/" + carol.servicesId, sized(1000), carol);
+  core.Database().Set("android_levels/" + dave.servicesId, sized(3500), dave);
+  EXPECT_THROW(core.Database().Set(levels, sized(3500), carol), ApiError) << "the progress record stays counted";
+  EXPECT_EQ(core.Database().Get(levels, carol).value_or("").size(), 3000u);
+}
+
 TEST_P(BackendSuite, RemoteConfigDefaultsFetchAndActivate) {
   TestClient a = harness->NewClient();
   a.backend->SetConfigDefaults({{"review_show_start", "7"}, {"review_show_inc", "10"}, {"shop_config", "{}"}});

@@ -1,6 +1,7 @@
 // Every built-in level is replayed from its recorded input to the goal, with no death on the way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,10 @@
 
 #include "platform/input/input_script.h"
 #include "tools/levelc/runtime/builtin_levels.h"
+#include "platform/render/png_file.h"
+#include "platform/engine/world.h"
+#include "play/level_view.h"
+#include "play/player_controller.h"
 #include "tools/replay/level_run.h"
 
 namespace umb {
@@ -133,6 +138,77 @@ TEST(LevelRunner, ALevelPlaysTheSameAfterAnotherLevel) {
   ASSERT_TRUE(RecordedTraces().count(13));
   EXPECT_EQ(after.outcome, RunResult::Outcome::Win);
   EXPECT_EQ(after.trace, RecordedTraces().at(13).hash);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// Every built-in level opens with its own pan, short enough not to make the player wait: left alone, the
+// character is released within about three seconds (the half-second delay included).
+TEST(LevelRunner, EveryStartPanEndsWithinThreeSeconds) {
+  for (int n : CompiledNumbers()) {
+    std::int64_t released = 0;
+    LevelRun::Options opt;
+    opt.maxFrames = 240;
+    opt.onFrame = [&](std::int64_t frame, PlayerController* p) {
+      if (p && p->enabled()) released = frame;
+      return released == 0;
+    };
+    LevelRun::Play(n, InputScript(), opt);
+    EXPECT_GT(released, 0) << "level " << n << ": the pan did not end in 4 s";
+    EXPECT_LE(released, 3 * 60 + 5) << "level " << n;
+  }
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// Deadly things glow through the darkness: level 7's spike strip lies far from the level's light, and still has to
+// show bright red, not dark red on black.
+TEST(LevelRunner, HazardsFarFromTheLightAreBrightRed) {
+  LevelRun::Install(true);
+  const std::string shot = ::testing::TempDir() + "umb_hazards_level7.png";
+  ASSERT_TRUE(LevelRun::RequestScreenshot(125, shot));
+  LevelRun::Play(7, InputScript::Load(LevelRun::InputPath(LevelsDir(), 7)));
+  PngImage image;
+  std::string error;
+  ASSERT_TRUE(PngFile::Read(shot, image, &error)) << error;
+  int bright = 0;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+    bright += r > 200 && r > g + 100 && r > b + 60;
+  }
+  // Four spikes in view, each about 60 x 60 pixels.
+  EXPECT_GT(bright, 4 * 800) << "bright red pixels in " << shot;
+  std::remove(shot.c_str());
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// The six areas are told apart at a glance: every level wears the look of the area it belongs to.
+TEST(LevelRunner, EveryLevelWearsItsAreasLook) {
+  for (int n : CompiledNumbers()) {
+    const int expected = n <= 80 ? (n - 1) / 20 : n <= 90 ? 4 : 5;
+    int area = -1;
+    LevelRun::Options opt;
+    opt.maxFrames = 2;
+    opt.onFrame = [&](std::int64_t, PlayerController*) {
+      if (auto* view = FindObjectOfType<TilemapView>()) area = view->area;
+      return true;
+    };
+    LevelRun::Play(n, InputScript(), opt);
+    EXPECT_EQ(area, expected) << "level " << n;
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct Ending {
 
 std::map<int, Ending> EndingsFromAnotherProcess() {
   std::map<int, Ending> out;
-  std::string command = std::string("'") + UMB_REPLAY_BIN + "' --states all 2>/dev/null";
+  std::string command = std::string("'") + UMB_REPLAY_BINARY + "' --states all 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return out;
   char line[256];
@@ -60,7 +60,7 @@ TEST(Determinism, EveryRecordingEndsInTheSameStateInAnotherProcess) {
     InputScript script = InputScript::Load(LevelRun::InputPath(LevelsDir(), level.number));
     RunResult here = LevelRun::Play(level.number, script);
     auto it = other.find(level.number);
-    ASSERT_NE(it, other.end()) << "level " << level.number << " missing from " << UMB_REPLAY_BIN << " --states";
+    ASSERT_NE(it, other.end()) << "level " << level.number << " missing from " << UMB_REPLAY_BINARY << " --states";
     EXPECT_EQ(here.frame, it->second.frame) << "level " << level.number;
     EXPECT_EQ(here.trace, it->second.trace) << "level " << level.number << " moves differently in another process";
     EXPECT_EQ(here.finalState, it->second.state) << "level " << level.number << " ends in another state";
@@ -94,7 +94,7 @@ TEST(Determinism, GoldenFinalStateOfLevelOne) {
   ASSERT_EQ(r.outcome, RunResult::Outcome::Win);
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r.finalState));
-  EXPECT_STREQ(hex, "a127d864b900af06");
+  EXPECT_STREQ(hex, "5de5a334595ee301");
 }
 
 // The ghost race as the tools draw it: the campaign's run of level 5 as the ghost, a later start as the player;
@@ -104,7 +104,7 @@ TEST(GhostRace, TheReplayRunnerDrawsARunBesideItsGhost) {
   std::string shot = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/ghost_race_level005.png";
   std::string late = ::testing::TempDir() + "late_start_" + std::to_string(getpid()) + ".input";
   std::ofstream(late) << "30 down\n31 up\n42 down\n";
-  std::string command = std::string("'") + UMB_REPLAY_BIN + "' 5 --input '" + late + "' --ghost-input '" +
+  std::string command = std::string("'") + UMB_REPLAY_BINARY + "' 5 --input '" + late + "' --ghost-input '" +
                         LevelRun::InputPath(LevelsDir(), 5) + "' --ghost-name RECORD --shot '140:" + shot + "' 2>/dev/null";
   std::remove(shot.c_str());
   FILE* pipe = popen(command.c_str(), "r");
@@ -114,7 +114,7 @@ TEST(GhostRace, TheReplayRunnerDrawsARunBesideItsGhost) {
   int status = pclose(pipe);
   std::remove(late.c_str());
   EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("ghost: win at frame 210"), std::string::npos) << out;
+  EXPECT_NE(out.find("ghost: win at frame 209"), std::string::npos) << out;
   EXPECT_NE(out.find("005    win          220"), std::string::npos) << "the later start wins later: " << out;
   EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
 }

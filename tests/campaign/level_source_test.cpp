@@ -43,6 +43,10 @@ TEST(LevelSource, MistakesNameTheirLine) {
        "not a waypoint with sensor=1"},
       {"waits of a plain mover", "intent: x\ngrid:\nSwG\nend\nw: waypoint points=1,0 wait=1;2\n", 5, "wait:"},
       {"bad route", "intent: x\nroute: 3\ngrid:\nS.G\nend\n", 2, "not X,Y"},
+      {"pan of one point", "intent: x\npan: 1,1\ngrid:\nS.G\nend\n", 2, "pan: expected"},
+      {"view too close", "intent: x\ncamera: 2.5\ngrid:\nS.G\nend\n", 2, "ahead is in view"},
+      {"lag eats the view", "intent: x\nsmooth: 0.3\ngrid:\nS.G\nend\n", 2, "ahead is in view"},
+      {"offset to one side", "intent: x\noffset: 2 0\ngrid:\nS.G\nend\n", 0, "ahead is in view"},
   };
   for (const auto& c : cases) {
     try {
@@ -58,7 +62,7 @@ TEST(LevelSource, MistakesNameTheirLine) {
 TEST(LevelSource, GridBecomesTheMapObjectWithRowZeroAtTheBottom) {
   OrderedJson j = CompileText(
       "intent: the test\n"
-      "camera: 3\n"
+      "camera: 4\n"
       "kill: bottom left\n"
       "gravity: 1.5\n"
       "route: 2,1\n"
@@ -68,7 +72,7 @@ TEST(LevelSource, GridBecomesTheMapObjectWithRowZeroAtTheBottom) {
       "##D##\n"
       "end\n");
   EXPECT_EQ(j["number"], 7);
-  EXPECT_EQ(j["setting"]["camera"], 3.0f);
+  EXPECT_EQ(j["setting"]["camera"], 4.0f);
   EXPECT_EQ(j["setting"]["kill"], OrderedJson::array({true, false, false, true}));
   EXPECT_EQ(j["setting"]["gravity"], 1.5f);
   MapDocument doc;

@@ -67,7 +67,7 @@ TEST_P(JourneyTest, FirstStartToLevelTwoAndTheTimeKeptAcrossARestart) {
                          " " + Shot(680, "4-level-2-paused") + " " + Shot(780, "5-menu-again") + " " +
                          Shot(920, "6-stats");
   ASSERT_EQ(Run(first, 940, shotArgs), 0) << Output();
-  EXPECT_NE(Output().find("set time for level 1"), std::string::npos) << "level 1 was not won";
+  EXPECT_NE(Output().find("Level 1 won at frame"), std::string::npos) << "level 1 was not won";
 
   ASSERT_TRUE(UserDefault::OpenIn(profile));
   float time = UserDefault::getTimeByLevel(1);

@@ -2,6 +2,7 @@
 
 #include "core/global_data_manager.h"
 #include "online/auth_manager.h"
+#include "online/completed_level_sync.h"
 #include "online/function_manager.h"
 #include "online_fixture.h"
 
@@ -169,12 +170,80 @@ TEST_P(FunctionManagerTest, SignedInCompletionAndSyncTakeTheServersList) {
   EXPECT_EQ(info[0]["play"], 1);
 }
 
+TEST_P(FunctionManagerTest, TheLevelSyncRunsOncePerRunAndAgainAfterAFailedSilentSignIn) {
+  auto syncCalls = [this] {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("user id=", 0) == 0; });
+  };
+  CompletedLevelSync::Reset();
+  // No stored identity: the silent sign-in fails and leaves the next trigger free to try.
+  CompletedLevelSync::TrySyncCompletedLevels();
+  Frames(5);
+  EXPECT_FALSE(CompletedLevelSync::Synced());
+  EXPECT_EQ(syncCalls(), 0);
+
+  std::string a = author.ShareNewLevel("A");
+  ASSERT_TRUE(client.CreateAccount("returning"));
+  UserDefault::SetUserId("g" + client.services->PlayerId());
+  UserDefault::SetCompletedOnlineLevelString(json::array({a}).dump());
+  CompletedLevelSync::TrySyncCompletedLevels();
+  ASSERT_TRUE(RunUntil([&] { return syncCalls() == 1; }));
+  Frames(20);
+  CompletedLevelSync::TrySyncCompletedLevels();  // shown again in the same run
+  Frames(20);
+  EXPECT_EQ(syncCalls(), 1);
+  EXPECT_TRUE(CompletedLevelSync::Synced());
+  // The server got the local list (its answer may come after the frames above).
+  EXPECT_TRUE(RunUntil([&] {
+    return client.Call("getCompletedLevel", {{"uid", "g" + client.services->PlayerId()}}).second == json::array({a});
+  }));
+  CompletedLevelSync::Reset();
+}
+
 TEST_P(FunctionManagerTest, SyncOfAnEmptyServerListAnswersEmptyText) {
   SignInPlayer("newcomer");
   std::optional<std::string> merged;
   FunctionManager::Instance().SyncCompletedOnlineLevels([&](const std::string& t) { merged = t; });
   ASSERT_TRUE(RunUntil([&] { return merged.has_value(); }));
   EXPECT_EQ(*merged, "[]");
+}
+
+TEST_P(FunctionManagerTest, OnceARunSyncSignsInSilentlyAndTriesAgainAfterAFailedSignIn) {
+  CompletedLevelSync::Reset();
+  std::string a = author.ShareNewLevel("A");
+  std::string b = author.ShareNewLevel("B");
+  client.Join("player");
+  // Finished on another device: the server knows it, this one does not.
+  ASSERT_TRUE(client.Call("completeLevel", {{"level_id", b}, {"total_time", 9}, {"level_time", 4}, {"score", 100},
+                                            {"uid", client.Uid()}})
+                  .first);
+  UserDefault::SetCompletedOnlineLevelString(json::array({a, "ffffffffffffffffffff"}).dump());
+
+  // No stored identity: the silent sign-in fails and the next visit tries again.
+  CompletedLevelSync::TrySyncCompletedLevels();
+  ASSERT_TRUE(RunUntil([] { return !CompletedLevelSync::Synced(); }));
+  EXPECT_EQ(UserDefault::GetCompletedOnlineLevelString(), json::array({a, "ffffffffffffffffffff"}).dump());
+
+  UserDefault::SetUserId(client.Uid());
+  UserDefault::SetUserName("player");
+  CompletedLevelSync::TrySyncCompletedLevels();
+  const std::string merged = json::array({b, a}).dump();  // the unknown id is not kept
+  ASSERT_TRUE(RunUntil([&] { return UserDefault::GetCompletedOnlineLevelString() == merged; }));
+  EXPECT_TRUE(CompletedLevelSync::Synced());
+
+  // Once a run: later visits leave the list alone.
+  UserDefault::SetCompletedOnlineLevelString("[]");
+  CompletedLevelSync::TrySyncCompletedLevels();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Frames(5);
+  EXPECT_EQ(UserDefault::GetCompletedOnlineLevelString(), "[]");
+}
+
+TEST_P(FunctionManagerTest, OnceARunSyncThatMergesToNothingClearsTheLocalList) {
+  CompletedLevelSync::Reset();
+  SignInPlayer("newcomer");
+  UserDefault::SetCompletedOnlineLevelString(R"(["ffffffffffffffffffff"])");
+  CompletedLevelSync::TrySyncCompletedLevels();
+  ASSERT_TRUE(RunUntil([] { return UserDefault::GetCompletedOnlineLevelString() == "[]"; }));
 }
 
 TEST_P(FunctionManagerTest, VotesAnswerOnceAndRefusalsArriveAsFailureValues) {

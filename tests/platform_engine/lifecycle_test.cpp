@@ -92,7 +92,7 @@ TEST_F(EngineTest, BuildScopeDelaysAwakeUntilTemplateIsComplete) {
 }
 
 TEST_F(EngineTest, DestructionIsDeferredButObjectLeavesQueriesAtOnce) {
-  GameObject* parent = GameObject::Create("doomed");
+  Ref<GameObject> parent = GameObject::Create("doomed");
   GameObject* child = GameObject::Create("child", parent->transform());
   child->AddComponent<Recorder>("c");
   Frame();
@@ -145,6 +145,31 @@ TEST_F(EngineTest, SceneLoadKeepsPersistentObjects) {
   EXPECT_NE(GameObject::Find("fromTwo"), nullptr);
   EXPECT_NE(GameObject::Find("keeper"), nullptr);
   EXPECT_NE(GameObject::Find("keeperChild"), nullptr);
+}
+
+// Frames before a load leave the fixed-step clock part way through a step; the new scene must not inherit that
+// phase, or the same level with the same input would step physics on different frames.
+TEST_F(EngineTest, ASceneCountsItsFixedStepsFromItsOwnFirstFrame) {
+  struct StepCounter : Component {
+    std::vector<int>* steps = nullptr;
+    void FixedUpdate() override { ++steps->back(); }
+    void Update() override { steps->push_back(0); }
+  };
+  static std::vector<int> steps;
+  Scenes::Register("counted", [] { GameObject::Create("counter")->AddComponent<StepCounter>()->steps = &steps; });
+  Scenes::Register("before", [] {});
+  auto firstFrames = [](int framesBefore) {
+    Engine::Instance().ResetWorld();
+    Scenes::LoadImmediate("before");
+    for (int i = 0; i < framesBefore; ++i) Frame();
+    Scenes::Load("counted");
+    Frame();
+    steps.assign(1, 0);
+    for (int i = 0; i < 12; ++i) Frame();
+    return steps;
+  };
+  std::vector<int> reference = firstFrames(0);
+  for (int before : {1, 2, 3, 4, 7}) EXPECT_EQ(firstFrames(before), reference) << before << " frames before the load";
 }
 
 TEST_F(EngineTest, TransformConversionsRoundTrip) {

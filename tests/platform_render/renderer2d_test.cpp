@@ -27,6 +27,25 @@ bool Near(Rgba a, Rgba b, float tol = 0.02f) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
+// The default window on a small display: it shrinks, keeping its shape, until it fits with room for its frame;
+// on a large display, and for sizes asked for, it stays as it is.
+TEST(Renderer2D, AWindowShrinksToFitTheDisplayItOpensOn) {
+  struct Case {
+    Vec2i size, area, expected;
+  } cases[] = {
+      {{1280, 720}, {1024, 768}, {972, 547}},   // a 4:3 screen: as wide as fits, still 16:9
+      {{1280, 720}, {1366, 700}, {1120, 630}},  // a short screen: as tall as fits
+      {{1280, 720}, {1920, 1080}, {1280, 720}}, // room enough
+      {{1280, 720}, {0, 0}, {1280, 720}},       // no display known
+  };
+  for (const Case& c : cases) {
+    Vec2i got = Renderer2D::FitToArea(c.size, c.area);
+    EXPECT_EQ(got.x, c.expected.x) << c.area.x << "x" << c.area.y;
+    EXPECT_EQ(got.y, c.expected.y) << c.area.x << "x" << c.area.y;
+    EXPECT_LE(got.x, c.area.x > 0 ? c.area.x : got.x);
+  }
+}
+
 TEST(Renderer2D, TextureRejectsMismatchedPixels) {
   std::vector<std::uint8_t> px(10);
   EXPECT_THROW(TextureHandle::Create(2, 2, px), std::invalid_argument);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "play/level_object_hooks.h"
@@ -72,6 +73,61 @@ TEST_F(PlayFixture, AWallHitAtEightTurnsBackAtFourAndCountsOneWallHit) {
     EXPECT_NEAR(firstLeft, -speed / 2 - 10.0f / 60.0f, 1e-3f);
     EXPECT_LT(Player()->transform()->localScale().x, 0) << "faces left";
     EXPECT_EQ(UserDefault::getHitWallCount(), wallHitsBefore + 1);
+    FingerUp();
+    Frames(1);
+  }
+}
+
+// The bounce is half the speed the character hits the wall with. The wall-hit trigger reaches ahead of the body,
+// so the speed it saw when the wall entered it is stale by the time the body arrives: a character that starts
+// from rest inside its reach hit at full approach speed and barely bounced, one that let go and coasted in was
+// kicked back at the speed it no longer had.
+TEST_F(PlayFixture, AWallBounceFollowsTheSpeedAtTheMomentOfContact) {
+  struct Case {
+    const char* name;
+    float startGap;    // from the body's front to the wall, standing still (< 0: run in from the start)
+    float maxSpeed;
+    float releaseGap;  // let go once the front is this close (0: hold to the wall)
+  } cases[] = {
+      {"from rest inside the trigger's reach", 0.2f, 10, 0},
+      {"coasting in after letting go inside the reach", -1, 3, 0.3f},
+      {"at full speed", -1, 10, 0},
+  };
+  const float wallFace = 12.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelSpec s = FlatLevel();
+    s.walls.push_back({{wallFace + 0.32f, 1}, {0.64f, 2}});
+    StartOn(s);
+    Player()->maxSpeed = c.maxSpeed;
+    WaitGrounded();
+    if (c.startGap >= 0) {
+      Player()->transform()->setPosition({wallFace - PlayerTuning::BodySize / 2 - c.startGap, PlayerPos().y, 0});
+      Frames(5);
+    }
+    lines.clear();
+    VelocityProbe* probe = AddProbe();
+    FingerDown();
+    if (c.releaseGap > 0) {
+      ASSERT_TRUE(FramesUntil([&] { return PlayerPos().x + PlayerTuning::BodySize / 2 > wallFace - c.releaseGap; }, 300));
+      FingerUp();
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !Player()->isMoveRight; }, 300));
+    Frames(1);
+    // The speed at contact, seen from outside: the last frame's speed before the wall took it away.
+    const auto& v = probe->samples;
+    std::size_t contact = 1;
+    while (contact < v.size() && v[contact].x > 0 && v[contact].x >= 0.5f * v[contact - 1].x) ++contact;
+    ASSERT_LT(contact, v.size());
+    float approach = v[contact - 1].x;
+    ASSERT_GT(approach, 0.1f);
+    float used = 0;
+    for (const std::string& line : lines)
+      if (std::sscanf(line.c_str(), "++++++ Turn Back Vel: (%f", &used) == 1) break;
+    EXPECT_NEAR(used, approach, 1e-4f);
+    if (c.releaseGap > 0) {
+      EXPECT_LT(approach, 0.8f * c.maxSpeed) << "the coast did slow it down";
+    }
     FingerUp();
     Frames(1);
   }
@@ -187,7 +243,7 @@ TEST_F(PlayFixture, ATeleportKeepsGravityAndFacingAndComesOutLevel) {
   EXPECT_NEAR(PlayerPos().x, 20, 1e-3f);
   EXPECT_NEAR(PlayerPos().y, 3, 1e-3f);
   EXPECT_TRUE(Player()->isMoveRight);
-  EXPECT_FLOAT_EQ(Player()->getGravityScale(), 0) << "the gravity it entered with";
+  EXPECT_FLOAT_EQ(Player()->getGravityScale(), -1) << "its own gravity, not the test's hold at 0";
   EXPECT_FLOAT_EQ(Player()->transform()->localEulerAngles().z, 0);
 }
 

@@ -1,9 +1,15 @@
+#include <cmath>
+#include <functional>
+
 #include "objects_fixture.h"
 #include "platform/render/sprite_renderer.h"
 #include "play/objects/gravity_button_controller.h"
 #include "play/objects/gravity_changer.h"
 #include "play/objects/gravity_changer_object.h"
+#include "play/objects/door.h"
 #include "play/objects/gravity_disabler.h"
+#include "play/objects/key.h"
+#include "play/player_data.h"
 #include "play/scene_object_manager.h"
 
 namespace umb {
@@ -112,6 +118,81 @@ TEST_F(GravityTest, CheckpointLocksOnlyAPressedButton) {
   Vec3 slid = pressed->transform()->position();
   SceneObjectManager::Instance()->DoReset();
   EXPECT_EQ(pressed->transform()->position(), slid);
+}
+
+// The timer keeps its beat while something holds the character's gravity at 0. The flip must come out with the
+// character: its gravity turned, and its picture turned at its true size (a teleport shrinks the picture while it
+// waits; taking that shrunk size for the true one left the character squashed for the rest of the level).
+TEST_F(GravityTest, AFlipWhileGravityIsHeldAppliesWhenItComesBack) {
+  enum class Hold { Shrinking, Gap, RespawnWait };
+  const std::vector<std::pair<Hold, const char*>> cases = {
+      {Hold::Shrinking, "a teleport's shrinking"},
+      {Hold::Gap, "the gap before reappearing"},
+      {Hold::RespawnWait, "the wait after a respawn"},
+  };
+  for (const auto& [hold, during] : cases) {
+    SetUp();
+    Wall({0, -0.5f}, {20, 1});
+    SpawnPlayer({0, 0.3f, 0});
+    GravityChanger* timer = AddTimer(100);
+    timer->setEnabled(true);
+    Step();
+    if (hold == Hold::RespawnWait) {
+      PlayerData data;
+      data.position = {1, 0.3f, 0};
+      player->respawnWithData(data);
+    } else {
+      player->HitPortalToPosition(PlayerPos(), {4, 0.3f, 0});
+    }
+    auto holding = [&] {
+      switch (hold) {
+        case Hold::Shrinking: return std::fabs(player->transform()->localScale().y) < 0.4f;
+        case Hold::Gap: return player->isDead && !player->isPortaling;
+        case Hold::RespawnWait: return G() == 0;
+      }
+      return false;
+    };
+    ASSERT_TRUE(StepUntil(holding)) << during;
+    ASSERT_EQ(G(), 0) << during;
+    timer->currentTime = 1e-4f;  // the flip falls in this frame
+    Step();
+    EXPECT_TRUE(RedShown()) << during << ": the marker shows the coming gravity";
+    ASSERT_TRUE(StepUntil([&] { return !player->isDead && !player->isPortaling && G() != 0; })) << during;
+    EXPECT_EQ(G(), -1) << during;
+    EXPECT_EQ(player->transform()->localScale().y, -1.0f) << during;
+    EXPECT_EQ(std::fabs(player->transform()->localScale().x), 1.0f) << during;
+    timer->currentTime = 1e-4f;  // and the next flip brings both back together
+    Step();
+    EXPECT_EQ(G(), 1) << during;
+    EXPECT_EQ(player->transform()->localScale().y, 1.0f) << during;
+    TearDown();
+  }
+}
+
+// A door opening parks the character (no gravity, no simulation) for its whole slide; a flip in that time used to
+// turn the picture only, leaving it upside down against its gravity for every later flip.
+TEST_F(GravityTest, AFlipDuringADoorOpeningTurnsGravityAndPictureTogether) {
+  Wall({0, -0.5f}, {20, 1});
+  GameObject* door = Make(ObjectTemplatePaths::Door, {3, 0.32f, 0});
+  auto* key = Make(ObjectTemplatePaths::Key, {0, 0.3f, 0})->GetComponent<Key>();
+  key->LinkDoor(door);
+  SpawnPlayer({0, 0.3f, 0});
+  GravityChanger* timer = AddTimer(100);
+  timer->setEnabled(true);
+  ASSERT_TRUE(StepUntil([&] { return player->_paused; })) << "the key opens the door and the character waits";
+  Step(5);
+  timer->currentTime = 1e-4f;
+  Step();
+  ASSERT_TRUE(StepUntil([&] { return !player->_paused; }));
+  Step();
+  EXPECT_EQ(G(), -1);
+  EXPECT_EQ(player->transform()->localScale().y, -1.0f);
+  for (float expected : {1.0f, -1.0f}) {
+    timer->currentTime = 1e-4f;
+    Step();
+    EXPECT_EQ(G(), expected);
+    EXPECT_EQ(player->transform()->localScale().y, expected);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/objects/gravity_changer.h"
 #include "play/objects/object_templates.h"
 #include "play/ui/continue_dialog.h"
@@ -24,18 +25,37 @@ struct BuyCall {
 struct FakeEconomy {
   std::vector<BuyCall> buys;
   std::vector<std::string> shops;
-  void Connect() {
-    PlayPurchases::ConnectBuyItemDialog([this](const std::string& m, int price, const std::string& item,
-                                               const std::string& scene, std::function<void(BuyItemResult)> r) {
+  void Connect(FakePurchases& purchases) {
+    purchases.buyItem = [this](const std::string& m, int price, const std::string& item, const std::string& scene,
+                               std::function<void(BuyItemResult)> r) {
       buys.push_back({m, item, scene, price, std::move(r)});
-    });
-    PlayPurchases::ConnectOrbShop([this](const std::string& scene) { shops.push_back(scene); });
-    PlayPurchases::ConnectSkipPrice([] { return 30; });
-    PlayPurchases::ConnectCheckpointPrice([] { return 10; });
+    };
+    purchases.orbShop = [this](const std::string& scene) { shops.push_back(scene); };
+    purchases.skipPrice = [] { return 30; };
+    purchases.checkpointPrice = [] { return 10; };
   }
 };
 
 bool Interactable(GameObject* o) { return o->GetComponent<Button>()->interactable; }
+
+// The start pan hides the interface; while it runs the screen says a tap skips it, and says it no longer once the
+// level has started, whether the pan was skipped or ran to its end.
+TEST_F(GameUi, TheStartPanSaysATapSkipsItUntilItEnds) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped" : "ran to its end");
+    RegisterLevel(0, FlatLevel());
+    LoadLevel(0);
+    Frames(2);
+    GameObject* hint = Menu()->_skipHint;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(Shown(hint));
+    EXPECT_EQ(hint->GetComponent<Text>()->text, "Tap to skip");
+    EXPECT_FALSE(Player()->enabled());
+    if (skip) SkipPan();
+    else ASSERT_TRUE(FramesUntil([&] { return Player()->enabled(); }, 60 * 30));
+    EXPECT_FALSE(Shown(hint));
+  }
+}
 
 TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalance) {
   UserDefault::setOrbCount(57);
@@ -47,7 +67,7 @@ TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalanc
   Tap(Ui()->skipButton);
   ConfirmDialog* notice = TopNotice();
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->Message(), "Used for unlock next level.");
+  EXPECT_EQ(notice->Message(), "Unlocks the next level without playing this one.");
   EXPECT_FALSE(UserDefault::isSkipItemInfoShowed());
   CloseNotice();
   EXPECT_TRUE(UserDefault::isSkipItemInfoShowed());
@@ -59,7 +79,7 @@ TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalanc
 TEST_F(GameUi, SkipToAnUnlockedLevelIsFreeAndPastTheLastLevelOnlyTellsSo) {
   UserDefault::setSkipItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal, 4);
   UserDefault::unlockLevel(5);
   RegisterLevel(5, FlatLevel());
@@ -79,7 +99,7 @@ TEST_F(GameUi, SkipToAnUnlockedLevelIsFreeAndPastTheLastLevelOnlyTellsSo) {
 TEST_F(GameUi, SkipToALockedLevelGoesThroughTheBuyDialogAndEachAnswer) {
   UserDefault::setSkipItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal, 1);
   ASSERT_TRUE(Interactable(Ui()->skipButton));
   auto skip = [&] {
@@ -131,7 +151,7 @@ TEST_F(GameUi, ButtonsThatNeedTheShopAreOfferedOnlyOnceItIsConnected) {
   Ui()->RefreshUi();
   EXPECT_TRUE(Interactable(Ui()->skipButton));
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Ui()->RefreshUi();
   EXPECT_TRUE(Interactable(Ui()->checkpointButton));
 }
@@ -139,7 +159,7 @@ TEST_F(GameUi, ButtonsThatNeedTheShopAreOfferedOnlyOnceItIsConnected) {
 TEST_F(GameUi, CheckpointButtonsFollowTheSystemAndThePause) {
   UserDefault::setCheckpointItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal);
   EXPECT_TRUE(Shown(Ui()->checkpointButton));
   EXPECT_FALSE(Shown(Ui()->addCheckpointButton));
@@ -231,7 +251,7 @@ TEST_F(GameUi, FadeInFinishesWhileTheGameIsPaused) {
 }
 
 TEST_F(GameUi, ContinueCountdownRunsFromThreeUnlessPausedAndHides) {
-  GameObject* o = GameObject::Create("Continue");
+  Ref<GameObject> o = GameObject::Create("Continue");
   auto* c = o->AddComponent<ContinueDialog>();
   c->timerText = GameObject::Create("Text", o->transform())->AddComponent<Text>();
   Frames(1);

@@ -136,7 +136,7 @@ TEST_P(Screens, DialogsOverALevel) {
   RegisterLevel(0, LitLevel());
   LoadLevel(0);
   SkipPan();
-  ConfirmDialog::ShowNotice("Used for unlock next level.");
+  ConfirmDialog::ShowNotice("Unlocks the next level without playing this one.");
   Seconds(0.4f);
   Shot("notice");
   ExpectLit(TopNotice()->_buttonOK);

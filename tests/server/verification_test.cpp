@@ -26,8 +26,8 @@ using namespace std::chrono_literals;
 
 // A floor with the start on cell 1 and the goal on cell 8, spikes along the ceiling and a gravity changer far
 // off, which starts the level's gravity timer: a run that reaches the goal within the first period wins, one
-// that dawdles falls up into the spikes. Measured with umbrafen-verify: the finger down at 150 wins at 204, at
-// 120 wins at 174; down at 150 and up at 155 dies at 273.
+// that dawdles falls up into the spikes. Measured with umbrafen-verify: the finger down at 120 wins at 174, at
+// 100 wins at 155; down at 150 dies at 214.
 std::string CeilingLevel(const std::string& nonce = {}) {
   json objects = json::array();
   auto object = [&](int type, int x, int y) {
@@ -125,7 +125,7 @@ TEST_P(Verified, ShareRecordsForgeriesAndReportsOnOneLevel) {
   std::string level = CeilingLevel(), digest = Digest(level);
 
   // A shares with a winning recording: not listed while it is checked, public once the server saw the win.
-  std::string id = IdOf(Share(alice, level, RunOf(204, "150 down\n", digest)));
+  std::string id = IdOf(Share(alice, level, RunOf(174, "120 down\n", digest)));
   ASSERT_EQ(id.size(), 20u);
   json state = live->SettledState(alice, id);
   ASSERT_TRUE(state.is_object());
@@ -136,40 +136,40 @@ TEST_P(Verified, ShareRecordsForgeriesAndReportsOnOneLevel) {
   EXPECT_EQ(live->Send("GET", "/v1/storage/levels/" + record["data"].get<std::string>()).body, level);
 
   // The same level again with a recording that dies: rejected with the frame; the version seen won stays.
-  std::string again = IdOf(Share(alice, level, RunOf(300, "150 down\n155 up\n", digest), id));
+  std::string again = IdOf(Share(alice, level, RunOf(300, "150 down\n", digest), id));
   EXPECT_EQ(again, id);
   state = live->SettledState(alice, id);
   EXPECT_EQ(state["state"], "rejected");
-  EXPECT_EQ(state["reason"], "died at frame 273");
+  EXPECT_EQ(state["reason"], "died at frame 214");
   EXPECT_EQ(NewIds(), std::vector<std::string>{id});
 
   // B wins it: the board shows the time the server saw, above the author's.
-  ASSERT_EQ(Complete(id, bob, RunOf(174, "120 down\n", digest)).status, 200);
+  ASSERT_EQ(Complete(id, bob, RunOf(155, "100 down\n", digest)).status, 200);
   json board = SettledBoard(id, bob);
   ASSERT_TRUE(board.is_object());
   EXPECT_EQ(board["run"]["state"], "accepted");
   ASSERT_EQ(board["top"].size(), 2u);
-  EXPECT_EQ(board["top"][0], (json{{"rank", 1}, {"name", "bob"}, {"frames", 174}}));
-  EXPECT_EQ(board["top"][1]["frames"], 204);
-  EXPECT_EQ(board["me"], (json{{"rank", 1}, {"frames", 174}}));
+  EXPECT_EQ(board["top"][0], (json{{"rank", 1}, {"name", "bob"}, {"frames", 155}}));
+  EXPECT_EQ(board["top"][1]["frames"], 174);
+  EXPECT_EQ(board["me"], (json{{"rank", 1}, {"frames", 155}}));
   json ghost = live->Call("getLevelGhost", {{"level_id", id}}, alice["token"]).Json()["result"];
   EXPECT_EQ(ghost["name"], "bob");
   EXPECT_FALSE(ghost["path"].get<std::string>().empty());
 
   // B's forged times: one shorter than the recording itself is refused at once, one shorter than the run
   // once the check has played it; the board keeps what the server saw.
-  Reply forged = Complete(id, bob, RunOf(100, "120 down\n", digest));
+  Reply forged = Complete(id, bob, RunOf(90, "100 down\n", digest));
   EXPECT_EQ(forged.status, 422);
   EXPECT_NE(forged.body.find("shorter than the recording"), std::string::npos) << forged.body;
-  ASSERT_EQ(Complete(id, bob, RunOf(150, "120 down\n", digest)).status, 200);
+  ASSERT_EQ(Complete(id, bob, RunOf(150, "100 down\n", digest)).status, 200);
   board = SettledBoard(id, bob);
   EXPECT_EQ(board["run"]["state"], "refused");
   EXPECT_EQ(board["run"]["reason"], "did not reach the goal by frame 150");
-  EXPECT_EQ(board["top"][0]["frames"], 174);
+  EXPECT_EQ(board["top"][0]["frames"], 155);
   // A run of another level, or one that the check sees win later than claimed.
-  EXPECT_EQ(Complete(id, bob, RunOf(174, "120 down\n", Digest(CeilingLevel("other")))).status, 409);
-  ASSERT_EQ(Complete(id, bob, RunOf(200, "120 down\n", digest)).status, 200);
-  EXPECT_EQ(SettledBoard(id, bob)["run"]["reason"], "the run reaches the goal at frame 174, not at frame 200");
+  EXPECT_EQ(Complete(id, bob, RunOf(155, "100 down\n", Digest(CeilingLevel("other")))).status, 409);
+  ASSERT_EQ(Complete(id, bob, RunOf(200, "100 down\n", digest)).status, 200);
+  EXPECT_EQ(SettledBoard(id, bob)["run"]["reason"], "the run reaches the goal at frame 155, not at frame 200");
 
   // Three reports from three players hide it: it leaves NEW, search and downloads; the author sees why.
   json carol = live->Join("carol"), dave = live->Join("dave"), erin = live->Join("erin");
@@ -197,7 +197,7 @@ TEST_P(Verified, BadRecordingsAreRefusedWithTheirReason) {
   json alice = live->Join("alice");
   std::string level = CeilingLevel(), digest = Digest(level);
   EXPECT_EQ(Share(alice, level, json::object()).status, 400) << "a share needs its winning recording";
-  EXPECT_EQ(Share(alice, level, RunOf(204, "150 down\n", Digest(CeilingLevel("x")))).status, 422)
+  EXPECT_EQ(Share(alice, level, RunOf(174, "120 down\n", Digest(CeilingLevel("x")))).status, 422)
       << "a recording of another document";
   EXPECT_EQ(Share(alice, level, RunOf(204, std::string(300 * 1024, '#'))).status, 413);
   EXPECT_EQ(Share(alice, level, RunOf(204, "150 key Space\n")).status, 422) << "only the finger";
@@ -212,7 +212,7 @@ TEST_P(Verified, BadRecordingsAreRefusedWithTheirReason) {
   std::string noStart = EncodeLevelText(R"({"objects":[],"tilemaps":[],"bg":0,"sub_bg":[]})", DefaultLevelKeyText());
   const Case cases[] = {
       {noStart, RunOf(60, "10 down\n"), "not a level: no start point"},
-      {level, RunOf(400, "110 down\n"), "died at frame 264"},
+      {level, RunOf(400, "150 down\n"), "died at frame 214"},
       {level, RunOf(180, "150 down\n"), "did not reach the goal by frame 180"},
   };
   for (const Case& c : cases) {
@@ -254,7 +254,7 @@ TEST_P(Verified, BuiltInLevelRunsAreCheckedOnTheirOwnBoard) {
 TEST_P(Verified, RacingReportsCountTwo) {
   live->Server().Core().Config().Set("report_hide_count", "2");
   json alice = live->Join("alice");
-  std::string id = IdOf(Share(alice, CeilingLevel(), RunOf(204, "150 down\n")));
+  std::string id = IdOf(Share(alice, CeilingLevel(), RunOf(174, "120 down\n")));
   ASSERT_EQ(live->SettledState(alice, id)["state"], "public");
   json players[] = {live->Join("carol"), live->Join("dave")};
   std::atomic<int> ok{0}, hidden{0};

@@ -8,7 +8,7 @@
 #include "platform/ui/text_field.h"
 #include "services/feedback/editor_feedback_dialog.h"
 #include "services/feedback/feedback_dialog.h"
-#include "services/feedback/user_cloud_helper.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/review/review_dialog.h"
 #include "services_fixture.h"
 #include "ui/dialogs/confirm_dialog.h"
@@ -32,7 +32,7 @@ class ReviewTest : public test::ServicesFixture {
   /// A win that makes `level` current, then the prompt check as the tracker runs it.
   ReviewDialog* WinTo(int level) {
     UserDefault::setCurrentLevel(level);
-    if (!PlayServices::CheckShowReviewDialog()) return nullptr;
+    if (!reports.CheckShowReviewDialog()) return nullptr;
     Frames(25);
     return Top<ReviewDialog>();
   }

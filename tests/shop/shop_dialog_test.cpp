@@ -15,7 +15,7 @@ namespace {
 using Shop = test::ShopTestEnv;
 
 ShopDialog* OpenShop(const std::string& scene) {
-  EXPECT_TRUE(PlayPurchases::OpenOrbShop(scene));
+  EXPECT_TRUE(ShopPurchases().OpenOrbShop(scene));
   return dynamic_cast<ShopDialog*>(DialogManager::GetOrCreate().Top());
 }
 
@@ -37,7 +37,7 @@ TEST_F(Shop, AWatchedVideoGrantsTheConfiguredOrbs) {
   Frames(2);
   EXPECT_EQ(Dialogs().DialogCount(), 1) << "the notice waits 0.1 s";
   Seconds(0.15f);
-  EXPECT_EQ(TopNotice(), "Purchase completed!");
+  EXPECT_EQ(TopNotice(), "Thanks for watching: 5 orbs added.");
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"shop_show", "button", "watch:start", "watch:done", "item:done"}));
   auto& source = log->events.back().second;
   EXPECT_EQ(source["scene"], "dialog_pause");
@@ -63,7 +63,7 @@ TEST_F(Shop, AnUnwatchedOrMissingVideoGrantsNothing) {
   Tap(FreeButton(d));
   presenter->End(false);
   Seconds(0.2f);
-  EXPECT_EQ(TopNotice(), "Failed to show ad.");
+  EXPECT_EQ(TopNotice(), "No orbs this time: the video did not play to the end.");
   EXPECT_EQ(UserDefault::getOrbCount(), 2);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"button", "watch:start", "watch:error"}));
 }
@@ -102,7 +102,7 @@ TEST_F(Shop, EntriesSlideInOneAfterTheOtherOnRealTimeAndOutInReverse) {
   int shown = 0, hidden = 0;
   Dialogs().OnEventDialogShow().AddListener([&] { ++shown; });
   Dialogs().OnEventDialogHide().AddListener([&] { ++hidden; });
-  ShopDialog* d = OpenShop("dialog_pause");
+  Ref<ShopDialog> d = OpenShop("dialog_pause");
   auto* freeRt = FreeButton(d)->GetComponent<RectTransform>();
   auto* backRt = d->_backBtn->GetComponent<RectTransform>();
   auto* titleRt = d->_title->GetComponent<RectTransform>();

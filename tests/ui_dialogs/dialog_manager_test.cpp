@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -19,14 +21,14 @@ using DialogFramework = DialogTestEnv;
 DialogManager& Manager() { return DialogManager::GetOrCreate(); }
 
 TEST_F(DialogFramework, BackKeyLeavesLoadingAndProgressOpenAndClosesAConfirmationWithoutResult) {
-  LoadingDialog* loading = Manager().ShowLoading("Connecting");
+  Ref<LoadingDialog> loading = Manager().ShowLoading("Connecting");
   Seconds(0.4f);
   PressBack();
   Seconds(0.4f);
   EXPECT_TRUE(IsAlive(loading));
   EXPECT_EQ(Manager().DialogCount(), 1);
 
-  ProgressDialog* progress = ProgressDialog::ShowDialog();
+  Ref<ProgressDialog> progress = ProgressDialog::ShowDialog();
   Seconds(0.4f);
   PressBack();
   Seconds(0.4f);
@@ -34,7 +36,7 @@ TEST_F(DialogFramework, BackKeyLeavesLoadingAndProgressOpenAndClosesAConfirmatio
   EXPECT_EQ(Manager().Top(), progress);
 
   int results = 0;
-  ConfirmDialog* confirm = ConfirmDialog::ShowConfirm("Delete this level?");
+  Ref<ConfirmDialog> confirm = ConfirmDialog::ShowConfirm("Delete this level?");
   confirm->SetResultCallback([&](bool) { ++results; });
   Seconds(0.4f);
   PressBack();
@@ -69,7 +71,7 @@ TEST_F(DialogFramework, ButtonsGiveTheirResults) {
   struct Case { const char* button; bool confirm; int expected; };  // -1: no result
   for (Case c : {Case{"no", true, 0}, Case{"ok", false, 0}, Case{"close", true, -1}}) {
     int got = -2;
-    ConfirmDialog* d = c.confirm ? ConfirmDialog::ShowConfirm("?") : ConfirmDialog::ShowNotice("!");
+    Ref<ConfirmDialog> d = c.confirm ? ConfirmDialog::ShowConfirm("?") : ConfirmDialog::ShowNotice("!");
     d->SetButtonCloseEnabled(true);
     d->SetResultCallback([&](bool r) { got = r ? 1 : 0; });
     Seconds(0.4f);
@@ -94,7 +96,7 @@ TEST_F(DialogFramework, NoticeShowsOnlyOkAndConfirmShowsYesAndNo) {
 
 TEST_F(DialogFramework, PopOnAnUndismissableDialogReturnsTrueAndKeepsIt) {
   EXPECT_FALSE(Manager().Pop());
-  LoadingDialog* loading = LoadingDialog::ShowDialog("Please wait");
+  Ref<LoadingDialog> loading = LoadingDialog::ShowDialog("Please wait");
   Seconds(0.4f);
   EXPECT_TRUE(Manager().Pop());
   Seconds(0.4f);
@@ -103,7 +105,7 @@ TEST_F(DialogFramework, PopOnAnUndismissableDialogReturnsTrueAndKeepsIt) {
 }
 
 TEST_F(DialogFramework, ShowLoadingReusesTheOpenWindowWithItsOldMessageAndBringsItToTheFront) {
-  LoadingDialog* first = Manager().ShowLoading("Uploading");
+  Ref<LoadingDialog> first = Manager().ShowLoading("Uploading");
   ConfirmDialog* over = ConfirmDialog::ShowNotice("Hi");
   EXPECT_EQ(Manager().Top(), over);
   LoadingDialog* again = Manager().ShowLoading("Downloading");
@@ -171,7 +173,7 @@ TEST_F(DialogFramework, EventsComeAtTheEndsOfTheAnimationsInOrder) {
 
 TEST_F(DialogFramework, ADialogOpenedFromAResultStacksAboveAndTheOldOneGoes) {
   ConfirmDialog* second = nullptr;
-  ConfirmDialog* first = ConfirmDialog::ShowConfirm("Buy?");
+  Ref<ConfirmDialog> first = ConfirmDialog::ShowConfirm("Buy?");
   first->SetResultCallback([&](bool) { second = ConfirmDialog::ShowNotice("Done"); });
   Seconds(0.4f);
   first->OnButtonYesTouched();
@@ -189,7 +191,7 @@ TEST_F(DialogFramework, HideAllDialogsRemovesEverythingAtOnceWithoutCallbacks) {
   a->OnDialogDidHide([&] { ++calls; });
   Manager().ShowLoading("b");
   Seconds(0.1f);
-  FlowServices::HideAllDialogs();
+  flow.HideAllDialogs();
   EXPECT_EQ(Manager().DialogCount(), 0);
   EXPECT_FALSE(Manager().IsShowLoading());
   EXPECT_FALSE(Manager().blackBg()->activeSelf());
@@ -199,7 +201,7 @@ TEST_F(DialogFramework, HideAllDialogsRemovesEverythingAtOnceWithoutCallbacks) {
 
 TEST_F(DialogFramework, DialogsOpenAndCloseWhileTheGameIsPaused) {
   Time::setTimeScale(0);
-  ConfirmDialog* d = ConfirmDialog::ShowNotice("Paused");
+  Ref<ConfirmDialog> d = ConfirmDialog::ShowNotice("Paused");
   Seconds(0.4f);
   EXPECT_FLOAT_EQ(d->transform()->localScale().x, 1);
   d->OnButtonOKTouched();
@@ -226,7 +228,7 @@ TEST_F(DialogFramework, ButtonColoursAndTexts) {
 TEST_F(DialogFramework, NoticeThroughTheSceneFlowReportsItsCloseOnceWhicheverWayItCloses) {
   for (bool byBack : {false, true}) {
     int hidden = 0;
-    ASSERT_TRUE(FlowServices::ShowNotice("Level error! Please try again later!", [&] { ++hidden; }));
+    ASSERT_TRUE(flow.ShowNotice("Level error! Please try again later!", [&] { ++hidden; }));
     auto* d = static_cast<ConfirmDialog*>(Manager().Top());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Message(), "Level error! Please try again later!");
@@ -243,6 +245,32 @@ TEST_F(DialogFramework, AMissingTemplateCreatesNothing) {
   EXPECT_EQ(ConfirmDialog::ShowNotice("x"), nullptr);
   EXPECT_EQ(ProgressDialog::ShowDialog(), nullptr);
   EXPECT_EQ(Manager().DialogCount(), 0);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// A window laid out for the 16:9 reference screen shows whole on a narrower one: on a 4:3 screen a dialog wider
+// than the canvas opens smaller, with a margin to both sides, and one that fits opens at its own size.
+TEST_F(DialogFramework, ADialogWiderThanTheScreenOpensSmallerAndWhole) {
+  const Vec2 saved = Canvas::screenSize();
+  Canvas::SetScreenSize({1024, 768});
+  ConfirmDialog* notice = ConfirmDialog::ShowNotice("fits");
+  Frames(30);
+  EXPECT_FLOAT_EQ(notice->transform()->localScale().x, 1.0f);
+  ConfirmDialog* wide = ConfirmDialog::ShowNotice("too wide");
+  wide->GetComponent<RectTransform>()->sizeDelta = {1180, 690};  // the achievements panel's size
+  wide->Show();
+  Frames(30);
+  UiRect screen = wide->GetComponentInParent<Canvas>()->rootRect();
+  float scale = wide->transform()->localScale().x;
+  EXPECT_LT(scale, 1.0f);
+  EXPECT_LE(1180 * scale, screen.w - 2 * 16 + 0.5f);
+  EXPECT_GT(1180 * scale, screen.w - 2 * 16 - 0.5f) << "no smaller than it needs to be";
+  Canvas::SetScreenSize(saved);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "tools/levelc/level_source.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
 
 namespace umb {
 
@@ -52,7 +55,7 @@ LevelSource LevelSource::Parse(const std::string& text) {
   LevelSource src;
   std::istringstream in(text);
   std::string raw;
-  int line = 0;
+  int line = 0, cameraLine = 0;
   bool inGrid = false, gridDone = false;
   while (std::getline(in, raw)) {
     ++line;
@@ -102,10 +105,12 @@ LevelSource LevelSource::Parse(const std::string& text) {
       if (value.empty()) throw LevelSourceError(line, "intent: empty");
       src.intent = value;
     } else if (key == "camera") {
+      cameraLine = line;
       NeedCount(w, 1, line, key);
       src.camera = Number(w[0], line, key);
       if (src.camera < 1 || src.camera > 20) throw LevelSourceError(line, "camera: must be within 1..20");
     } else if (key == "smooth") {
+      if (!cameraLine) cameraLine = line;
       NeedCount(w, 1, line, key);
       src.smooth = Number(w[0], line, key);
     } else if (key == "offset") {
@@ -146,12 +151,13 @@ LevelSource LevelSource::Parse(const std::string& text) {
       NeedCount(w, 1, line, key);
       src.limit = Number(w[0], line, key);
       if (src.limit <= 0) throw LevelSourceError(line, "limit: must be positive");
-    } else if (key == "route") {
-      if (w.empty()) throw LevelSourceError(line, "route: expected X,Y cells");
+    } else if (key == "route" || key == "pan") {
+      std::vector<Vec2>& points = key == "route" ? src.route : src.pan;
+      if (w.size() < (key == "pan" ? 2u : 1u)) throw LevelSourceError(line, key + ": expected X,Y cells");
       for (const auto& xy : w) {
         std::size_t comma = xy.find(',');
-        if (comma == std::string::npos) throw LevelSourceError(line, "route: \"" + xy + "\" is not X,Y");
-        src.route.push_back({Number(xy.substr(0, comma), line, key), Number(xy.substr(comma + 1), line, key)});
+        if (comma == std::string::npos) throw LevelSourceError(line, key + ": \"" + xy + "\" is not X,Y");
+        points.push_back({Number(xy.substr(0, comma), line, key), Number(xy.substr(comma + 1), line, key)});
       }
     } else if (key == "grid") {
       if (gridDone) throw LevelSourceError(line, "a second grid");
@@ -165,7 +171,19 @@ LevelSource LevelSource::Parse(const std::string& text) {
   if (inGrid) throw LevelSourceError(line, "grid: missing \"end\"");
   if (!gridDone || src.grid.empty()) throw LevelSourceError(0, "no grid");
   if (src.intent.empty()) throw LevelSourceError(0, "no intent line");
+  if (src.LookAhead() < kLookAheadSeconds) {
+    char why[160];
+    std::snprintf(why, sizeof why, "camera, smooth, offset: at top speed only %.2f s ahead is in view (at least %.1f)",
+                  src.LookAhead(), kLookAheadSeconds);
+    throw LevelSourceError(cameraLine, why);
+  }
   return src;
+}
+
+float LevelSource::LookAhead() const {
+  const float halfWidth = camera * PlayerTuning::ViewAspect;
+  const float lag = PlayerTuning::MaxSpeed * smooth;
+  return (halfWidth - lag - std::fabs(offset.x)) / PlayerTuning::MaxSpeed;
 }
 
 }  // namespace umb

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/math_types.h"
+#include "play/play_tuning.h"
 
 namespace umb {
 
@@ -33,8 +34,10 @@ struct DecorationSource {
 /// The readable form of a built-in level, as written in assets/levels/LevelNNN.lvl.
 struct LevelSource {
   std::string intent;
-  float camera = 2.5f;
-  float smooth = 0.15f;
+  /// The view of a built-in level (half height, follow smoothing), chosen so that running at top speed the player
+  /// sees at least kLookAheadSeconds of the way ahead (see LookAhead).
+  float camera = PlayerTuning::CameraSize;
+  float smooth = PlayerTuning::CameraSmoothTime;
   Vec2 offset;
   float gravity = 0;
   bool killLeft = false, killRight = false, killTop = false, killBottom = false;
@@ -45,6 +48,9 @@ struct LevelSource {
   float limit = 60;
   /// Cells the solver should pass through in order before the goal (its progress measure); the game ignores it.
   std::vector<Vec2> route;
+  /// The level-start pan's points in cells (as decorations: 0,0 is the grid's lower left corner), first to last;
+  /// empty: from the goal to the start.
+  std::vector<Vec2> pan;
   /// Grid lines as written (first = top row); `gridLine` is the file line of the first one.
   std::vector<std::string> grid;
   int gridLine = 0;
@@ -52,6 +58,12 @@ struct LevelSource {
 
   /// Parses the text; throws LevelSourceError.
   static LevelSource Parse(const std::string& text);
+
+  /// Seconds of running at top speed that the view must show ahead of the character, either way.
+  static constexpr float kLookAheadSeconds = 0.5f;
+  /// What the view shows ahead of a character at top speed, in seconds, in the worse of the two directions: half
+  /// the view's width, less the follow's lag (top speed × smoothing) and the offset toward the other side.
+  float LookAhead() const;
 };
 
 /// Characters the grid understands without a legend line.

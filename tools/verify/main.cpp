@@ -84,7 +84,7 @@ json Verify(const json& request) {
       // One pose a frame from the first, so a ghost keeps the level's clock; none to show before the character.
       GhostPose pose;
       pose.visible = false;
-      if (!p || !IsAlive(p)) {
+      if (!NotDestroyed(p)) {
         path.Add(pose);
         return true;
       }

@@ -1,5 +1,6 @@
 #include "platform/engine/scenes.h"
 
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
 namespace umb {
@@ -8,6 +9,7 @@ namespace {
 std::string g_active;
 std::string g_pending;
 bool g_hasPending = false;
+std::int64_t g_loadedAtFrame = 0;
 }  // namespace
 
 std::map<std::string, Scenes::Builder>& Scenes::Registry() {
@@ -15,14 +17,16 @@ std::map<std::string, Scenes::Builder>& Scenes::Registry() {
   return registry;
 }
 
+// Never destroyed: engine systems that listen (input) are torn down with the engine at exit, after statics like
+// these would be gone.
 Event<const std::string&>& Scenes::sceneLoaded() {
-  static Event<const std::string&> e;
-  return e;
+  static auto* e = new Event<const std::string&>();
+  return *e;
 }
 
 Event<const std::string&>& Scenes::sceneUnloading() {
-  static Event<const std::string&> e;
-  return e;
+  static auto* e = new Event<const std::string&>();
+  return *e;
 }
 
 void Scenes::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
@@ -48,6 +52,7 @@ bool Scenes::LoadImmediate(const std::string& name) {
 }
 
 const std::string& Scenes::ActiveName() { return g_active; }
+std::int64_t Scenes::ActiveFrame() { return Time::frameCount() - g_loadedAtFrame; }
 bool Scenes::HasPendingLoad() { return g_hasPending; }
 
 void Scenes::ProcessPendingLoad() {
@@ -57,6 +62,7 @@ void Scenes::ProcessPendingLoad() {
   sceneUnloading().Invoke(name);
   World::Instance().UnloadScene();
   g_active = name;
+  g_loadedAtFrame = Time::frameCount();
   {
     World::BuildScope scope;
     Registry().at(name)();

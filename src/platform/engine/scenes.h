@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +26,8 @@ class Scenes {
   /// Loads now (from outside a frame: start-up, tests).
   static bool LoadImmediate(const std::string& name);
   static const std::string& ActiveName();
+  /// Frames played in the active scene: 1 in its first frame (the frame after the load).
+  static std::int64_t ActiveFrame();
   static bool HasPendingLoad();
   /// Raised after a scene has been built, with its name.
   static Event<const std::string&>& sceneLoaded();

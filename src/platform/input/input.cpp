@@ -32,6 +32,7 @@ struct State {
   std::string text, composition;
   Vec2 mouse;
   Vec2 scroll;
+  bool mouseButtons[3] = {false, false, false};
   Vec2 screen{1280, 720};
   std::function<bool(Vec2)> overUi;
 };
@@ -90,6 +91,10 @@ bool Input::GetKeyDownOrRepeat(KeyCode key) { return ValidKey(key) && (S().down[
 bool Input::backKeyPressed() { return S().back; }
 Vec2 Input::mousePosition() { return S().mouse; }
 Vec2 Input::mouseScrollDelta() { return S().scroll; }
+bool Input::GetMouseButton(int button) { return button >= 1 && button <= 2 && S().mouseButtons[button]; }
+void Input::MouseButton(int button, bool down) {
+  if (button >= 1 && button <= 2) S().mouseButtons[button] = down;
+}
 const std::string& Input::inputString() { return S().text; }
 const std::string& Input::compositionString() { return S().composition; }
 

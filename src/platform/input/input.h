@@ -34,6 +34,8 @@ class Input {
   static Vec2 mousePosition();
   /// Wheel movement this frame (y > 0 away from the user).
   static Vec2 mouseScrollDelta();
+  /// The secondary mouse buttons (1 right, 2 middle) are held; the left button is a finger, not a button here.
+  static bool GetMouseButton(int button);
   /// Text typed this frame while text input is on (UTF-8), and the uncommitted IME composition.
   static const std::string& inputString();
   static const std::string& compositionString();
@@ -81,6 +83,7 @@ class Input {
   static void SetComposition(const std::string& utf8);
   static void MouseMoved(Vec2 position);
   static void MouseScrolled(Vec2 delta);
+  static void MouseButton(int button, bool down);
   /// Forgets everything (tests, scene resets); keeps the UI query and the flags.
   static void Reset();
 };

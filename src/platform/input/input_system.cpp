@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 
@@ -48,6 +49,7 @@ KeyCode PadDirection(Uint8 button) {
 }  // namespace
 
 InputSystem::InputSystem(bool useSdlEvents) : _useSdl(useSdlEvents) {
+  _sceneListener = Scenes::sceneLoaded().AddListener([this](const std::string& scene) { OnSceneLoaded(scene); });
   if (!_useSdl) return;
   // Touches arrive as finger events; SDL's mouse copies of them would count every tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -60,12 +62,24 @@ InputSystem::InputSystem(bool useSdlEvents) : _useSdl(useSdlEvents) {
 }
 
 InputSystem::~InputSystem() {
+  Scenes::sceneLoaded().RemoveListener(_sceneListener);
   for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
 }
 
 void InputSystem::SetScript(InputScript script) {
   _script = std::move(script);
   _scriptPointer.reset();
+  _nextBlock = 0;
+  _activeBlock.reset();
+}
+
+void InputSystem::OnSceneLoaded(const std::string& scene) {
+  if (!_script || _nextBlock >= _script->sceneBlockCount() || _script->sceneBlockName(_nextBlock) != scene) return;
+  _activeBlock = _nextBlock++;
+  // The load ends this frame: the scene's first frame is the next one.
+  _blockBase = Time::frameCount();
+  // Lifted now, at the end of the old scene's last frame, the finger is gone before the new scene looks.
+  if (Input::IsPointerDown(PointerSource::Script, 0)) Input::PointerUp(PointerSource::Script, 0);
 }
 
 void InputSystem::PollInput() {
@@ -103,7 +117,12 @@ void InputSystem::Record() {
 
 void InputSystem::PlayScript() {
   if (!_script) return;
-  for (const auto& a : _script->ActionsAt(Time::frameCount())) {
+  PlayActions(_script->ActionsAt(Time::frameCount()));
+  if (_activeBlock) PlayActions(_script->SceneActionsAt(*_activeBlock, Time::frameCount() - _blockBase));
+}
+
+void InputSystem::PlayActions(const std::vector<InputScript::Action>& actions) {
+  for (const auto& a : actions) {
     switch (a.kind) {
       case InputScript::Kind::Down:
         if (a.position) _scriptPointer = a.position;
@@ -119,6 +138,12 @@ void InputSystem::PlayScript() {
       case InputScript::Kind::KeyPress: Input::KeyDown(a.key); break;
       case InputScript::Kind::KeyRelease: Input::KeyUp(a.key); break;
       case InputScript::Kind::Back: Input::PressBack(); break;
+      case InputScript::Kind::Wheel: Input::MouseScrolled(*a.position); break;
+      case InputScript::Kind::ButtonDown:
+      case InputScript::Kind::ButtonUp:
+        Input::MouseButton(static_cast<int>(a.position->x), a.kind == InputScript::Kind::ButtonDown);
+        break;
+      case InputScript::Kind::Text: Input::AddText(a.text); break;
     }
   }
 }
@@ -136,7 +161,12 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+        Input::MouseButton(e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) break;
       Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       Input::MouseMoved(p);
       if (e.type == SDL_MOUSEBUTTONDOWN) Input::PointerDown(PointerSource::Mouse, 0, p);

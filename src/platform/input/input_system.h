@@ -24,7 +24,9 @@ class InputSystem : public EngineSystem {
   int Order() const override { return -100; }
   void PollInput() override;
 
-  /// Plays a script from the next frame on (frame numbers are Time::frameCount()).
+  /// Plays a script from the next frame on (frame numbers are Time::frameCount(); a scene block's count from
+  /// the first frame of its scene). A script finger still down when a block's scene loads is lifted with the old
+  /// scene: each block starts from no finger on the screen, as its recording did.
   void SetScript(InputScript script);
   /// Loads and plays a script file; throws std::runtime_error when it cannot be read or parsed.
   void LoadScript(const std::string& path) { SetScript(InputScript::Load(path)); }
@@ -44,11 +46,17 @@ class InputSystem : public EngineSystem {
 
  private:
   void PlayScript();
+  void PlayActions(const std::vector<InputScript::Action>& actions);
+  void OnSceneLoaded(const std::string& scene);
   void Record();
   bool _useSdl;
   bool _quit = false;
   std::optional<InputScript> _script;
   std::optional<Vec2> _scriptPointer;
+  std::uint64_t _sceneListener = 0;
+  std::size_t _nextBlock = 0;
+  std::optional<std::size_t> _activeBlock;
+  std::int64_t _blockBase = 0;
   bool _recording = false;
   InputScript _recorded;
   int _recordedFinger = -1;

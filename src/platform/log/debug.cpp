@@ -23,16 +23,18 @@ LogState& State() {
 
 }  // namespace
 
-void Debug::Log(std::string_view text) {
+namespace {
+void Write(std::string_view text, bool debugLevel) {
   auto& s = State();
   std::vector<std::function<void(std::string_view)>> listeners;
   {
     std::lock_guard lock(s.mutex);
-    if (s.toStderr) {
+    if (s.toStderr && !debugLevel) {
       std::fwrite(text.data(), 1, text.size(), stderr);
       std::fputc('\n', stderr);
     }
     if (s.file) {
+      if (debugLevel) std::fputs("debug: ", s.file);
       std::fwrite(text.data(), 1, text.size(), s.file);
       std::fputc('\n', s.file);
       std::fflush(s.file);  // a crash right after a line keeps the line
@@ -42,6 +44,10 @@ void Debug::Log(std::string_view text) {
   // Outside the lock so that a listener may log or remove itself.
   for (auto& l : listeners) l(text);
 }
+}  // namespace
+
+void Debug::Log(std::string_view text) { Write(text, false); }
+void Debug::LogDebug(std::string_view text) { Write(text, true); }
 
 bool Debug::OpenLogFile(const std::filesystem::path& file) {
   std::FILE* f = std::fopen(file.c_str(), "a");

@@ -46,6 +46,12 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL_InitSubSystem(video)");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Rect usable;
+    if (o.fitDisplay && !o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      Vec2i fitted = FitToArea({w, h}, {usable.w, usable.h});
+      w = fitted.x;
+      h = fitted.y;
+    }
     r->_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!r->_window) Fail("SDL_CreateWindow");
     if (!o.iconFile.empty()) {
@@ -478,6 +484,13 @@ std::vector<std::uint8_t> Renderer2D::ReadPixels() const {
   if (px.empty()) return px;
   if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), s.x * 4) != 0) px.clear();
   return px;
+}
+
+Vec2i Renderer2D::FitToArea(Vec2i size, Vec2i area) {
+  if (size.x <= 0 || size.y <= 0 || area.x <= 0 || area.y <= 0) return size;
+  const float roomW = area.x * 0.95f, roomH = area.y * 0.9f;
+  const float k = std::min({1.0f, roomW / static_cast<float>(size.x), roomH / static_cast<float>(size.y)});
+  return {std::max(1, static_cast<int>(size.x * k)), std::max(1, static_cast<int>(size.y * k))};
 }
 
 Rgba Renderer2D::ReadPixel(int x, int y) const {

@@ -27,6 +27,9 @@ struct RenderOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool forceSoftware = false;  ///< windowed with the software renderer
+  /// Windowed: shrink the window, keeping its shape, until it fits the usable part of the display it opens on
+  /// (a 1280 x 720 window on a 1024 x 768 screen would run off it).
+  bool fitDisplay = false;
   std::string title = "Umbrafen";
   std::string iconFile;  ///< PNG shown by the window manager for the window; none when empty or unreadable
 };
@@ -36,6 +39,9 @@ struct RenderOptions {
 /// All drawing happens between BeginFrame and EndFrame; EndFrame presents (windowed).
 class Renderer2D : public GuiPainter {
  public:
+  /// `size` made as large as it is or smaller, keeping its shape, so that it fits inside `area` with room for
+  /// a window's frame (a tenth of the area's height, a twentieth of its width).
+  static Vec2i FitToArea(Vec2i size, Vec2i area);
   /// Opens a window or a headless surface; throws std::runtime_error with SDL's reason on failure.
   static std::unique_ptr<Renderer2D> Create(const RenderOptions& options);
   ~Renderer2D() override;

@@ -6,7 +6,7 @@ namespace umb {
 /// The default look: dark rounded panels with a thin light border, bright accents, light text.
 /// Sprites are drawn in code at twice the detail of canvas units (pixelsPerUnit 2) and 9-sliced.
 struct UiStyle {
-  static constexpr Rgba kPanel{0.05f, 0.07f, 0.11f, 0.96f};  // near opaque: text behind a window must not read through it
+  static constexpr Rgba kPanel{0.05f, 0.07f, 0.11f, 1.0f};  // opaque: text behind a window must not read through it
   static constexpr Rgba kPanelRaised{0.10f, 0.13f, 0.19f, 0.92f};
   static constexpr Rgba kBorder{0.62f, 0.82f, 1.0f, 0.45f};
   static constexpr Rgba kText{0.93f, 0.97f, 1.0f, 1};

@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "play/render_bridge.h"
 
 namespace umb {
 
@@ -12,7 +13,7 @@ void SpriteEnabler::Start() {
   _haveCollider = _collider != nullptr;
   _haveRenderer = _renderer != nullptr;
   _layerBackup = gameObject()->layer();
-  _isOnScreen = _haveRenderer && _renderer->isVisible();
+  _isOnScreen = _haveRenderer && RenderBridge::InPlayView(_renderer);
   // Nothing has been drawn yet: start with the collider on, whatever the first visibility says.
   OnScreen();
 }
@@ -22,21 +23,21 @@ void SpriteEnabler::Update() {
     setEnabled(false);
     return;
   }
-  bool visible = _renderer->isVisible();
+  bool visible = RenderBridge::InPlayView(_renderer);
   if (visible == _isOnScreen) return;
   _isOnScreen = visible;
   if (visible) OnScreen();
   else OffScreen();
 }
 
-// What is in view depends on the screen (its size, its shape, whether there is one at all): a collider or a
-// layer that followed it would make the same input give another run on another screen, in a headless replay and
-// in the server's check. The renderer leaves out what is out of view by itself; the level stays whole.
 void SpriteEnabler::OnScreen() {
   if (_haveCollider && IsAlive(_collider)) _collider->setEnabled(true);
   gameObject()->setLayer(_layerBackup);
 }
 
-void SpriteEnabler::OffScreen() {}
+void SpriteEnabler::OffScreen() {
+  if (_haveCollider && IsAlive(_collider)) _collider->setEnabled(false);
+  gameObject()->setLayer(_layerDefault);
+}
 
 }  // namespace umb

@@ -48,7 +48,7 @@ void PauseMenuController::Start() {
 void PauseMenuController::OnDestroy() {
   if (_instance == this) _instance = nullptr;
   if (_blink) _blink->Kill();
-  if (_dialogs && DialogManager::Instance() == _dialogs && IsAlive(_dialogs))
+  if (IsAlive(_dialogs) && DialogManager::Instance() == _dialogs)
     _dialogs->OnEventDialogHide().RemoveListener(_dialogHidden);
 }
 
@@ -116,6 +116,10 @@ void PauseMenuController::DoBlink() {
                ->SetEase(Ease::Linear)
                ->SetUnscaled()
                ->SetTarget(img->gameObject());
+}
+
+void PauseMenuController::ShowSkipHint(bool shown) {
+  if (IsAlive(_skipHint)) _skipHint->SetActive(shown);
 }
 
 void PauseMenuController::SetBlackShow(bool show) {

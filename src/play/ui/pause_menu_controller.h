@@ -21,11 +21,13 @@ class PlayerController;
 class PauseMenuController : public Component, public IPlayInterface {
  public:
   bool isPaused = false;
-  GameUiController* gameUi = nullptr;
-  PauseUiController* pauseUi = nullptr;
+  Ref<GameUiController> gameUi;
+  Ref<PauseUiController> pauseUi;
   Image* _blinkImage = nullptr;
   float _blinkTime = 0.1f;
-  GameObject* _blackBg = nullptr;
+  Ref<GameObject> _blackBg;
+  /// "Tap to skip" at the bottom of the screen during the level-start pan.
+  Ref<GameObject> _skipHint;
 
   /// The live controller of the play scene, or null.
   static PauseMenuController* Instance() { return _instance; }
@@ -56,6 +58,7 @@ class PauseMenuController : public Component, public IPlayInterface {
   void SetVisible(bool visible) override;
   void SetAlpha(float alpha) override;
   void DoAnimFadeIn() override;
+  void ShowSkipHint(bool shown) override;
 
   void Awake() override;
   void Start() override;
@@ -73,7 +76,7 @@ class PauseMenuController : public Component, public IPlayInterface {
   void OnDialogHidden();
   static inline PauseMenuController* _instance = nullptr;
   TweenPtr _blink;
-  DialogManager* _dialogs = nullptr;
+  Ref<DialogManager> _dialogs;
   std::uint64_t _dialogHidden = 0;
 };
 

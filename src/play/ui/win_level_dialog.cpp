@@ -85,13 +85,13 @@ void WinLevelDialog::Start() {
 Routine WinLevelDialog::FollowBoard() {
   std::string id = GlobalDataManager::Instance().CurrentLevelId;
   auto state = std::make_shared<std::pair<bool, bool>>(false, true);  // answered, pending
-  std::uint64_t self = instanceId();
+  Ref<WinLevelDialog> self(this);
   for (int round = 0; round < 20 && state->second; ++round) {
     state->first = false;
     bool asked = PlayBoards::RequestBoard(id, [this, self, state](const std::string& text, bool pending) {
       state->first = true;
       state->second = pending;
-      if (IsAlive(this, self) && _boardText) _boardText->SetText(text);
+      if (self.Get() && _boardText) _boardText->SetText(text);
     });
     if (!asked) co_return;
     // Dialogs stop game time: the wait is real time.
@@ -125,7 +125,7 @@ void WinLevelDialog::OnButtonReplayTouched() {
     CommonUtils::RunFunctionAtEndOfFrame(this, [] { GlobalDataManager::Instance().DoPlayEditingLevel(); });
     return;
   }
-  std::string content = FlowServices::ReadLevelFile(g.CurrentLevelId).value_or("");
+  std::string content = FlowServices::Installed().ReadLevelFile(g.CurrentLevelId).value_or("");
   if (content.empty()) {
     if (ConfirmDialog* n = ConfirmDialog::ShowNotice("Level error! Please try again later!")) {
       auto menu = [] { SceneManager::Instance().loadScene(GameConfig::SCENE_ONLINE_LEVEL_LIST); };

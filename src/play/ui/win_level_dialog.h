@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/routine.h"
+#include "platform/engine/ref.h"
 #include "ui/dialogs/dialog.h"
 
 namespace umb {
@@ -29,12 +30,12 @@ class WinLevelDialog : public Dialog {
   void OnButtonMenuTouched();
   void OnButtonRaceTouched();
 
-  GameObject* _iconDiff = nullptr;
+  Ref<GameObject> _iconDiff;
   Text* _leftText = nullptr;
   Text* _statText = nullptr;
-  GameObject* _btnEditObject = nullptr;
-  GameObject* _btnRaceObject = nullptr;
-  GameObject* _boardObject = nullptr;
+  Ref<GameObject> _btnEditObject;
+  Ref<GameObject> _btnRaceObject;
+  Ref<GameObject> _boardObject;
   Text* _boardText = nullptr;
   std::string _fireworks = kFireworksTemplate;
 

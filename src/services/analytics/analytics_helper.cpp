@@ -20,7 +20,7 @@ std::string AnalyticsHelper::LevelParam() {
 }
 
 void AnalyticsHelper::Send(const std::string& name, const nlohmann::ordered_json& params) {
-  Debug::Log("Tracking: " + name);
+  Debug::LogDebug("Tracking: " + name);
   if (_sink) _sink->LogEvent(name, params);
 }
 

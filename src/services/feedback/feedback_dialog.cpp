@@ -6,7 +6,7 @@
 #include "platform/ui/text_field.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/feedback/feedback_form.h"
-#include "services/feedback/user_cloud_helper.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -40,9 +40,9 @@ void FeedbackDialog::OnButtonSubmitTouched() {
   if (_submitButton) _submitButton->interactable = false;
   UserCloudHelper::SubmitFeedback(
       review.ToJson().dump(),
-      [this, alive = std::weak_ptr<bool>(_alive)](bool ok) {
+      [this, self = Ref(this)](bool ok) {
         ConfirmDialog::ShowNotice(ok ? "Thanks for your feedback!" : "Failed to send your feedback.");
-        if (!alive.expired()) Hide();
+        if (IsAlive(self)) Hide();
       },
       kRootNode);
 }
@@ -52,11 +52,6 @@ void FeedbackDialog::OnButtonCloseTouched() {
   AudioManager::playSound(SoundType::CLICK);
   Hide();
   AnalyticsHelper::Instance().TrackButton(AnalyticsHelper::Scene::FeedbackDialog, "btn_close");
-}
-
-void FeedbackDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* FeedbackDialog::BuildTemplate(Transform* parent) {

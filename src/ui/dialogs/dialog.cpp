@@ -1,17 +1,37 @@
 #include "ui/dialogs/dialog.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "ui/dialogs/dialog_manager.h"
 
 namespace umb {
 
+float Dialog::FitScale() const {
+  // A window laid out for the reference screen must not run off a narrower or shorter one (a 4:3 display):
+  // it shows smaller instead, with a margin all round.
+  constexpr float kMargin = 16;
+  auto* rt = GetComponent<RectTransform>();
+  Canvas* canvas = GetComponentInParent<Canvas>();
+  if (!rt || !canvas) return 1;
+  Vec2 size = rt->Size();
+  UiRect screen = canvas->rootRect();
+  float fit = 1;
+  if (size.x > 0) fit = std::min(fit, (screen.w - 2 * kMargin) / size.x);
+  if (size.y > 0) fit = std::min(fit, (screen.h - 2 * kMargin) / size.y);
+  return std::max(fit, 0.1f);
+}
+
 void Dialog::Show() {
   if (_scaleTween) _scaleTween->Kill();
   _hiding = false;
   Transform* t = transform();
-  _scaleTween = Tweens::FromTo<Vec3>([t](const Vec3& s) { t->setLocalScale(s); }, Vec3{0, 0, 1}, Vec3{1, 1, 1},
+  const float fit = FitScale();
+  _scaleTween = Tweens::FromTo<Vec3>([t](const Vec3& s) { t->setLocalScale(s); }, Vec3{0, 0, 1}, Vec3{fit, fit, 1},
                                      kAnimTime)
                     ->SetEase(Ease::OutBack)
                     ->SetUnscaled(IgnoreTimeScale)

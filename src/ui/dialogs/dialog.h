@@ -19,9 +19,11 @@ class Dialog : public Component {
   bool CanDismiss = true;
   /// Its animations run in real time, also while the game is paused.
   bool IgnoreTimeScale = true;
-  DialogManager* Manager = nullptr;
+  Ref<DialogManager> Manager;
 
   virtual void Show();
+  /// The scale the dialog shows at: 1, or less when its rectangle would not fit on the screen.
+  float FitScale() const;
   /// Makes its buttons non-interactive and closes; a second call while closing does nothing.
   virtual void Hide();
   /// Runs once the open animation has ended (one callback; a new one replaces the old).

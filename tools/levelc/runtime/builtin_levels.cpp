@@ -14,6 +14,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "play/camera_move_start.h"
 #include "play/level_setting.h"
 #include "play/motion/auto_rotate_data_action.h"
 #include "play/motion/circular_path_action.h"
@@ -382,6 +383,15 @@ GameObject* BuildCompiledLevelChecked(OrderedJson& level, Transform* parent, Gam
     if (auto* s = go->GetComponent<Sensor>())
       for (const auto& idx : e.at("arms"))
         if (GameObject* armed = extras.at(idx.get<std::size_t>())) s->objectArray.push_back(armed->transform());
+  }
+
+  if (level.contains("pan")) {
+    const OrderedJson& pan = level.at("pan");
+    GameObject* panObj = GameObject::Create("CameraMoveStart", root->transform());
+    int n = 0;
+    for (const auto& p : pan.at("points"))
+      GameObject::Create("p" + std::to_string(n++), panObj->transform())->transform()->setPosition(V3(p));
+    panObj->AddComponent<CameraMoveStart>()->moveSpeed = pan.at("speed").get<float>();
   }
 
   auto* setting = root->AddComponent<LevelSetting>();
