@@ -5,7 +5,9 @@
 #include "menus/menu_editor_look.h"
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
+#include "online/online_play_boards.h"
 #include "online/upload_manager.h"
+#include "play/run_recorder.h"
 #include "play/ui/win_level_dialog.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/game_center/game_center_play_services.h"
@@ -38,7 +40,10 @@ class GamePlayServices : public GameCenterPlayServices {
     return true;
   }
   bool CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score) override {
-    FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr);
+    // The winning run goes with the completion; the server puts it on the level's board once it has seen it win.
+    std::optional<RecordedRun> run;
+    if (RunRecorder* recorder = RunRecorder::instance) run = recorder->RunSoFar();
+    FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr, run ? &*run : nullptr);
     return true;
   }
 };
@@ -61,6 +66,7 @@ ServiceSet BuildServiceSet(std::shared_ptr<Backend> backend, std::shared_ptr<Gam
   set.flow = std::make_unique<GameFlowServices>();
   set.play = std::make_unique<GamePlayServices>();
   set.purchases = std::make_unique<ShopPurchases>();
+  set.boards = std::make_unique<OnlinePlayBoards>();
   set.editorLook = std::make_unique<MenuEditorLook>();
   set.cloudSave = std::make_unique<MenuCloudServices>();
   set.signIn = std::make_unique<OnlineUserIdRefresh>();
