@@ -124,7 +124,7 @@ int Usage() {
                "  --sheet FILE with --thumbs: also one picture of them all at half size, ten to a row.\n"
                "  --table prints a Markdown table: level, area, frames to the goal, seconds, deaths, the\n"
                "          narrowest timing window the solver noted in the recording, and the level's intent.\n"
-               "  --trace prints the player every 15 frames.\n"
+               "  --trace prints the player every 15 frames (--every N: every N frames).\n"
                "  --hashes prints \"LEVEL FRAME HASH\" per level: the frame-by-frame trace the campaign test\n"
                "           checks (tests/campaign/replay_traces.txt is this output for all levels).\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
@@ -136,6 +136,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir(), inputFile;
   bool through = false, trace = false, table = false, hashes = false;
+  int every = 15;
   std::string thumbs, sheet;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
+    else if (a == "--every" && i + 1 < argc) every = std::max(1, std::atoi(argv[++i]));
     else if (a == "--table") table = true;
     else if (a == "--hashes") hashes = true;
     else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
@@ -190,8 +192,8 @@ int main(int argc, char** argv) {
     LevelRun::Options opt;
     opt.stopAtDeath = !through;
     if (trace)
-      opt.onFrame = [](std::int64_t frame, PlayerController* p) {
-        if (frame % 15 == 0 && p) {
+      opt.onFrame = [every](std::int64_t frame, PlayerController* p) {
+        if (frame % every == 0 && p) {
           Vec3 pos = p->transform()->position();
           Vec2 v = p->physicsBody ? p->physicsBody->velocity() : Vec2{};
           std::printf("  %5lld  pos %7.2f %7.2f  vel %6.2f %6.2f  %s%s%s\n", static_cast<long long>(frame), pos.x, pos.y,
