@@ -217,16 +217,19 @@ int LevelSolver::Centre(std::vector<std::int64_t>& toggles, int maxShift) {
       }
     }
     if (bestLen == 0) continue;
-    // "Press any time before frame N" asks for no timing: such a window counts as fully open.
-    int width = bestOpen ? 2 * maxShift + 1 : bestLen;
+    // "Press any time before frame N" asks for no timing: such a window counts as fully open, but only when
+    // it is long. A press that must come in the first frames after the character is released, or a release
+    // that must follow its press within a few frames, is as narrow as its run: no finger is that quick.
+    bool longOpen = bestOpen && bestLen > maxShift;
+    int width = longOpen ? 2 * maxShift + 1 : bestLen;
     bool inRun = bestFrom <= 0 && 0 < bestFrom + bestLen;
-    if (!(bestOpen && inRun)) toggles[i] = at + bestFrom + bestLen / 2;
+    if (!(longOpen && inRun)) toggles[i] = at + bestFrom + bestLen / 2;
     narrowest = std::min(narrowest, width);
     if (_opt.log) {
       char line[160];
       std::snprintf(line, sizeof line, "  %-4s #%zu at %lld: wins from %lld to %lld (window %d%s)", i % 2 ? "up" : "down",
                     i, static_cast<long long>(toggles[i]), static_cast<long long>(at + bestFrom),
-                    static_cast<long long>(at + bestFrom + bestLen - 1), width, bestOpen ? ", open" : "");
+                    static_cast<long long>(at + bestFrom + bestLen - 1), width, longOpen ? ", open" : "");
       _opt.log(line);
     }
   }

@@ -47,7 +47,7 @@ class LevelSolver {
 
   /// Moves each toggle in turn to the middle of the frames at which it alone still wins (searching up to
   /// maxShift each way) and returns the narrowest such window in frames. A window that reaches the previous
-  /// toggle or the first playable frame counts as open on that side.
+  /// toggle or the first playable frame and is longer than maxShift counts as fully open (2 maxShift + 1).
   int Centre(std::vector<std::int64_t>& toggles, int maxShift);
   bool Wins(const std::vector<std::int64_t>& toggles);
 
