@@ -1,10 +1,10 @@
 #include "server/level_validator.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string>
 
+#include "platform/json/canonical_json.h"
 #include "server/crypto_utils.h"
 #include "server/json_guard.h"
 
@@ -17,55 +17,6 @@ constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
 // The game's decoder refuses deeper or wider documents; checked before the parse, which recurses per level.
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxMembers = 64;
-
-// Numbers are doubles written with at most 15 significant digits, exponent form outside 1e-5 .. 1e15.
-void WriteNumber(double v, std::string& out) {
-  if (v == 0) v = 0;  // folds -0 into 0
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
-  out += buf;
-}
-
-// The game's writer: no whitespace, members in stored order, strings without escaping.
-void WriteCanonical(const Json& j, std::string& out) {
-  switch (j.type()) {
-    case Json::value_t::object: {
-      out += '{';
-      bool first = true;
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!first) out += ',';
-        first = false;
-        out += '"';
-        out += it.key();
-        out += "\":";
-        WriteCanonical(it.value(), out);
-      }
-      out += '}';
-      break;
-    }
-    case Json::value_t::array: {
-      out += '[';
-      bool first = true;
-      for (const auto& e : j) {
-        if (!first) out += ',';
-        first = false;
-        WriteCanonical(e, out);
-      }
-      out += ']';
-      break;
-    }
-    case Json::value_t::string:
-      out += '"';
-      out += j.get_ref<const std::string&>();
-      out += '"';
-      break;
-    case Json::value_t::boolean: out += j.get<bool>() ? "true" : "false"; break;
-    case Json::value_t::number_integer: WriteNumber(static_cast<double>(j.get<std::int64_t>()), out); break;
-    case Json::value_t::number_unsigned: WriteNumber(static_cast<double>(j.get<std::uint64_t>()), out); break;
-    case Json::value_t::number_float: WriteNumber(j.get<double>(), out); break;
-    default: out += "null"; break;
-  }
-}
 
 bool IsLowerHex32(const std::string& s) {
   if (s.size() != 32) return false;
@@ -128,7 +79,7 @@ bool ValidateLevelText(const std::string& text, const std::string& keyText, std:
   if (dt == wrapper.end() || !dt->is_object()) return Fail(why, "no map object");
   if (k == wrapper.end() || !k->is_string() || !IsLowerHex32(k->get<std::string>())) return Fail(why, "no digest");
   std::string canonical;
-  WriteCanonical(*dt, canonical);
+  CanonicalJson::Write(*dt, canonical);
   if (Md5Hex(keyText + canonical) != k->get<std::string>()) return Fail(why, "digest mismatch");
   auto objects = dt->find("objects");
   auto tilemaps = dt->find("tilemaps");
@@ -141,7 +92,7 @@ std::string EncodeLevelText(const std::string& mapJson, const std::string& keyTe
   if (!JsonGuard::Check(mapJson, kMaxDepth - 1, kMaxMembers)) throw std::invalid_argument("map nests too deep");
   Json dt = Json::parse(mapJson);
   std::string canonical;
-  WriteCanonical(dt, canonical);
+  CanonicalJson::Write(dt, canonical);
   std::string wrapper = "{\"dt\":" + canonical + ",\"v\":1,\"k\":\"" + Md5Hex(keyText + canonical) + "\"}";
   return Base64Encode(Gzip(wrapper));
 }

@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "level/canonical_json.h"
 #include "level/level_document_codec.h"
 #include "level/solid_rect_merge.h"
 #include "level/tile_data.h"
 #include "level/tile_map_text.h"
+#include "platform/json/canonical_json.h"
 
 namespace umb {
 namespace {

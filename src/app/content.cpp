@@ -1,10 +1,12 @@
 #include "app/content.h"
 
+#include "app/service_set.h"
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
 #include "editor/core/editor_look.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
+#include "menus/menu_scenes.h"
 #include "online/online_install.h"
 #include "platform/engine/scenes.h"
 #include "platform/render/gallery_scene.h"
@@ -13,37 +15,25 @@
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
 #include "play/ui/level_interface.h"
-#include "tools/levelc/runtime/builtin_levels.h"
-#include "services/analytics/analytics_helper.h"
+#include "services/analytics/play_services.h"
 #include "services/cloud/install_cloud_save.h"
 #include "services/game_center/install_game_services.h"
+#include "shop/shop_purchases.h"
+#include "tools/levelc/runtime/builtin_levels.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/dialog_templates.h"
-#include "menus/menu_cloud_services.h"
-#include "menus/menu_look.h"
-#include "menus/menu_scenes.h"
-#include "shop/install/economy_install.h"
 
 namespace umb {
 
-namespace {
+void RegisterGameContent(ServiceSet& set) {
+  if (!set.flow) set.flow = std::make_unique<FlowServices>();
+  if (!set.play) set.play = std::make_unique<PlayServices>();
+  if (!set.purchases) set.purchases = std::make_unique<PlayPurchases>();
+  if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
+  if (!set.cloudSave) set.cloudSave = std::make_unique<CloudSaveServices>();
 
-// The scene flow's reports, which live in a module the flow itself does not know (level files: InstallOnline).
-void ConnectSceneFlow() {
-  FlowServices::ConnectAnalyticsScene([](const std::string& scene) { AnalyticsHelper::Instance().SetScene(scene); });
-}
-
-// The editor's screens wear the menus' look, which lives above the editor.
-void ConnectEditorLook() {
-  EditorLook::Connect([](const std::string& name, int order) { return MenuLook::Canvas(name, order); },
-                      [](GameObject* canvas, Rgba a, Rgba b) { MenuLook::Backdrop(canvas, a, b); },
-                      &MenuLook::GlassButton, &MenuLook::BackButton, &MenuLook::GlowText);
-}
-
-}  // namespace
-
-void RegisterGameContent() {
-  ConnectSceneFlow();
+  InstallSceneFlow(*set.flow);
+  InstallAnalytics(set.analytics, *set.play);
   // A scene with nothing in it, for runs that only need the frame loop.
   Scenes::Register("Boot", [] {});
   RegisterGalleryScene();
@@ -51,11 +41,10 @@ void RegisterGameContent() {
 
   AudioManager::RegisterTemplate();
   RegisterDialogTemplates();
-  InstallGameServices();
-  static MenuCloudServices cloudSave;
-  InstallCloudSave(&cloudSave);
-  InstallEconomy();
-  InstallOnline();
+  InstallGameServices(set.backend.get(), set.gameServices.get(), set.signIn.get());
+  InstallCloudSave(set.cloudSave.get(), set.backend.get());
+  InstallShop();
+  InstallOnline(set.backend.get());
 
   // Level play: fuller play-side templates first, the level module keeps them and adds the rest.
   RegisterPlayTemplates();
@@ -64,14 +53,24 @@ void RegisterGameContent() {
   LevelTemplates::Register();
   RegisterBuiltInLevels();
   RegisterLevelScene();
-  RegisterLevelInterface();
+  InstallLevelInterface(*set.purchases);
 
-  RegisterMenuScenes();
-  ConnectEditorLook();
-  InstallEditor();
+  RegisterMenuScenes(*set.purchases);
+  InstallEditor(*set.editorLook);
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();
+}
+
+void UninstallGameContent() {
+  Scenes::Clear();
+  Templates::Clear();
+  UninstallEditor();
+  UninstallOnline();
+  UninstallCloudSave();
+  UninstallGameServices();
+  UninstallAnalytics();
+  UninstallSceneFlow();
 }
 
 }  // namespace umb

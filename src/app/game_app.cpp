@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/backend_analytics_sink.h"
 #include "app/content.h"
 #include "core/game_config.h"
 #include "economy/data_manager.h"
@@ -26,14 +25,12 @@
 #include "platform/files/data_folder.h"
 #include "platform/files/game_data.h"
 #include "platform/input/input_system.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_install.h"
-#include "services/analytics/analytics_helper.h"
 #include "ui/audio/audio_manager.h"
 
 namespace umb {
@@ -118,8 +115,7 @@ bool GameApp::ConnectBackend(std::string& error) {
     auto http = std::dynamic_pointer_cast<HttpBackend>(backend);
     std::shared_ptr<GameServices> services;
     if (http) services = std::make_shared<ServerGameServices>(http->Connection());
-    PlatformServices::Install(backend, services);
-    AnalyticsHelper::Instance().ConnectSink(std::make_shared<BackendAnalyticsSink>(backend));
+    _services = BuildServiceSet(std::move(backend), std::move(services));
   } catch (const std::exception& e) {
     error = std::string("the online services cannot start: ") + e.what();
     return false;
@@ -131,7 +127,7 @@ bool GameApp::ConnectBackend(std::string& error) {
 void GameApp::CreatePersistentObjects() {
   // Managers that live across every scene, as the scenes expect to find them.
   AudioManager::CreateDefault();
-  DataManager::Create();
+  DataManager::Create(_services.backend.get());
   // The online identity first: a kept backend account and a stored user id sign the player in silently.
   AuthManager::Instance();
   FunctionManager::Instance();
@@ -155,7 +151,7 @@ int GameApp::Run() {
     Shutdown();
     return 1;
   }
-  RegisterGameContent();
+  RegisterGameContent(_services);
   CreatePersistentObjects();
   std::string scene = StartScene();
   if (!Scenes::LoadImmediate(scene)) {
@@ -164,7 +160,7 @@ int GameApp::Run() {
     return 2;
   }
   Time::setTargetFrameRate(60);
-  Engine::Instance().Run(_options.frames, _options.headless);
+  Engine::Instance().Run(_options.frames, _options.headless, _options.headless && _options.realtime);
   int code = 0;
   if (auto* render = Engine::Instance().GetSystem<RenderSystem>()) {
     // A screenshot asked for and not written is a failed run, so scripts notice a picture that is missing.
@@ -186,9 +182,9 @@ void GameApp::Shutdown() {
   // Progress written since the last flush must not be lost on a normal exit.
   UserDefault::Flush();
   Engine::Instance().ResetWorld();
-  AnalyticsHelper::Instance().ConnectSink(nullptr);
+  UninstallGameContent();
   Engine::Instance().RemoveAllSystems();
-  PlatformServices::Uninstall();
+  _services = ServiceSet{};
   AudioDevice::Instance().Close();
   ProfileSession::End();
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/service_set.h"
 
 namespace umb {
 
@@ -23,6 +24,7 @@ class GameApp {
   std::string ServerUrl() const;
   std::string StartScene() const;
   AppOptions _options;
+  ServiceSet _services;
 };
 
 }  // namespace umb

@@ -35,10 +35,10 @@ std::string Pad2(int v) {
   return buf;
 }
 
-Routine AtEndOfFrame(Component* actor, std::function<void()> func) {
+Routine AtEndOfFrame(Ref<Component> actor, std::function<void()> func) {
   co_await WaitForEndOfFrame{};
   // An actor destroyed earlier in this frame is only freed after the end-of-frame phase.
-  if (IsAlive(actor) && IsAlive(actor->gameObject())) func();
+  if (Component* a = actor.Get(); a && !a->gameObject()->isDestroyed()) func();
 }
 
 }  // namespace
@@ -59,8 +59,8 @@ float CommonUtils::Round(float val, int afterComma) {
 }
 
 void CommonUtils::RunFunctionAtEndOfFrame(Component* actor, std::function<void()> func) {
-  if (!IsAlive(actor) || !IsAlive(actor->gameObject())) return;
-  actor->StartCoroutine(AtEndOfFrame(actor, std::move(func)));
+  if (!actor || actor->isDestroyed() || actor->gameObject()->isDestroyed()) return;
+  actor->StartCoroutine(AtEndOfFrame(Ref<Component>(actor), std::move(func)));
 }
 
 std::string CommonUtils::GetRandomName() {

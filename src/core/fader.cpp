@@ -28,7 +28,7 @@ void Fader::DoFadeOutLoading() {
 }
 
 void Fader::OnGUI() {
-  if (!_started || !IsAlive(gameObject())) return;
+  if (!_started || gameObject()->isDestroyed()) return;
   Rgba c = fadeColor;
   c.a = Clamp01(alpha);
   Gui::FillScreen(c);

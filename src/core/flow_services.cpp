@@ -5,70 +5,42 @@
 namespace umb {
 namespace {
 
-struct Links {
-  FlowServices::HideAllDialogsFn hideAllDialogs;
-  FlowServices::AnalyticsSceneFn analyticsScene;
-  FlowServices::ReadLevelFileFn readLevelFile;
-  FlowServices::ShowNoticeFn showNotice;
-  FlowServices::ToastFn toast;
-};
-
-Links& L() {
-  static Links links;
-  return links;
+bool NotConnected(const std::string& what) {
+  Debug::Log("FlowServices: " + what + " is not connected");
+  return false;
 }
 
-void NotConnected(const std::string& what) { Debug::Log("FlowServices: " + what + " is not connected"); }
+FlowServices& Unconnected() {
+  static FlowServices none;
+  return none;
+}
+
+FlowServices* g_installed = nullptr;
 
 }  // namespace
 
-void FlowServices::ConnectHideAllDialogs(HideAllDialogsFn fn) { L().hideAllDialogs = std::move(fn); }
-void FlowServices::ConnectAnalyticsScene(AnalyticsSceneFn fn) { L().analyticsScene = std::move(fn); }
-void FlowServices::ConnectReadLevelFile(ReadLevelFileFn fn) { L().readLevelFile = std::move(fn); }
-void FlowServices::ConnectShowNotice(ShowNoticeFn fn) { L().showNotice = std::move(fn); }
-void FlowServices::ConnectToast(ToastFn fn) { L().toast = std::move(fn); }
-void FlowServices::DisconnectAll() { L() = Links{}; }
-
-bool FlowServices::HideAllDialogs() {
-  if (!L().hideAllDialogs) {
-    NotConnected("HideAllDialogs");
-    return false;
-  }
-  L().hideAllDialogs();
-  return true;
-}
+bool FlowServices::HideAllDialogs() { return NotConnected("HideAllDialogs"); }
 
 bool FlowServices::ReportAnalyticsScene(const std::string& scene) {
-  if (!L().analyticsScene) {
-    NotConnected("analytics scene \"" + scene + "\"");
-    return false;
-  }
-  L().analyticsScene(scene);
-  return true;
+  return NotConnected("analytics scene \"" + scene + "\"");
 }
 
 std::optional<std::string> FlowServices::ReadLevelFile(const std::string& fileName) {
-  if (!L().readLevelFile) {
-    NotConnected("level file storage (reading \"" + fileName + "\")");
-    return std::nullopt;
-  }
-  return L().readLevelFile(fileName);
+  NotConnected("level file storage (reading \"" + fileName + "\")");
+  return std::nullopt;
 }
 
-bool FlowServices::ShowNotice(const std::string& message, std::function<void()> onHidden) {
-  if (!L().showNotice) {
-    NotConnected("notice dialog (\"" + message + "\")");
-    return false;
-  }
-  L().showNotice(message, std::move(onHidden));
-  return true;
+bool FlowServices::ShowNotice(const std::string& message, std::function<void()>) {
+  return NotConnected("notice dialog (\"" + message + "\")");
 }
 
-void FlowServices::ShowToast(const std::string& message) {
-  if (L().toast) return L().toast(message);
-  Debug::Log(message);
-}
+void FlowServices::ShowToast(const std::string& message) { Debug::Log(message); }
 
-void ShowAreaUnlockedNotice() { FlowServices::ShowToast("* New area is unlocked!"); }
+FlowServices& FlowServices::Installed() { return g_installed ? *g_installed : Unconnected(); }
+
+void InstallSceneFlow(FlowServices& flow) { g_installed = &flow; }
+void UninstallSceneFlow() { g_installed = nullptr; }
+
+void ShowAreaUnlockedNotice() { FlowServices::Installed().ShowToast("* New area is unlocked!"); }
 
 }  // namespace umb

@@ -27,17 +27,17 @@ void GlobalDataManager::DoPlayNormalLevel(int /*level*/) {
   PlayType = LevelPlayType::Normal;
   CurrentMapData.clear();
   SceneManager::Instance().loadScene(GameConfig::SCENE_LEVEL, GameConfig::TRANSITION_TIME_NORMAL, false);
-  FlowServices::ReportAnalyticsScene("scene_normal_level");
+  FlowServices::Installed().ReportAnalyticsScene("scene_normal_level");
 }
 
 bool GlobalDataManager::DoPlayEditingLevel() {
-  auto document = FlowServices::ReadLevelFile(UserDefault::GetCurrentEditLevelId());
+  auto document = FlowServices::Installed().ReadLevelFile(UserDefault::GetCurrentEditLevelId());
   if (!document) return false;
   UserDefault::setCurrentLevel(kNoBuiltInLevel);
   CurrentMapData = std::move(*document);
   PlayType = LevelPlayType::Editor;
   SceneManager::Instance().LoadSceneNoFade(GameConfig::SCENE_LEVEL);
-  FlowServices::ReportAnalyticsScene("scene_play_test");
+  FlowServices::Installed().ReportAnalyticsScene("scene_play_test");
   return true;
 }
 
@@ -48,7 +48,7 @@ void GlobalDataManager::DoPlayOnlineLevel(const std::string& levelId, const std:
   CurrentLevelDiff = diff;
   UserDefault::setCurrentLevel(kNoBuiltInLevel);
   SceneManager::Instance().loadScene(GameConfig::SCENE_LEVEL);
-  FlowServices::ReportAnalyticsScene("scene_online_level");
+  FlowServices::Installed().ReportAnalyticsScene("scene_online_level");
 }
 
 void GlobalDataManager::DoEditLevel(const std::string& levelId) {
@@ -67,14 +67,14 @@ void GlobalDataManager::ResetCurrentLevel() {
       DoPlayEditingLevel();
       return;
     case LevelPlayType::Online: {
-      auto document = FlowServices::ReadLevelFile(CurrentLevelId);
+      auto document = FlowServices::Installed().ReadLevelFile(CurrentLevelId);
       if (document && !document->empty()) {
         DoPlayOnlineLevel(CurrentLevelId, *document, CurrentLevelDiff);
         return;
       }
       auto toList = [] { SceneManager::Instance().loadScene(GameConfig::SCENE_ONLINE_LEVEL_LIST); };
       // Without a notice dialog there is nothing to wait for: go back to the list at once.
-      if (!FlowServices::ShowNotice("Level error! Please try again later!", toList)) toList();
+      if (!FlowServices::Installed().ShowNotice("Level error! Please try again later!", toList)) toList();
       return;
     }
   }

@@ -37,14 +37,14 @@ Fader* SceneManager::loadScene(std::string_view sceneName, float speed, bool aut
   fader->autoStart = autoStart;
   fader->StartFade();
   Time::setTimeScale(1);
-  FlowServices::HideAllDialogs();
+  FlowServices::Installed().HideAllDialogs();
   return fader;
 }
 
 bool SceneManager::LoadSceneNoFade(std::string_view sceneName) {
   std::string name(sceneName);
   Time::setTimeScale(1);
-  FlowServices::HideAllDialogs();
+  FlowServices::Installed().HideAllDialogs();
   if (!Scenes::Load(name)) {
     Debug::Log("SceneManager: no scene named \"" + name + "\"");
     return false;

@@ -9,7 +9,6 @@
 #include "platform/ads/unit_video_client.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/game_object.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "services/review/review_dialog.h"
 
@@ -24,10 +23,12 @@ constexpr const char* kReviewInc = "review_show_inc";
 int Narrow(std::int64_t v) { return static_cast<int>(static_cast<std::int32_t>(v)); }
 }  // namespace
 
-DataManager* DataManager::Create() {
+DataManager* DataManager::Create(Backend* backend) {
   GameObject* go = GameObject::Create("DataManager");
   DontDestroyOnLoad(go);
-  return go->AddComponent<DataManager>();
+  auto* manager = go->AddComponent<DataManager>();
+  manager->_backend = backend;
+  return manager;
 }
 
 void DataManager::Awake() {
@@ -44,41 +45,40 @@ void DataManager::Start() {
 }
 
 void DataManager::InitConfigDefaults() {
-  if (!PlatformServices::HasBackend()) {
+  if (!_backend) {
     Debug::Log("DataManager: no backend; the built-in defaults apply");
     return;
   }
-  PlatformServices::backend().SetConfigDefaults({{kAdsConfig, AdsConfigParser::DefaultJson()},
+  _backend->SetConfigDefaults({{kAdsConfig, AdsConfigParser::DefaultJson()},
                                                  {kShopConfig, ShopManager::ShopConfig::DefaultJson()},
                                                  {kReviewStart, "7"},
                                                  {kReviewInc, "10"}});
 }
 
 void DataManager::FetchConfig() {
-  if (!PlatformServices::HasBackend()) {
+  if (!_backend) {
     OnFetchComplete(false);
     return;
   }
-  PlatformServices::backend().FetchConfig([this, self = gameObject()](bool ok) {
-    if (IsAlive(self)) OnFetchComplete(ok);
+  _backend->FetchConfig([self = Ref(this)](bool ok) {
+    if (DataManager* manager = self.Get()) manager->OnFetchComplete(ok);
   });
 }
 
 void DataManager::OnFetchComplete(bool fetched) {
-  if (!fetched || !PlatformServices::HasBackend()) {
+  if (!fetched || !_backend) {
     Apply();
     return;
   }
   // Applied once activation has finished, so that the values fetched now are the ones handed out.
-  PlatformServices::backend().ActivateConfig([this, self = gameObject()](bool) {
-    if (IsAlive(self)) Apply();
+  _backend->ActivateConfig([self = Ref(this)](bool) {
+    if (DataManager* manager = self.Get()) manager->Apply();
   });
 }
 
 void DataManager::Apply() {
-  bool backend = PlatformServices::HasBackend();
   auto text = [&](const char* key, const std::string& fallback) {
-    std::string v = backend ? PlatformServices::backend().GetConfigString(key) : std::string();
+    std::string v = _backend ? _backend->GetConfigString(key) : std::string();
     return v.empty() ? fallback : v;
   };
   std::string ads = text(kAdsConfig, AdsConfigParser::DefaultJson());
@@ -87,9 +87,9 @@ void DataManager::Apply() {
   AdsConfigParser parsed = AdsConfigParser::Parse(ads);
   if (!parsed.network_a.app_id.empty()) UnitVideoClient::Initialize(parsed.network_a.app_id);
   ShopManager::getInstance().initialize(text(kShopConfig, ShopManager::ShopConfig::DefaultJson()));
-  if (backend) {
-    ReviewDialog::LEVEL_TO_SHOW = Narrow(PlatformServices::backend().GetConfigInt(kReviewStart));
-    ReviewDialog::LEVEL_SHOW_INCREASE = Narrow(PlatformServices::backend().GetConfigInt(kReviewInc));
+  if (_backend) {
+    ReviewDialog::LEVEL_TO_SHOW = Narrow(_backend->GetConfigInt(kReviewStart));
+    ReviewDialog::LEVEL_SHOW_INCREASE = Narrow(_backend->GetConfigInt(kReviewInc));
   }
   _applied = true;
 }

@@ -12,7 +12,7 @@
 namespace umb {
 
 void ColliderCreator::CreateCollider() {
-  if (!tilemap || !IsAlive(tilemap)) {
+  if (!IsAlive(tilemap)) {
     Debug::Log("ColliderCreator: cannot find the tilemap; no wall colliders");
     return;
   }
@@ -28,7 +28,7 @@ void ColliderCreator::CreateCollider() {
   Vec3 origin = tilemap->transform()->position();
   std::vector<Transform*> children;  // walls destroyed earlier this frame are still listed until it ends
   for (Transform* c : transform()->children())
-    if (IsAlive(c->gameObject())) children.push_back(c);
+    if (NotDestroyed(c->gameObject())) children.push_back(c);
   int i = 0;
   for (const CellRect& r : rects) {
     GameObject* child =

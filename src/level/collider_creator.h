@@ -10,7 +10,7 @@ class Tilemap;
 /// Covers the solid wall tiles with few box colliders: one child "Wall {i}" per merged rectangle.
 class ColliderCreator : public Component {
  public:
-  Tilemap* tilemap = nullptr;
+  Ref<Tilemap> tilemap;
   std::vector<int> wallTileIds{0, 1};
 
   void Start() override { CreateCollider(); }

@@ -29,13 +29,13 @@ void EditorObjectBuilder::WarnMissing() {
 }
 
 void EditorObjectBuilder::ProcessTouch(GameObject* trigger) {
-  if (!IsAlive(trigger)) return;
+  if (!NotDestroyed(trigger)) return;
   if (!_triggerTouch) return WarnMissing();
   _triggerTouch(trigger);
 }
 
 void EditorObjectBuilder::ProcessTouch(GameObject* obj, LevelObjectData* data) {
-  if (!IsAlive(obj) || !data) return;
+  if (!NotDestroyed(obj) || !data) return;
   if (!_objectTouch) return WarnMissing();
   ObjectType t = data->Config.Type;
   _objectTouch(obj, data, t == ObjectType::Light || t == ObjectType::SubBackground);

@@ -1,9 +1,9 @@
 #include "level/level_document_codec.h"
 
-#include "level/canonical_json.h"
 #include "level/encode_utils.h"
 #include "level/json_shape_guard.h"
 #include "level/level_digest.h"
+#include "platform/json/canonical_json.h"
 
 namespace umb {
 

@@ -3,10 +3,10 @@
 
 #include "level/level_move_data.h"
 #include "level/tile_item_data.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
-class GameObject;
 class ObjectBuilder;
 class LevelMover;
 
@@ -38,9 +38,9 @@ class LevelObjectData {
   bool IsAlwaysMovable() const;
 
   // Scene side: the created object and the parts the builder adds to it.
-  GameObject* Object = nullptr;
+  Ref<GameObject> Object;
   std::shared_ptr<ObjectBuilder> Builder;
-  GameObject* MoveTriggerObject = nullptr;
+  Ref<GameObject> MoveTriggerObject;
   /// Hands the object to the builder's touch step, then brings it up to date.
   void SetObject(GameObject* obj);
   /// Pushes scale, rotation, self rotation and motion to the scene object; nothing without one.

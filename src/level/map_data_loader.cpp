@@ -312,11 +312,12 @@ std::vector<LevelTeleportLink*> MapDataLoader::GetAllTeleports() const {
 void MapDataLoader::RefreshLightIfNeeded() {
   if (_refreshQueued) return;
   _refreshQueued = true;
-  Engine::Instance().RunAtEndOfFrame([this] {
-    if (!IsAlive(this)) return;
-    _refreshQueued = false;
-    if (_tilemap) _tilemap->RefreshAllTiles();
-    RefreshLight();
+  Engine::Instance().RunAtEndOfFrame([self = Ref(this)] {
+    MapDataLoader* loader = self.Get();
+    if (!loader) return;
+    loader->_refreshQueued = false;
+    if (loader->_tilemap) loader->_tilemap->RefreshAllTiles();
+    loader->RefreshLight();
   });
 }
 

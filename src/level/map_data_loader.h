@@ -36,7 +36,7 @@ class MapDataLoader : public Component {
   StaticBackground* _background = nullptr;
   Transform* _subBackground = nullptr;
   Transform* _lightContainer = nullptr;
-  GameObject* _lightObject = nullptr;
+  Ref<GameObject> _lightObject;
   int _minTileX = 0, _minTileY = 0, _maxTileX = 0, _maxTileY = 0;
   LevelLimits limits;
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <limits>
 
-#include "level/canonical_json.h"
 #include "level/level_document.h"
 #include "level/tile_map_text.h"
+#include "platform/json/canonical_json.h"
 
 namespace umb {
 

@@ -12,7 +12,7 @@ void ObjectBuilder::ProcessTouch(GameObject*) {}
 void ObjectBuilder::ProcessTouch(GameObject*, LevelObjectData*) {}
 
 LevelMover* ObjectBuilder::AddMoveActionComp(GameObject* obj) {
-  if (!IsAlive(obj)) return nullptr;
+  if (!NotDestroyed(obj)) return nullptr;
   for (const auto& c : obj->components())
     if (!c->isDestroyed())
       if (auto* mover = dynamic_cast<LevelMover*>(c.get())) return mover;

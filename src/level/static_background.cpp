@@ -24,7 +24,7 @@ void StaticBackground::Start() {
 }
 
 void StaticBackground::FixedUpdate() {
-  if (!_loaded || !_camera || !IsAlive(_camera->gameObject())) return;
+  if (!_loaded || !IsAlive(_camera)) return;
   Vec3 c = _camera->position();
   Vec3 p = transform()->position();
   transform()->setPosition({c.x, c.y, p.z});

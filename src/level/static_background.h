@@ -12,7 +12,7 @@ class Transform;
 class StaticBackground : public Component {
  public:
   Vec2 _backgroundSize{50, 50};
-  Transform* _camera = nullptr;
+  Ref<Transform> _camera;
   bool _loaded = false;
   /// Tag of the camera object it follows.
   std::string cameraTag = "MainCamera";

@@ -26,7 +26,7 @@ void TilemapUpdater::Start() {
 }
 
 void TilemapUpdater::OnDestroy() {
-  if (_tilemap && IsAlive(_tilemap)) _tilemap->TileChanged().RemoveListener(_listener);
+  if (IsAlive(_tilemap)) _tilemap->TileChanged().RemoveListener(_listener);
 }
 
 void TilemapUpdater::UpdateLinks() {

@@ -19,7 +19,7 @@ class TilemapUpdater : public Component {
   float delaySeconds = 1.0f;
 
  private:
-  Tilemap* _tilemap = nullptr;
+  Ref<Tilemap> _tilemap;
   Event<Vec2i>::Id _listener = 0;
   RoutineId _pending;
 };

@@ -30,7 +30,7 @@ class GlowField : public Component {
 
  private:
   struct Mote {
-    Image* image = nullptr;
+    Ref<Image> image;
     Vec2 pos;  ///< fractions of the field
     float size = 10, speed = 1, phase = 0, sway = 0, brightness = 1;
     bool second = false;  ///< tinted by colorB

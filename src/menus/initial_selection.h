@@ -9,7 +9,7 @@ class GameObject;
 /// from the screen's main button rather than from whatever sits top left.
 class InitialSelection : public Component {
  public:
-  GameObject* target = nullptr;
+  Ref<GameObject> target;
   void Start() override;
 };
 

@@ -36,7 +36,7 @@ void LevelButtonGroup::UpdateUi(const AreaConfig& config) {
 
 void LevelButtonGroup::UpdateLevelStatus() {
   for (LevelButton* b : _buttons)
-    if (IsAlive(b)) b->UpdateLevelStatus();
+    if (b) b->UpdateLevelStatus();
 }
 
 GameObject* LevelButtonGroup::BuildTemplate(Transform* parent) {

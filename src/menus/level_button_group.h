@@ -23,7 +23,7 @@ class LevelButtonGroup : public Component {
   /// Builds and places the area's buttons and refreshes them.
   void UpdateUi(const AreaConfig& config);
   void UpdateLevelStatus();
-  const std::vector<LevelButton*>& buttons() const { return _buttons; }
+  const std::vector<Ref<LevelButton>>& buttons() const { return _buttons; }
   const AreaConfig& config() const { return _config; }
 
   /// Anchored position of button `i` of `n` in a grid of `buttonSpace` cells.
@@ -32,7 +32,7 @@ class LevelButtonGroup : public Component {
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
-  std::vector<LevelButton*> _buttons;
+  std::vector<Ref<LevelButton>> _buttons;
   AreaConfig _config;
 };
 

@@ -73,7 +73,7 @@ void LevelSelectController::FocusStartButton(int page) {
   int current = UserDefault::getCurrentLevel();
   LevelButton* pick = nullptr;
   for (LevelButton* b : _pages[static_cast<std::size_t>(page)]->buttons()) {
-    if (!IsAlive(b) || b->IsShownLocked() || !b->gameObject()->activeSelf()) continue;
+    if (!b || b->IsShownLocked() || !b->gameObject()->activeSelf()) continue;
     if (!pick || b->levelNumber == current) pick = b;
   }
   es->SetSelected(pick ? pick->gameObject() : nullptr, false);
@@ -110,7 +110,8 @@ void LevelSelectController::InitPageDots() {
       });
     }
   }
-  _dotToggles = _pagination->gameObject()->GetComponentsInChildren<PageToggle>(true);
+  auto dots = _pagination->gameObject()->GetComponentsInChildren<PageToggle>(true);
+  _dotToggles.assign(dots.begin(), dots.end());
 }
 
 int LevelSelectController::CurrentPage() const { return _pageView ? _pageView->currentPage() : 0; }
@@ -122,7 +123,7 @@ void LevelSelectController::OnStartChangePage(int index) {
 
 void LevelSelectController::OnPageChanged(int index) {
   for (PageToggle* dot : _dotToggles) {
-    if (!IsAlive(dot)) continue;
+    if (!dot) continue;
     dot->OnShowPage(index);
     if (Toggle* t = dot->toggle()) t->SetIsOnWithoutNotify(dot->GetAreaIndex() == index);
   }
@@ -176,7 +177,7 @@ void LevelSelectController::UpdateLockContainer(int area, bool animated) {
                 ->SetEase(Ease::Linear)
                 ->SetUnscaled()
                 ->SetTarget(static_cast<const Component*>(this))
-                ->OnComplete([overlay] {
+                ->OnComplete([overlay = Ref<GameObject>(overlay)] {
                   if (IsAlive(overlay)) overlay->SetActive(false);
                 });
     _overlayWanted = false;
@@ -209,8 +210,8 @@ void LevelSelectController::DoUnlockArea() {
     return;
   }
   if (ConfirmDialog* d = ConfirmDialog::ShowConfirm("Watch a video to unlock?"))
-    d->SetResultCallback([this](bool yes) {
-      if (IsAlive(this)) OnConfirmDialogCallback(yes);
+    d->SetResultCallback([self = Ref(this)](bool yes) {
+      if (LevelSelectController* select = self.Get()) select->OnConfirmDialogCallback(yes);
     });
 }
 
@@ -219,9 +220,9 @@ void LevelSelectController::OnConfirmDialogCallback(bool yes) {
   AH::Instance().TrackWatchAds(AH::Scene::LevelSelect, AH::ResultCommon::Start);
   AdManager& ads = AdManager::getInstance();
   if (ads.canShowRewardAds()) {
-    ads.setRewardAdCallback([this](bool suc) {
+    ads.setRewardAdCallback([self = Ref(this)](bool suc) {
       // The video may end after the player has left the level select.
-      if (IsAlive(this)) OnAdCallback(suc);
+      if (LevelSelectController* select = self.Get()) select->OnAdCallback(suc);
       else AdManager::getInstance().setRewardAdCallback(nullptr);
     });
     ads.showRewardAds();
@@ -241,7 +242,7 @@ void LevelSelectController::OnAdCallback(bool suc) {
       UpdateLockContainer(area, false);
       UpdateLevelStatus(area);
       for (PageToggle* dot : _dotToggles)
-        if (IsAlive(dot) && dot->GetAreaIndex() == area) dot->SetLocked(false);
+        if (dot && dot->GetAreaIndex() == area) dot->SetLocked(false);
       ShowNoticeDelayed(this, "Area " + std::string(config->Title) + " is unlocked", kNoticeDelay);
     }
   }
@@ -268,7 +269,7 @@ void LevelSelectController::SelectOnPage(int page, bool fromRight, float rowY) {
   LevelButton* best = nullptr;
   float bestScore = 0;
   for (LevelButton* b : _pages[static_cast<std::size_t>(page)]->buttons()) {
-    if (!IsAlive(b) || !b->gameObject()->activeInHierarchy()) continue;
+    if (!b || !b->gameObject()->activeInHierarchy()) continue;
     Vec2 p = b->GetComponent<RectTransform>()->anchoredPosition;
     float score = std::fabs(p.y - rowY) * 10 + (fromRight ? -p.x : p.x);
     if (!best || score < bestScore) best = b, bestScore = score;

@@ -32,8 +32,8 @@ class LevelSelectController : public Component {
   Text* _lockHint = nullptr;
   /// The backdrop's motes take the colours of the area in view.
   GlowField* _backdrop = nullptr;
-  std::vector<PageToggle*> _dotToggles;
-  std::vector<LevelButtonGroup*> _pages;
+  std::vector<Ref<PageToggle>> _dotToggles;
+  std::vector<Ref<LevelButtonGroup>> _pages;
 
   void InitPages();
   void InitPageDots();

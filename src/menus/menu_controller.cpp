@@ -12,7 +12,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/input.h"
-#include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/cloud/cloud_compare_dialog.h"
 #include "services/cloud/user_cloud_helper.h"
@@ -26,7 +25,7 @@ namespace {
 using AH = AnalyticsHelper;
 void Track(const char* button) { AH::Instance().TrackButton(AH::Scene::Menu, button); }
 void SetShown(GameObject* o, bool shown) {
-  if (IsAlive(o)) o->SetActive(shown);
+  if (NotDestroyed(o)) o->SetActive(shown);
 }
 }  // namespace
 
@@ -134,7 +133,7 @@ void MenuController::rateTouched() {
 
 void MenuController::doShowShop() {
   AudioManager::playSound(SoundType::CLICK);
-  PlayPurchases::OpenOrbShop(AH::Scene::Menu);
+  purchases->OpenOrbShop(AH::Scene::Menu);
 }
 
 void MenuController::showSaveLoadDialog() {
@@ -147,8 +146,8 @@ void MenuController::showSaveLoadDialog() {
   d->SetRightButtonText("Save");
   d->SetRightButtonColor(ConfirmDialog::ButtonColor::GREEN);
   d->SetButtonCloseEnabled(true);
-  d->SetResultCallback([this](bool isSave) {
-    if (IsAlive(this)) onSaveLoadCallback(isSave);
+  d->SetResultCallback([self = Ref(this)](bool isSave) {
+    if (MenuController* menu = self.Get()) menu->onSaveLoadCallback(isSave);
   });
 }
 
@@ -158,11 +157,11 @@ void MenuController::onSaveLoadCallback(bool isSave) {
 }
 
 void MenuController::doShowConfirmSaveLoadData() {
-  UserCloudHelper::PrepareSaveLoad(_isSave, [this](const CloudPeek& peek) {
-    if (!IsAlive(this)) return;
+  UserCloudHelper::PrepareSaveLoad(_isSave, [self = Ref(this)](const CloudPeek& peek) {
+    if (!IsAlive(self)) return;
     if (CloudCompareDialog* d = CloudCompareDialog::ShowDialog(peek))
-      d->SetResultCallback([this](bool result) {
-        if (IsAlive(this)) onSaveLoadConfirmCallback(result);
+      d->SetResultCallback([self](bool result) {
+        if (MenuController* menu = self.Get()) menu->onSaveLoadConfirmCallback(result);
       });
   });
 }
@@ -183,8 +182,8 @@ void MenuController::UpdateCloudUndoOffer() { SetShown(_btnCloudUndo, UserCloudH
 void MenuController::showExitConfirm() {
   AudioManager::playSound(SoundType::CLICK);
   if (ConfirmDialog* d = ConfirmDialog::ShowConfirm("Leave Umbrafen?"))
-    d->SetResultCallback([this](bool yes) {
-      if (yes && IsAlive(this)) onYesHideExitConfirmDialogCompleted();
+    d->SetResultCallback([self = Ref(this)](bool yes) {
+      if (MenuController* menu = self.Get(); yes && menu) menu->onYesHideExitConfirmDialogCompleted();
     });
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "play/ui/play_purchases.h"
 
 namespace umb {
 
@@ -13,16 +14,18 @@ class MenuController : public Component {
  public:
   static constexpr const char* kLockedEditorNotice = "Complete level {0}\n to unlock this feature";
 
-  GameObject* turnOnSoundButton = nullptr;
-  GameObject* turnOffSoundButton = nullptr;
+  Ref<GameObject> turnOnSoundButton;
+  Ref<GameObject> turnOffSoundButton;
   /// The open editor button with its "new" badge (only placed when the editor hub exists).
-  GameObject* _btnLevelEditorNew = nullptr;
-  GameObject* _badgeLevelEditor = nullptr;
-  GameObject* _levelEditorLocked = nullptr;
+  Ref<GameObject> _btnLevelEditorNew;
+  Ref<GameObject> _badgeLevelEditor;
+  Ref<GameObject> _levelEditorLocked;
   /// The offer to undo the last cloud load, shown while its backup is kept.
-  GameObject* _btnCloudUndo = nullptr;
+  Ref<GameObject> _btnCloudUndo;
   /// Which cloud direction the player chose.
   bool _isSave = false;
+  /// The orb shop, as the menus were registered with.
+  PlayPurchases* purchases = &PlayPurchases::None();
 
   void updateSoundButtonMenu();
   void UpdateEditorButton();

@@ -61,11 +61,12 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 
 // --- Main menu -------------------------------------------------------------------------------------------
 
-void BuildMainMenu() {
+void BuildMainMenu(PlayPurchases& purchases) {
   GameObject* canvas = MenuLook::Canvas("MenuCanvas");
   MenuLook::Backdrop(canvas, MenuLook::kCyan, MenuLook::kViolet);
   Transform* root = canvas->transform();
   auto* menu = GameObject::Create("MenuController")->AddComponent<MenuController>();
+  menu->purchases = &purchases;
 
   GameObject* runner = UiBuilder::Stretched("Runner", canvas->transform()->GetChild(0));
   runner->AddComponent<MenuRunner>();
@@ -116,7 +117,7 @@ void BuildMainMenu() {
   menu->turnOnSoundButton = soundOn->gameObject();
   menu->turnOffSoundButton = soundOff->gameObject();
 
-  if (PlayPurchases::CanBuy()) {
+  if (purchases.CanBuy()) {
     Button* shop = MenuLook::RoundButton(root, "ShopButton", {1, 0}, {-64, 62}, 80, UiIcons::Orb(), MenuLook::kCyan);
     OnClick(shop, [menu] { menu->doShowShop(); });
   }
@@ -330,11 +331,11 @@ void BuildAreaSelect() {
 
 }  // namespace
 
-void RegisterMenuScenes() {
+void RegisterMenuScenes(PlayPurchases& purchases) {
   Templates::Register(LevelButton::kTemplatePath, &LevelButton::BuildTemplate);
   Templates::Register(LevelButtonGroup::kTemplatePath, &LevelButtonGroup::BuildTemplate);
   Templates::Register(PageToggle::kTemplatePath, &PageToggle::BuildTemplate);
-  Scenes::Register(std::string(GameConfig::SCENE_MAIN_MENU), BuildMainMenu);
+  Scenes::Register(std::string(GameConfig::SCENE_MAIN_MENU), [&purchases] { BuildMainMenu(purchases); });
   Scenes::Register(std::string(GameConfig::SCENE_LEVEL_SELECT), BuildLevelSelect);
   Scenes::Register(std::string(GameConfig::SCENE_STATS), BuildStats);
   Scenes::Register(std::string(GameConfig::SCENE_INFO), BuildInfo);

@@ -38,7 +38,7 @@ void PageViewController::Update() {
   int nearest = -1;
   for (int i = 0; i < buttonCount; ++i) {
     RectTransform* item = buttons[static_cast<std::size_t>(i)];
-    if (!IsAlive(item)) continue;
+    if (!item) continue;
     float distance = std::fabs(item->CanvasBounds().center().x - centerX);
     if (nearest < 0 || distance < best) best = distance, nearest = i;  // a tie keeps the earlier item
     float s = std::max(centerScale - distance * scaleSpeed, minScale);

@@ -13,7 +13,7 @@ class RectTransform;
 /// the drags (the panel or a view around it): dragging moves the panel.
 class PageViewController : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
-  std::vector<RectTransform*> buttons;
+  std::vector<Ref<RectTransform>> buttons;
   RectTransform* center = nullptr;
   RectTransform* panel = nullptr;
   float bounceTime = 5;

@@ -1,8 +1,8 @@
 #include "online/auth_manager.h"
 
+#include "online/online_install.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "platform/services/game_services.h"
 #include "services/game_center/game_center_helper.h"
@@ -10,16 +10,16 @@
 namespace umb {
 
 AuthManager& AuthManager::Instance() {
-  if (IsAlive(_instance)) return *_instance;
+  if (NotDestroyed(_instance)) return *_instance;
   GameObject* go = GameObject::Create("AuthManager");
   DontDestroyOnLoad(go);
   return *go->AddComponent<AuthManager>();
 }
 
-AuthManager* AuthManager::Live() { return IsAlive(_instance) ? _instance : nullptr; }
+AuthManager* AuthManager::Live() { return NotDestroyed(_instance) ? _instance : nullptr; }
 
 void AuthManager::Awake() {
-  if (IsAlive(_instance) && _instance != this) {
+  if (NotDestroyed(_instance) && _instance != this) {
     Destroy(gameObject());
     return;
   }
@@ -32,20 +32,18 @@ void AuthManager::Start() { UpdateUserId(); }
 
 void AuthManager::OnDestroy() {
   // The backend may have been replaced (tests, shutdown); only the one we subscribed to is told.
-  if (_auth && PlatformServices::HasBackend() && &PlatformServices::backend() == _auth)
-    _auth->RemoveAccountListener(_listenerId);
+  if (_auth && OnlineBackend() == _auth) _auth->RemoveAccountListener(_listenerId);
   if (_instance == this) _instance = nullptr;
 }
 
 Backend* AuthManager::Auth() const {
-  if (!PlatformServices::HasBackend() || &PlatformServices::backend() != _auth) return nullptr;
-  return _auth;
+  return OnlineBackend() == _auth ? _auth : nullptr;
 }
 
 void AuthManager::Initialize() {
   if (_initialized) return;
-  if (PlatformServices::HasBackend()) {
-    _auth = &PlatformServices::backend();
+  if (Backend* backend = OnlineBackend()) {
+    _auth = backend;
     _listenerId = _auth->AddAccountListener([this](const std::optional<BackendAccount>& a) { AuthStateChanged(a); });
     AuthStateChanged(_auth->CurrentAccount());
   }
@@ -72,9 +70,9 @@ void AuthManager::Login(BoolCallback callback) {
     backendStep();
     return;
   }
-  std::uint64_t self = instanceId();
+  Ref self = this;
   GameCenterHelper::Login([this, self, backendStep, callback](bool ok) {
-    if (!IsAlive(this, self)) {
+    if (!IsAlive(self)) {
       if (callback) callback(false);
       return;
     }
@@ -101,17 +99,17 @@ void AuthManager::LoginAnonymous(BoolCallback callback) {
     if (callback) callback(false);
     return;
   }
-  std::uint64_t self = instanceId();
+  Ref self = this;
   auth->SignInAnonymously([this, self, callback](bool ok, const std::string& error) {
     if (!ok) {
       Debug::Log("SignInAnonymouslyAsync encountered an error: " + error);
       if (callback) callback(false);
       return;
     }
-    auto account = PlatformServices::HasBackend() ? PlatformServices::backend().CurrentAccount() : std::nullopt;
+    auto account = OnlineBackend() ? OnlineBackend()->CurrentAccount() : std::nullopt;
     Debug::Log("User signed in successfully: " + (account ? account->displayName : std::string()) + " (" +
                (account ? account->id : std::string()) + ")");
-    if (IsAlive(this, self)) _loggedIn = true;
+    if (IsAlive(self)) _loggedIn = true;
     if (callback) callback(true);
   });
 }

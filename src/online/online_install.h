@@ -2,8 +2,17 @@
 
 namespace umb {
 
-/// Registers the online scenes and dialogs and connects the seams that lower modules offer: level files for
-/// the scene flow, the online completion report of the stat trackers, the user-id refresh of the game services.
-void InstallOnline();
+class Backend;
+
+/// Registers the online scenes and dialogs; the online managers (AuthManager, FunctionManager, UploadManager)
+/// talk to `backend` (null: every call fails as offline), which must live until the next call or
+/// UninstallOnline. What the online client offers lower modules (level files, the completion report, the user-id
+/// refresh) the app wires into its service set.
+void InstallOnline(Backend* backend);
+void UninstallOnline();
+/// Switches the online managers to `backend` alone (InstallOnline does this after registering).
+void UseOnlineBackend(Backend* backend);
+/// The backend InstallOnline was given, or null.
+Backend* OnlineBackend();
 
 }  // namespace umb

@@ -7,8 +7,10 @@
 #include "online/function_manager.h"
 #include "online/icon_difficulty.h"
 #include "online/level_thumbnail.h"
+#include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
+#include "online/transfer_progress.h"
 #include "online/upload_manager.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
@@ -45,11 +47,6 @@ bool CurrentCopy(const OnlineLevelData& m) {
   }
 }
 
-ProgressDialog* TopProgress() {
-  DialogManager* dm = DialogManager::Instance();
-  return dm ? dynamic_cast<ProgressDialog*>(dm->Top()) : nullptr;
-}
-
 }  // namespace
 
 OnlineLevelInfoDialog* OnlineLevelInfoDialog::ShowDialog() {
@@ -75,10 +72,10 @@ void OnlineLevelInfoDialog::SetData(const OnlineLevelData& data) {
   if (_btnRateDiff) _btnRateDiff->interactable = !UserDefault::IsOnlineLevelDiffRated(data.Id);
   SetLevelCompleted(Completed(data.Id));
   if (_thumbnail) {
-    std::uint64_t self = instanceId();
+    Ref self = this;
     std::string id = data.Id;
     LevelThumbnail::Request(data, [this, self, id](const UiSprite& s) {
-      if (!IsAlive(this, self) || _model.Id != id || !s.valid()) return;
+      if (!IsAlive(self) || _model.Id != id || !s.valid()) return;
       _thumbnail->sprite = s;
       _thumbnail->color = {1, 1, 1, 1};
     });
@@ -109,7 +106,7 @@ void OnlineLevelInfoDialog::UndoRefusedVote(const std::string& id, const std::fu
         undo(info->_model);
         info->SetData(info->_model);
       }
-  FlowServices::ShowToast(kVoteNotSent);
+  FlowServices::Installed().ShowToast(kVoteNotSent);
 }
 
 void OnlineLevelInfoDialog::Rate(bool isGood) {
@@ -147,9 +144,9 @@ void OnlineLevelInfoDialog::OnButtonRateDiffTouched() {
     UserDefault::SetOnlineLevelDiffRated(id, false);
     UndoRefusedVote(id, [before](OnlineLevelData& r) { r.Difficulty = before; });
   };
-  std::uint64_t self = instanceId();
+  Ref self = this;
   vote->OnDialogDidHide([this, self, vote, refused] {
-    if (!IsAlive(this, self) || *refused) return;
+    if (!IsAlive(self) || *refused) return;
     _model.Difficulty = vote->Difficulty;
     if (_iconHard) _iconHard->SetDifficult(_model.Difficulty);
     Changed();
@@ -171,28 +168,31 @@ void OnlineLevelInfoDialog::OnButtonPlayTouched() {
   else DownloadAndPlay(_model);
 }
 
+void OnlineLevelInfoDialog::AskToDownloadAgain(const OnlineLevelData& model) {
+  if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
+    ask->SetResultCallback([model](bool yes) {
+      if (yes) DownloadAndPlay(model);
+    });
+}
+
 void OnlineLevelInfoDialog::PlayLevel(const OnlineLevelData& model) {
   std::string text = UploadManager::ReadFile(model.Id);
   if (text.empty()) {
-    if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
-      ask->SetResultCallback([model](bool yes) {
-        if (yes) DownloadAndPlay(model);
-      });
+    AskToDownloadAgain(model);
     return;
   }
   GlobalDataManager::Instance().DoPlayOnlineLevel(model.Id, text, model.Difficulty);
 }
 
 void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
-  ProgressDialog* progress = ProgressDialog::ShowDialog();
-  if (progress) progress->SetLoadingText("Downloading");
+  ProgressDialog* progress = TransferProgress::Show("Downloading");
   LevelTransferPtr transfer = UploadManager::Instance().DownloadLevel(
       model,
       [](float f) {
-        if (ProgressDialog* p = TopProgress()) p->SetProgress(f);
+        if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(f);
       },
       [model](UploadManager::DownloadResult result) {
-        ProgressDialog* p = TopProgress();
+        ProgressDialog* p = TransferProgress::Top();
         if (result == UploadManager::DownloadResult::Cancelled) {
           if (p) p->Hide();
           return;  // the player said no: nothing counted, nothing kept
@@ -206,18 +206,18 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
           ConfirmDialog::ShowNotice(kDamagedNotice);
           return;
         }
+        if (result != UploadManager::DownloadResult::Ok && OnlineLevelItemView::IsInDownloadedList(model.Id) &&
+            !UploadManager::ReadFile(model.Id).empty()) {
+          // An older copy is kept as it was: its record keeps its date, or the failed download of the new version
+          // would pass the old one off as current.
+          AskToDownloadAgain(model);
+          return;
+        }
         UserDefault::AddDownloadOnlineLevel(model.ToJson());
         OnlineLevelMenu::RefreshRows();
         PlayLevel(model);
       });
-  if (progress && !transfer->IsFinished()) {
-    Button* cancel = UiBuilder::TextButton("ButtonCancel", progress->transform(), {0, -120}, {200, 60}, "CANCEL",
-                                           UiStyle::kAccentBad, 24);
-    cancel->onClick.AddListener([transfer] {
-      AudioManager::playSound(SoundType::CLICK);
-      transfer->Cancel();
-    });
-  }
+  TransferProgress::OfferCancel(progress, transfer);
 }
 
 GameObject* OnlineLevelInfoDialog::BuildTemplate(Transform* parent) {

@@ -41,6 +41,8 @@ class OnlineLevelInfoDialog : public Dialog {
 
   /// The play flow: the kept file is played, or the player is asked to download it again.
   static void PlayLevel(const OnlineLevelData& model);
+  /// "Level error! Do you want to download again?"; yes downloads and plays.
+  static void AskToDownloadAgain(const OnlineLevelData& model);
   /// The download flow with its progress window (which can cancel it), then the play flow.
   static void DownloadAndPlay(const OnlineLevelData& model);
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/flow_services.h"
 #include "core/global_data_manager.h"
 #include "core/game_config.h"
 #include "core/scene_manager.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/log/debug.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -21,15 +23,33 @@
 
 namespace umb {
 
-OnlineLevelMenu* OnlineLevelMenu::Live() { return IsAlive(_instance) ? _instance : nullptr; }
+OnlineLevelMenu* OnlineLevelMenu::Live() { return NotDestroyed(_instance) ? _instance : nullptr; }
 
 void OnlineLevelMenu::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
+void OnlineLevelMenu::ConnectRows() {
+  if (!_list) return;
+  Ref self = this;
+  _list->createItem = [this, self](RectTransform* content) -> GameObject* {
+    GameObject* row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, content->transform());
+    if (!row) return nullptr;
+    row->GetComponent<OnlineLevelItemView>()->_viewEvent.AddListener([this, self](int index) {
+      if (IsAlive(self)) OnViewLevelAtIndex(index);
+    });
+    return row;
+  };
+  _list->bindItem = [this, self](GameObject* row, int index) {
+    if (IsAlive(self) && index < static_cast<int>(_listData->size()))
+      row->GetComponent<OnlineLevelItemView>()->SetData((*_listData)[static_cast<std::size_t>(index)], index);
+  };
+}
+
 void OnlineLevelMenu::Start() {
   _instance = this;
   if (_itemTemplate) _itemTemplate->SetActive(false);
+  ConnectRows();
   SetLoadingVisible(true);
   using AH = AnalyticsHelper;
   switch (GlobalDataManager::Instance().LevelType) {
@@ -75,10 +95,18 @@ void OnlineLevelMenu::SetLoadingVisible(bool visible) {
 
 std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bool append) {
   int gen = _generation;
-  std::uint64_t self = instanceId();
+  Ref self = this;
   return [this, self, gen, append](std::shared_ptr<OnlineLevelList> list) {
-    if (!IsAlive(this, self) || gen != _generation) return;
+    if (!IsAlive(self) || gen != _generation) return;
     if (!list) list = std::make_shared<OnlineLevelList>();
+    if (append && _failed) {
+      // The rows shown stay; paging stops until the list is opened again.
+      _failed = false;
+      _loadingPage = false;
+      _mayHaveMore = false;
+      FlowServices::Installed().ShowToast(kPageFailed);
+      return;
+    }
     _mayHaveMore = _source != Source::Downloads && static_cast<int>(list->size()) >= FunctionManager::kPageSize;
     if (append) {
       _loadingPage = false;
@@ -94,23 +122,32 @@ std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bo
   };
 }
 
+std::function<void()> OnlineLevelMenu::Failed() {
+  int gen = _generation;
+  Ref self = this;
+  return [this, self, gen] {
+    if (IsAlive(self) && gen == _generation) _failed = true;
+  };
+}
+
 void OnlineLevelMenu::Open(Source source) {
   ++_generation;
   _source = source;
   _loadingPage = false;
   _mayHaveMore = false;
+  _failed = false;
   ShowTitle();
   SetLoadingVisible(true);
 }
 
 void OnlineLevelMenu::LoadNewLevels() {
   Open(Source::New);
-  FunctionManager::Instance().GetNewLevels(Answer(false));
+  FunctionManager::Instance().GetNewLevels(Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadTopDownloads() {
   Open(Source::Top);
-  FunctionManager::Instance().GetTopDownloads(Answer(false));
+  FunctionManager::Instance().GetTopDownloads(Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadMyDownloadLevels() {
@@ -122,7 +159,7 @@ void OnlineLevelMenu::LoadMyDownloadLevels() {
   } catch (const std::exception&) {
     Debug::Log("Parse error");
   }
-  FunctionManager::Instance().GetLevelInfoByList(ids, 0, 50, Answer(false));
+  FunctionManager::Instance().GetLevelInfoByList(ids, 0, 50, Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadMyOnlineLevels() {
@@ -143,7 +180,7 @@ void OnlineLevelMenu::Search(const std::string& query) {
   }
   _query = q;
   Open(Source::Search);
-  FunctionManager::Instance().SearchLevels(q, 0, Answer(false));
+  FunctionManager::Instance().SearchLevels(q, 0, Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadNextPage() {
@@ -151,9 +188,9 @@ void OnlineLevelMenu::LoadNextPage() {
   int offset = static_cast<int>(_listData->size());
   _loadingPage = true;
   FunctionManager& fm = FunctionManager::Instance();
-  if (_source == Source::New) fm.GetNewLevelsPage(offset, Answer(true));
-  else if (_source == Source::Top) fm.GetTopDownloadsPage(offset, Answer(true));
-  else if (_source == Source::Search) fm.SearchLevels(_query, offset, Answer(true));
+  if (_source == Source::New) fm.GetNewLevelsPage(offset, Answer(true), Failed());
+  else if (_source == Source::Top) fm.GetTopDownloadsPage(offset, Answer(true), Failed());
+  else if (_source == Source::Search) fm.SearchLevels(_query, offset, Answer(true), Failed());
   else _loadingPage = false;
 }
 
@@ -166,34 +203,18 @@ void OnlineLevelMenu::LateUpdate() {
 
 void OnlineLevelMenu::FillData(std::shared_ptr<OnlineLevelList> list) {
   _listData = list ? std::move(list) : std::make_shared<OnlineLevelList>();
-  if (!_contentView) return;
-  const auto& rows = *_listData;
-  int n = static_cast<int>(rows.size());
-  for (int i = 0; i < n; ++i) {
-    GameObject* row = nullptr;
-    if (i < _contentView->childCount()) {
-      row = _contentView->GetChild(i)->gameObject();
-    } else {
-      row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, _contentView);
-      auto* view = row->GetComponent<OnlineLevelItemView>();
-      std::uint64_t self = instanceId();
-      view->_viewEvent.AddListener([this, self](int index) {
-        if (IsAlive(this, self)) OnViewLevelAtIndex(index);
-      });
-    }
-    if (auto* rt = row->GetComponent<RectTransform>())
-      rt->anchoredPosition = {0, -static_cast<float>(i) * OnlineLevelItemView::kRowHeight - 6};
-    row->SetActive(true);
-    row->GetComponent<OnlineLevelItemView>()->SetData(rows[static_cast<std::size_t>(i)], i);
-  }
-  for (int i = n; i < _contentView->childCount(); ++i) _contentView->GetChild(i)->gameObject()->SetActive(false);
-  if (auto* content = _contentView->gameObject()->GetComponent<RectTransform>())
-    content->sizeDelta.y = static_cast<float>(n) * OnlineLevelItemView::kRowHeight + 12;
+  int n = static_cast<int>(_listData->size());
+  if (_list) _list->SetItemCount(n);
   SetLoadingVisible(false);
   if (_emptyText) {
-    _emptyText->SetText(_source == Source::Search ? kNoMatch : kEmptyList);
+    _emptyText->SetText(_failed ? kLoadFailed : _source == Source::Search ? kNoMatch : kEmptyList);
     _emptyText->gameObject()->SetActive(n == 0);
   }
+}
+
+OnlineLevelItemView* OnlineLevelMenu::RowAt(int index) const {
+  GameObject* row = _list ? _list->RowForIndex(index) : nullptr;
+  return row ? row->GetComponent<OnlineLevelItemView>() : nullptr;
 }
 
 void OnlineLevelMenu::OnViewLevelAtIndex(int index) {
@@ -201,10 +222,10 @@ void OnlineLevelMenu::OnViewLevelAtIndex(int index) {
   OnlineLevelInfoDialog* dialog = OnlineLevelInfoDialog::ShowDialog();
   if (!dialog) return;
   dialog->SetData((*_listData)[static_cast<std::size_t>(index)]);
-  std::uint64_t self = instanceId();
+  Ref self = this;
   std::weak_ptr<OnlineLevelList> shown = _listData;
   dialog->OnDataChanged([this, self, index, shown](const OnlineLevelData& changed) {
-    if (!IsAlive(this, self) || shown.lock() != _listData) return;
+    if (!IsAlive(self) || shown.lock() != _listData) return;
     if (index >= static_cast<int>(_listData->size())) return;
     (*_listData)[static_cast<std::size_t>(index)] = changed;
     FillData(_listData);

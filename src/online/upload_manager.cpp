@@ -7,10 +7,10 @@
 
 #include "core/common_utils.h"
 #include "level/level_document_codec.h"
+#include "online/online_install.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/game_object.h"
 #include "platform/files/data_folder.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "ui/dialogs/confirm_dialog.h"
 
@@ -46,13 +46,13 @@ std::string StoragePath(const std::string& name) { return std::string(UploadMana
 }  // namespace
 
 UploadManager& UploadManager::Instance() {
-  if (IsAlive(_instance)) return *_instance;
+  if (NotDestroyed(_instance)) return *_instance;
   GameObject* go = GameObject::Create("UploadManager");
   DontDestroyOnLoad(go);
   return *go->AddComponent<UploadManager>();
 }
 
-UploadManager* UploadManager::Live() { return IsAlive(_instance) ? _instance : nullptr; }
+UploadManager* UploadManager::Live() { return NotDestroyed(_instance) ? _instance : nullptr; }
 
 void UploadManager::Release() {
   if (UploadManager* m = Live()) Destroy(m->gameObject());
@@ -60,7 +60,7 @@ void UploadManager::Release() {
 }
 
 void UploadManager::Awake() {
-  if (IsAlive(_instance) && _instance != this) {
+  if (NotDestroyed(_instance) && _instance != this) {
     Destroy(gameObject());
     return;
   }
@@ -82,7 +82,7 @@ void UploadManager::Initialize() {
     if (it->path().filename().string().rfind(kTempPrefix, 0) == 0) fs::remove(it->path(), ec);
 }
 
-Backend* UploadManager::Storage() const { return PlatformServices::HasBackend() ? &PlatformServices::backend() : nullptr; }
+Backend* UploadManager::Storage() const { return OnlineBackend(); }
 
 std::string UploadManager::NewTempPath() {
   static std::atomic<int> counter{0};
@@ -233,8 +233,6 @@ LevelTransferPtr UploadManager::FetchLevelText(const std::string& cloudFileName,
         auto text = ok ? ReadRaw(temp) : std::nullopt;
         RemoveQuietly(temp);
         if (!transfer->Finish()) return;
-        std::string why;
-        if (!text || !PassesDigest(*text, &why)) text.reset();
         if (done) done(text.value_or(std::string()));
       },
       transfer->Flag());

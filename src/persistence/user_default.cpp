@@ -68,6 +68,8 @@ void UserDefault::Close() {
   s.store.reset();
 }
 
+bool UserDefault::IsOpen() { return S().store != nullptr; }
+
 bool UserDefault::Flush() { return Store().Flush(); }
 
 KeyValueStore& UserDefault::Store() {

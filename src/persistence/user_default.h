@@ -75,6 +75,8 @@ class UserDefault {
   static bool OpenIn(const std::filesystem::path& folder);
   /// Flushes and closes the store; the next access opens the profile folder's store again.
   static void Close();
+  /// A store is in use (opened or attached).
+  static bool IsOpen();
   static bool Flush();
   /// The store in use; opens the profile folder's store on first use.
   static KeyValueStore& Store();

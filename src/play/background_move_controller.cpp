@@ -13,7 +13,7 @@ void BackgroundMoveController::Start() {
 }
 
 void BackgroundMoveController::Update() {
-  if (!_mainCamTransform || !IsAlive(_mainCamTransform->gameObject())) return;
+  if (!IsAlive(_mainCamTransform)) return;
   Vec3 cam = _mainCamTransform->position();
   Vec3 d = (_lastCameraPosition - cam) * cameraRatio;
   transform()->Translate({d.x, d.y, 0});

@@ -13,7 +13,7 @@ class BackgroundMoveController : public Component {
   void Update() override;
 
  private:
-  Transform* _mainCamTransform = nullptr;
+  Ref<Transform> _mainCamTransform;
   Vec3 _lastCameraPosition;
 };
 

@@ -48,19 +48,19 @@ void CameraMoveStart::StartCameraMove(const BoundsBox& bounds) {
   float length = 0;
   for (std::size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).Length();
   float duration = moveSpeed > 0 ? length / moveSpeed : 0;
-  Transform* camT = cam ? cam->transform() : nullptr;
+  Ref<Transform> camT = cam ? cam->transform() : nullptr;
   _movingTween = Tweens::Path(
       [camT](const Vec3& p) {
-        if (camT && IsAlive(camT->gameObject())) camT->setPosition(p);
+        if (Transform* t = camT.Get()) t->setPosition(p);
       },
       points, duration);
   _movingTween->SetDelay(delayToStart)->SetTarget(this)->OnComplete([this] { OnFinish(); });
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map) && map->Interface()) {
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map) && map->Interface()) {
     map->Interface()->SetVisible(false);
     map->Interface()->SetAlpha(0);
     map->Interface()->ShowSkipHint(true);
   }
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) LevelView::SetTextAlpha(map->attemptText, 0);
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map)) LevelView::SetTextAlpha(map->attemptText, 0);
 }
 
 void CameraMoveStart::Update() {
@@ -82,13 +82,13 @@ void CameraMoveStart::OnFinish() {
   _finished = true;
   isFinish = true;
   GameObject* cam = RenderBridge::MainCamera();
-  PlayerController* player = PlayerController::instance && IsAlive(PlayerController::instance) ? PlayerController::instance : nullptr;
+  PlayerController* player = NotDestroyed(PlayerController::instance) ? PlayerController::instance : nullptr;
   if (auto* follow = cam ? cam->GetComponent<SmoothFollowCamera2D>() : nullptr) {
     follow->setEnabled(true);
     follow->SetPlayer(player ? player->gameObject() : nullptr);
   }
   if (player) player->PlayerEnable();
-  MapLoader* map = MapLoader::instance && IsAlive(MapLoader::instance) ? MapLoader::instance : nullptr;
+  MapLoader* map = NotDestroyed(MapLoader::instance) ? MapLoader::instance : nullptr;
   if (map && map->GravityTimer()) map->GravityTimer()->SetTimerEnabled(true);
   if (map && map->Interface()) {
     map->Interface()->ShowSkipHint(false);
@@ -96,8 +96,9 @@ void CameraMoveStart::OnFinish() {
     map->Interface()->DoAnimFadeIn();
   }
   if (map && map->attemptText) {
-    GameObject* text = map->attemptText;
-    Tweens::FromTo<float>([text](const float& a) { if (IsAlive(text)) LevelView::SetTextAlpha(text, a); }, 0.0f, 1.0f, 1.0f);
+    Ref<GameObject> text = map->attemptText;
+    Tweens::FromTo<float>([text](const float& a) { if (IsAlive(text)) LevelView::SetTextAlpha(text, a); }, 0.0f, 1.0f,
+                          1.0f);
   }
   // Action disablers, culling and the movers waiting for the pan listen to this.
   PlayEvents::cameraDone().Invoke();

@@ -19,7 +19,7 @@ Vec2 ClampLength(Vec2 v, float max) {
 }  // namespace
 
 CameraShake* CameraShake::Instance() {
-  if (_instance && IsAlive(_instance)) return _instance;
+  if (NotDestroyed(_instance)) return _instance;
   _instance = FindObjectOfType<CameraShake>();
   return _instance;
 }

@@ -30,12 +30,27 @@ void CheckPoint::DoActionTriggerPlayer(GameObject* obj) {
 }
 
 void CheckPoint::Take() {
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map)) map->checkPoint = gameObject();
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map)) map->checkPoint = gameObject();
   CheckpointManager::GetInstance().AddCheckPointObject(this);
   if (IsDisableWhenHit())
     if (auto* c = GetComponent<Collider2D>()) c->setEnabled(false);
   for (ICheckpointLock* lock : FindObjectsOfType<ICheckpointLock>()) lock->OnCheckpointTaken();
   added = true;
+}
+
+void CheckPoint::DirectionFromTurn() {
+  // The facing (1, -1) turned by the object: x tells the running direction, y the side gravity pulls to.
+  float a = -transform()->eulerAngles().z * kDeg2Rad;
+  float x = std::cos(a) - std::sin(a) * -1.0f;
+  float y = std::sin(a) + std::cos(a) * -1.0f;
+  Vec3 s = transform()->lossyScale();
+  if (s.x < 0) x = -x;
+  if (s.y < 0) y = -y;
+  // Rounding noise of a turned vector must not flip a direction that lies on an axis.
+  if (std::fabs(x) < 1e-4f) x = 0;
+  if (std::fabs(y) < 1e-4f) y = 0;
+  movingRight = x >= 0;
+  gravityScale = y <= 0 ? 1.0f : -1.0f;
 }
 
 void CheckPoint::UpdateDirection() {

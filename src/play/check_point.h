@@ -26,6 +26,8 @@ class CheckPoint : public Component {
  protected:
   /// Steps 3 to 6 of taking the checkpoint (current checkpoint, record, collider, locks, added).
   void Take();
+  /// Direction and gravity from the object's turn and mirroring (the start and the editor's checkpoint).
+  void DirectionFromTurn();
 };
 
 }  // namespace umb

@@ -17,8 +17,7 @@ CheckpointManager& CheckpointManager::GetInstance() {
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
-    // The markers, movers and player die with their scene; pointers kept past it could later name new
-    // objects that happen to reuse their memory.
+    // The markers, movers and player die with their scene; a new level starts its lists afresh.
     Scenes::sceneUnloading().AddListener([](const std::string&) { GetInstance().ForgetSceneObjects(); });
   }
   return manager;
@@ -33,9 +32,9 @@ void CheckpointManager::ForgetSceneObjects() {
 }
 
 void CheckpointManager::Reset() {
-  for (GameObject* m : checkpointObjects)
+  for (const Ref<GameObject>& m : checkpointObjects)
     if (IsAlive(m)) Destroy(m);
-  for (GameObject* m : inactiveCheckpointObjects)
+  for (const Ref<GameObject>& m : inactiveCheckpointObjects)
     if (IsAlive(m)) Destroy(m);
   checkpointObjects.clear();
   inactiveCheckpointObjects.clear();
@@ -49,7 +48,8 @@ void CheckpointManager::Reset() {
 void CheckpointManager::Setup(PlayerController* controller, const std::string& markerTemplate) {
   Reset();
   player = controller;
-  moveActionArr = FindObjectsOfType<ISnapshotMover>(true);
+  moveActionArr.clear();
+  for (ISnapshotMover* m : FindObjectsOfType<ISnapshotMover>(true)) moveActionArr.emplace_back(m);
   bool haveTemplate = Templates::Exists(markerTemplate);
   if (!haveTemplate) Debug::Log("Checkpoint marker template is missing: " + markerTemplate);
   for (int i = 0; i < kMarkerCount; ++i) {
@@ -86,14 +86,14 @@ GameObject* CheckpointManager::TakeMarker() {
 }
 
 void CheckpointManager::AddCheckpoint(bool force) {
-  if (!player || !IsAlive(player)) return;
+  if (!IsAlive(player)) return;
   Vec3 pos = player->transform()->position();
   if (checkpointCount >= 1) {
     if (!Enabled) return;
     if (!force) {
       GameObject* last = checkpointDataList.back().marker;
       if (!last && !checkpointObjects.empty()) last = checkpointObjects.back();
-      if (last && IsAlive(last)) {
+      if (NotDestroyed(last)) {
         Vec3 d = pos - last->transform()->position();
         if (d.x * d.x + d.y * d.y < 9.0f) return;
       }
@@ -108,12 +108,12 @@ void CheckpointManager::AddCheckpoint(bool force) {
   record.data.gravityScale = gravity;
   record.data.gameTime = player->gameTime;
   record.hasMoverData = true;
-  for (ISnapshotMover* m : moveActionArr)
-    record.moverData.push_back(IsAlive(dynamic_cast<Component*>(m)) ? m->CreateData() : MoveByData{});
+  for (const Ref<ISnapshotMover>& m : moveActionArr)
+    record.moverData.push_back(IsAlive(m) ? m->CreateData() : MoveByData{});
   GameObject* marker = TakeMarker();
   record.marker = marker;
   Append(std::move(record));
-  if (marker && IsAlive(marker)) {
+  if (NotDestroyed(marker)) {
     marker->SetActive(checkpointCount >= 2);
     marker->transform()->setPosition(pos + Vec3{0, gravity >= 0 ? 0.2f : -0.2f, 0});
     marker->transform()->setLocalScale({player->isMoveRight ? 0.1f : -0.1f, 0.1f, 0.1f});
@@ -121,7 +121,7 @@ void CheckpointManager::AddCheckpoint(bool force) {
 }
 
 void CheckpointManager::AddCheckPointObject(CheckPoint* checkPoint) {
-  if (!checkPoint || !IsAlive(checkPoint)) return;
+  if (!NotDestroyed(checkPoint)) return;
   GameObject* obj = checkPoint->gameObject();
   long long id = static_cast<long long>(obj->id());
   if (!checkpointDataList.empty()) {
@@ -131,11 +131,11 @@ void CheckpointManager::AddCheckPointObject(CheckPoint* checkPoint) {
   Vec3 cp = obj->transform()->position();
   Record record;
   record.data.position = cp + Vec3{0, checkPoint->gravityScale >= 0 ? 0.6f : -0.6f, 0};
-  record.data.rotation = player && IsAlive(player) ? player->transform()->eulerAngles() : Vec3{};
+  record.data.rotation = IsAlive(player) ? player->transform()->eulerAngles() : Vec3{};
   record.data.scale = {1, checkPoint->gravityScale > 0 ? 1.0f : -1.0f, 1};
   record.data.isMoveRight = checkPoint->movingRight;
   record.data.gravityScale = checkPoint->gravityScale;
-  record.data.gameTime = player && IsAlive(player) ? player->gameTime : 0;
+  record.data.gameTime = IsAlive(player) ? player->gameTime : 0;
   record.data.hash = id;
   record.data.worldPos = cp.xy();
   Append(std::move(record));
@@ -144,7 +144,7 @@ void CheckpointManager::AddCheckPointObject(CheckPoint* checkPoint) {
 void CheckpointManager::RemoveCheckpoint() {
   if (!Enabled || checkpointCount < 2) return;
   Record& r = checkpointDataList[checkpointCount - 1];
-  if (GameObject* marker = r.marker; marker && IsAlive(marker)) {
+  if (GameObject* marker = r.marker) {
     marker->SetActive(false);
     checkpointObjects.erase(std::remove(checkpointObjects.begin(), checkpointObjects.end(), marker),
                             checkpointObjects.end());
@@ -155,7 +155,7 @@ void CheckpointManager::RemoveCheckpoint() {
 }
 
 void CheckpointManager::LoadLastCheckPoint() {
-  if (checkpointCount < 1 || !player || !IsAlive(player)) {
+  if (checkpointCount < 1 || !IsAlive(player)) {
     Debug::Log("No checkpoint to load");
     return;
   }
@@ -163,7 +163,7 @@ void CheckpointManager::LoadLastCheckPoint() {
   player->respawnWithData(r.data);
   if (!r.hasMoverData) return;
   for (std::size_t i = 0; i < moveActionArr.size() && i < r.moverData.size(); ++i)
-    if (IsAlive(dynamic_cast<Component*>(moveActionArr[i]))) moveActionArr[i]->LoadFromData(r.moverData[i]);
+    if (ISnapshotMover* m = moveActionArr[i]) m->LoadFromData(r.moverData[i]);
 }
 
 PlayerData CheckpointManager::GetLastCheckpoint() const {

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ref.h"
 #include "play/move_by_data.h"
 #include "play/player_data.h"
 
 namespace umb {
 
-class GameObject;
 class PlayerController;
 class CheckPoint;
 class ISnapshotMover;
@@ -42,8 +42,8 @@ class CheckpointManager {
   int GetCheckpointCount() const { return checkpointCount; }
 
   std::vector<PlayerData> records() const;
-  const std::vector<GameObject*>& markers() const { return checkpointObjects; }
-  const std::vector<GameObject*>& spareMarkers() const { return inactiveCheckpointObjects; }
+  const std::vector<Ref<GameObject>>& markers() const { return checkpointObjects; }
+  const std::vector<Ref<GameObject>>& spareMarkers() const { return inactiveCheckpointObjects; }
   PlayerController* Player() const { return player; }
 
  private:
@@ -57,16 +57,16 @@ class CheckpointManager {
     PlayerData data;
     bool hasMoverData = false;
     std::vector<MoveByData> moverData;  // in the order of moveActionArr
-    GameObject* marker = nullptr;
+    Ref<GameObject> marker;
   };
   void Append(Record record);
 
-  std::vector<GameObject*> checkpointObjects;
-  std::vector<GameObject*> inactiveCheckpointObjects;
+  std::vector<Ref<GameObject>> checkpointObjects;
+  std::vector<Ref<GameObject>> inactiveCheckpointObjects;
   std::vector<Record> checkpointDataList;
   int checkpointCount = 0;
-  std::vector<ISnapshotMover*> moveActionArr;
-  PlayerController* player = nullptr;
+  std::vector<Ref<ISnapshotMover>> moveActionArr;
+  Ref<PlayerController> player;
 };
 
 }  // namespace umb

@@ -12,7 +12,7 @@ void DistanceScaling::Start() {
 }
 
 void DistanceScaling::Update() {
-  if (!renderObject || !IsAlive(renderObject)) return;
+  if (!IsAlive(renderObject)) return;
   dist = (renderObject->transform()->position() - transform()->position()).Length();
   normalizedDistance = dist < minDistance ? 0 : (maxDistance != 0 ? dist / maxDistance : 0);
   scaledAmount = scalingAmount * normalizedDistance;

@@ -7,7 +7,7 @@ namespace umb {
 /// Widens a line material with distance to an object.
 class DistanceScaling : public Component {
  public:
-  GameObject* renderObject = nullptr;
+  Ref<GameObject> renderObject;
   float minDistance = 0, maxDistance = 1, scalingAmount = 0;
   /// The "_LineSize" value, mirrored into the render object's renderer.
   float lineSize = 1;

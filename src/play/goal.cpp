@@ -10,7 +10,7 @@ namespace umb {
 void Goal::OnTriggerEnter2D(Collider2D* other) {
   if (!other->gameObject()->CompareTag("Player")) return;
   PlayerController* player = PlayerController::instance;
-  if (player && IsAlive(player)) player->hitGoal(transform()->position());
+  if (NotDestroyed(player)) player->hitGoal(transform()->position());
 }
 
 }  // namespace umb

@@ -42,7 +42,7 @@ void LevelManager::OnDisable() {
   if (!_listening) return;
   _listening = false;
   DialogManager* dialogs = DialogManager::Instance();
-  if (!dialogs || !IsAlive(dialogs)) return;
+  if (!NotDestroyed(dialogs)) return;
   dialogs->OnEventDialogShow().RemoveListener(_dialogListeners[0]);
   dialogs->OnEventDialogHide().RemoveListener(_dialogListeners[1]);
   dialogs->OnEventDialogBeginHide().RemoveListener(_dialogListeners[2]);
@@ -65,7 +65,7 @@ void LevelManager::Initialize(GameObject* playerObj, MapLoader* map) {
 }
 
 void LevelManager::Update() {
-  if (!player || !IsAlive(player)) return;
+  if (!IsAlive(player)) return;
   currTime += Time::deltaTime();
   if (currTime >= minTime && player->IsInGround() && !player->transform()->parent()) {
     CheckpointManager::GetInstance().AddCheckpoint(false);
@@ -74,7 +74,7 @@ void LevelManager::Update() {
 }
 
 void LevelManager::RespawnPlayer(int enemyIndex) {
-  if (!player || !IsAlive(player)) return;
+  if (!IsAlive(player)) return;
   // One death at a time (two hazards in one step must not count twice), and none after the goal: the win
   // animation would be cut off and the next level never loaded.
   if (_respawning || player->isDead || player->_didGoal) return;
@@ -102,7 +102,7 @@ Routine LevelManager::RespawnRoutine(int enemyIndex) {
 }
 
 void LevelManager::CreateRespawnEffectAtPlayerPosition() {
-  if (!player || !IsAlive(player)) return;
+  if (!IsAlive(player)) return;
   if (GameObject* fx = Templates::Instantiate(respawnParticle)) {
     fx->transform()->setPosition(player->transform()->position());
     fx->transform()->setEulerAngles(player->transform()->eulerAngles());
@@ -112,7 +112,7 @@ void LevelManager::CreateRespawnEffectAtPlayerPosition() {
 void LevelManager::UpdateAttempTextPosition() {
   auto& checkpoints = CheckpointManager::GetInstance();
   MapLoader* map = MapLoader::instance;
-  if (!checkpoints.HasCheckpoint() || !map || !IsAlive(map)) return;
+  if (!checkpoints.HasCheckpoint() || !NotDestroyed(map)) return;
   map->UpdateAttempPosition(checkpoints.GetLastCheckpoint().position, false, 1);
 }
 

@@ -21,7 +21,7 @@ class LevelManager : public Component {
   std::string checkpointMarker = "Play/CheckpointMarker";
   float respawnDelay = 0.5f;
   IGravityTimer* gravityChanger = nullptr;
-  PlayerController* player = nullptr;
+  Ref<PlayerController> player;
   float minTime = 5;
   float currTime = 0;
 

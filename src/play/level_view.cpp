@@ -112,7 +112,7 @@ BoundsBox TilemapView::bounds() const {
 }
 
 void TilemapView::Draw(RenderContext& context) {
-  if (!map || !IsAlive(map)) return;
+  if (!IsAlive(map)) return;
   Affine2D base = map->transform()->WorldMatrix();
   Vec2 cell = map->cellSize();
   BoundsBox view = context.camera().viewBounds();

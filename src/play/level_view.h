@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/ref.h"
 #include "platform/render/renderer.h"
 
 namespace umb {
@@ -9,7 +10,7 @@ class Tilemap;
 /// Draws the wall cells of one tilemap (the level's walls), lit, so the darkness hides what no light reaches.
 class TilemapView : public Renderer {
  public:
-  Tilemap* map = nullptr;
+  Ref<Tilemap> map;
   /// Whose wall tiles to draw (AreaLook).
   int area = 0;
   BoundsBox bounds() const override;

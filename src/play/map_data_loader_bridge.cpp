@@ -23,7 +23,7 @@ std::vector<GameObject*> Objects(const std::vector<Link*>& links) {
 }  // namespace
 
 bool MapDataLoaderBridge::LoadMap(const std::string& document) {
-  if (!loader || !IsAlive(loader)) return false;
+  if (!IsAlive(loader)) return false;
   loader->SetBuilder(std::make_shared<PlayObjectBuilder>());
   // The level module keeps the walls on the default layer; in play they are what the character turns at and
   // stands on.
@@ -36,7 +36,7 @@ bool MapDataLoaderBridge::LoadMap(const std::string& document) {
 }
 
 BoundsBox MapDataLoaderBridge::GetLimitBounds() const {
-  return loader && IsAlive(loader) ? loader->GetLimitBounds() : BoundsBox{};
+  return IsAlive(loader) ? loader->GetLimitBounds() : BoundsBox{};
 }
 
 std::vector<GameObject*> MapDataLoaderBridge::GetKeys() const {

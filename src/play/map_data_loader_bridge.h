@@ -10,7 +10,7 @@ class MapDataLoader;
 /// builder and hands out the keys, doors and teleports it made, in its order.
 class MapDataLoaderBridge : public Component, public IMapDataLoader {
  public:
-  MapDataLoader* loader = nullptr;
+  Ref<MapDataLoader> loader;
   bool LoadMap(const std::string& document) override;
   BoundsBox GetLimitBounds() const override;
   std::vector<GameObject*> GetKeys() const override;

@@ -162,11 +162,39 @@ void MapLoader::OnLoadFailed() {
     default: target = GameConfig::SCENE_MAIN_MENU; break;
   }
   auto leave = [target] { SceneManager::Instance().LoadSceneNoFade(target); };
-  if (!FlowServices::ShowNotice("Level load failed!", leave)) leave();
+  if (!FlowServices::Installed().ShowNotice("Level load failed!", leave)) leave();
 }
 
 void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
   LevelView::Dress(levelObj);
+  IGravityMarker* marker = ReadLevelSetting(levelObj);
+  StartPoint* start = levelObj->GetComponentInChildren<StartPoint>(true);
+  if (!start) {
+    Debug::Log("Start point is not found");
+    return;
+  }
+  start->UpdateDirection();
+  checkPoint = start->gameObject();
+  GameObject* playerObj = PlacePlayer(*start);
+  if (!playerObj) return OnLoadFailed();
+  CreateGravityTimer(marker);
+  if (_interface) {
+    _interface->InitializeForPlayer(_player, _gravityTimer);
+    _interface->SetBlackCover(false);
+  }
+  if (LevelManager* lm = LevelManager::instance; NotDestroyed(lm)) lm->Initialize(playerObj, this);
+  else Debug::Log("Level manager is not found");
+  NumberEnemies();
+  GameObject* cam = ConfigureCamera(playerObj);
+  Vec3 startPos = start->transform()->position();
+  if (editorMode) StartTestPlay(cam, startPos);
+  else StartOpeningPan(startPos);
+  if (auto* fader = FindObjectOfType<Fader>(true)) fader->DoFadeOutLoading();
+  CollectMovers();
+  if (_setting->disableCulling) DisableCulling(levelObj);
+}
+
+IGravityMarker* MapLoader::ReadLevelSetting(GameObject* levelObj) {
   _setting = levelObj->GetComponentInChildren<LevelSetting>(true);
   if (!_setting) {
     Debug::Log("Level setting is not found; using the defaults");
@@ -177,47 +205,41 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
     _setting->gravityChanger = true;
     _setting->gravityChangeTime = 2;
   }
-  StartPoint* start = levelObj->GetComponentInChildren<StartPoint>(true);
-  if (!start) {
-    Debug::Log("Start point is not found");
-    return;
-  }
-  start->UpdateDirection();
-  checkPoint = start->gameObject();
+  return marker;
+}
 
+GameObject* MapLoader::PlacePlayer(const StartPoint& start) {
   auto& data = GlobalDataManager::Instance();
   const std::string& playerPath = data.PlayType == LevelPlayType::Normal ? playerTemplate : editorPlayerTemplate;
   GameObject* playerObj = Templates::Instantiate(playerPath);
   _player = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
   if (!_player) {
     Debug::Log("Player template is missing: " + playerPath);
-    return OnLoadFailed();
+    return nullptr;
   }
-  Vec3 startPos = start->transform()->position();
+  Vec3 startPos = start.transform()->position();
   playerObj->transform()->setPosition(startPos);
   playerObj->transform()->setEulerAngles({0, 0, 0});
-  _player->SetupMoveRight(start->movingRight);
-  _player->SetGravityScale(start->gravityScale);
+  _player->SetupMoveRight(start.movingRight);
+  _player->SetGravityScale(start.gravityScale);
+  if (attemptText)
+    attemptText->transform()->setPosition(startPos + Vec3{0, start.gravityScale >= 0 ? 0.64f : -0.64f, 0});
+  return playerObj;
+}
 
-  if (attemptText) attemptText->transform()->setPosition(startPos + Vec3{0, start->gravityScale >= 0 ? 0.64f : -0.64f, 0});
-
-  if (_setting->gravityChanger && _setting->gravityChangeTime > 0) {
-    if (auto& factory = TimerFactory()) {
-      _gravityTimer = factory(gameObject(), _setting->gravityChangeTime, _player);
-      if (_gravityTimer) _gravityTimer->SetTimerEnabled(false);
-      if (marker && _gravityTimer) marker->SetGravity(_gravityTimer, _player);
-    } else {
-      Debug::Log("Gravity timer: not connected");
-    }
+void MapLoader::CreateGravityTimer(IGravityMarker* marker) {
+  if (!_setting->gravityChanger || _setting->gravityChangeTime <= 0) return;
+  auto& factory = TimerFactory();
+  if (!factory) {
+    Debug::Log("Gravity timer: not connected");
+    return;
   }
-  if (_interface) {
-    _interface->InitializeForPlayer(_player, _gravityTimer);
-    _interface->SetBlackCover(false);
-  }
+  _gravityTimer = factory(gameObject(), _setting->gravityChangeTime, _player);
+  if (_gravityTimer) _gravityTimer->SetTimerEnabled(false);
+  if (marker && _gravityTimer) marker->SetGravity(_gravityTimer, _player);
+}
 
-  if (LevelManager* lm = LevelManager::instance; lm && IsAlive(lm)) lm->Initialize(playerObj, this);
-  else Debug::Log("Level manager is not found");
-
+void MapLoader::NumberEnemies() {
   int enemies = 0;
   std::vector<IEnemyIndexed*> all = FindObjectsOfType<IEnemyIndexed>(true);
   for (IEnemyIndexed* e : all)
@@ -225,7 +247,9 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
   int exploding = 0;
   for (IEnemyIndexed* e : all)
     if (e->IsExploding()) e->SetIndex(enemies + 1 + exploding++);
+}
 
+GameObject* MapLoader::ConfigureCamera(GameObject* playerObj) {
   GameObject* cam = RenderBridge::MainCamera();
   SmoothFollowCamera2D* follow = cam ? cam->GetComponent<SmoothFollowCamera2D>() : nullptr;
   if (cam) RenderBridge::SetOrthographicSize(cam, _setting->cameraSize);
@@ -238,73 +262,75 @@ void MapLoader::InitializeLevel(GameObject* levelObj, bool editorMode) {
     follow->SetLevelBoundKill(_setting->killOnOutOfLeft, _setting->killOnOutOfRight, _setting->killOnOutOfTop,
                               _setting->killOnOutOfBottom);
   }
+  return cam;
+}
 
-  if (editorMode) {
-    if (cam) {
-      Vec3 c = cam->transform()->position();
-      cam->transform()->setPosition({startPos.x, startPos.y, c.z});
-    }
-    PlayerController* player = _player;
-    IPlayInterface* ui = _interface;
-    IGravityTimer* timer = _gravityTimer;
-    Engine::Instance().RunAtEndOfFrame([player, ui, timer] {
-      if (!IsAlive(player)) return;
-      player->PlayerEnable();
-      if (ui) {
-        ui->SetVisible(true);
-        ui->DoAnimFadeIn();
-      }
-      if (timer) timer->SetTimerEnabled(true);
-      // Without a pan, movers waiting for its end start with the test play.
-      PlayEvents::cameraDone().Invoke();
-    });
-  } else {
-    CameraMoveStart* pan = FindObjectOfType<CameraMoveStart>();
-    if (!pan) {
-      GameObject* panObj = GameObject::Create("CameraMoveStart");
-      GameObject* from = GameObject::Create("start", panObj->transform());
-      GameObject* to = GameObject::Create("end", panObj->transform());
-      Goal* goal = FindObjectOfType<Goal>();
-      from->transform()->setPosition(goal ? goal->transform()->position() : Vec3{0, 0, 0});
-      to->transform()->setPosition(startPos);
-      pan = panObj->AddComponent<CameraMoveStart>();
-    }
-    pan->StartCameraMove(_setting->levelBounds);
+void MapLoader::StartTestPlay(GameObject* cam, Vec3 startPos) {
+  if (cam) {
+    Vec3 c = cam->transform()->position();
+    cam->transform()->setPosition({startPos.x, startPos.y, c.z});
   }
+  // Any of them may be gone by the end of the frame (a scene change): each is looked at again then.
+  Engine::Instance().RunAtEndOfFrame([player = _player, ui = _interface, timer = _gravityTimer] {
+    if (!IsAlive(player)) return;
+    player->PlayerEnable();
+    if (IPlayInterface* i = ui.Get()) {
+      i->SetVisible(true);
+      i->DoAnimFadeIn();
+    }
+    if (IGravityTimer* t = timer.Get()) t->SetTimerEnabled(true);
+    // Without a pan, movers waiting for its end start with the test play.
+    PlayEvents::cameraDone().Invoke();
+  });
+}
 
-  if (auto* fader = FindObjectOfType<Fader>(true)) fader->DoFadeOutLoading();
+void MapLoader::StartOpeningPan(Vec3 startPos) {
+  CameraMoveStart* pan = FindObjectOfType<CameraMoveStart>();
+  if (!pan) {
+    GameObject* panObj = GameObject::Create("CameraMoveStart");
+    GameObject* from = GameObject::Create("start", panObj->transform());
+    GameObject* to = GameObject::Create("end", panObj->transform());
+    Goal* goal = FindObjectOfType<Goal>();
+    from->transform()->setPosition(goal ? goal->transform()->position() : Vec3{0, 0, 0});
+    to->transform()->setPosition(startPos);
+    pan = panObj->AddComponent<CameraMoveStart>();
+  }
+  pan->StartCameraMove(_setting->levelBounds);
+}
 
+void MapLoader::CollectMovers() {
   _moveList.clear();
   for (IPausableMover* m : FindObjectsOfType<IPausableMover>(true))
-    if (!m->IsDoorMover()) _moveList.push_back(m);
+    if (!m->IsDoorMover()) _moveList.emplace_back(m);
+}
 
-  if (_setting->disableCulling)
-    for (ICullingComponent* c : levelObj->GetComponentsInChildren<ICullingComponent>(true))
-      if (auto* comp = dynamic_cast<Component*>(c)) {
-        comp->setEnabled(false);
-        Destroy(comp);
-      }
+void MapLoader::DisableCulling(GameObject* levelObj) {
+  for (ICullingComponent* c : levelObj->GetComponentsInChildren<ICullingComponent>(true))
+    if (auto* comp = dynamic_cast<Component*>(c)) {
+      comp->setEnabled(false);
+      Destroy(comp);
+    }
 }
 
 void MapLoader::UpdateAttemptCount(int count) {
   _attemptString = "ATTEMPT " + std::to_string(count);
-  if (attemptText && IsAlive(attemptText)) LevelView::SetAttemptText(attemptText, _attemptString);
+  if (IsAlive(attemptText)) LevelView::SetAttemptText(attemptText, _attemptString);
 }
 
 void MapLoader::UpdateAttempPosition(Vec3 position, bool /*useOffset*/, float /*gravityScale*/) {
-  if (attemptText && IsAlive(attemptText)) attemptText->transform()->setPosition(position);
+  if (IsAlive(attemptText)) attemptText->transform()->setPosition(position);
 }
 
 void MapLoader::OnDoorOpenStarted() {
-  if (!instance || !IsAlive(instance)) return;
-  for (IPausableMover* m : instance->_moveList)
-    if (IsAlive(dynamic_cast<Component*>(m))) m->Pause();
+  if (!NotDestroyed(instance)) return;
+  for (const Ref<IPausableMover>& m : instance->_moveList)
+    if (IsAlive(m)) m->Pause();
 }
 
 void MapLoader::OnDoorOpenEnded() {
-  if (!instance || !IsAlive(instance)) return;
-  for (IPausableMover* m : instance->_moveList)
-    if (IsAlive(dynamic_cast<Component*>(m))) m->Resume();
+  if (!NotDestroyed(instance)) return;
+  for (const Ref<IPausableMover>& m : instance->_moveList)
+    if (IsAlive(m)) m->Resume();
 }
 
 }  // namespace umb

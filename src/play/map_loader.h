@@ -12,8 +12,10 @@ namespace umb {
 class LevelSetting;
 class IPausableMover;
 class IPlayInterface;
+class IGravityMarker;
 class IGravityTimer;
 class PlayerController;
+class StartPoint;
 
 /// Builds the level of the play request: a built-in template or a document level, the player at the start
 /// point, the attempt text, the interface, the camera set-up and the level-start pan.
@@ -26,10 +28,10 @@ class MapLoader : public Component, public IAttemptCounterView {
   std::string editorPlayerTemplate = "Play/PlayerEditor";
   std::string attemptTextTemplate = "Play/AttemptText";
   /// The current checkpoint object (the start point at first).
-  GameObject* checkPoint = nullptr;
-  GameObject* attemptText = nullptr;
+  Ref<GameObject> checkPoint;
+  Ref<GameObject> attemptText;
   LevelSetting* _setting = nullptr;
-  std::vector<IPausableMover*> _moveList;
+  std::vector<Ref<IPausableMover>> _moveList;
 
   /// Makes the level's gravity timer on `host` (the gravity objects connect it); unset: no timer, logged.
   using GravityTimerFactory = std::function<IGravityTimer*(GameObject* host, float changeTime, PlayerController* player)>;
@@ -57,12 +59,26 @@ class MapLoader : public Component, public IAttemptCounterView {
   void LoadDocumentLevel();
   void LoadTemplateLevel(int level);
   void OnLoadFailed();
+  // The steps of InitializeLevel, in their order.
+  IGravityMarker* ReadLevelSetting(GameObject* levelObj);
+  /// The player at the start, facing its way; null when the player template is missing.
+  GameObject* PlacePlayer(const StartPoint& start);
+  void CreateGravityTimer(IGravityMarker* marker);
+  /// Indices for the death reports: the plain enemies first, the exploding ones after a gap.
+  void NumberEnemies();
+  GameObject* ConfigureCamera(GameObject* playerObj);
+  /// An editor test play has no pan: the camera starts on the player, who is released at the frame's end.
+  void StartTestPlay(GameObject* cam, Vec3 startPos);
+  /// The pan from the goal to the start (made when the level brings none).
+  void StartOpeningPan(Vec3 startPos);
+  void CollectMovers();
+  void DisableCulling(GameObject* levelObj);
 
   std::string _attemptString;
-  GameObject* _levelObject = nullptr;
-  PlayerController* _player = nullptr;
-  IPlayInterface* _interface = nullptr;
-  IGravityTimer* _gravityTimer = nullptr;
+  Ref<GameObject> _levelObject;
+  Ref<PlayerController> _player;
+  Ref<IPlayInterface> _interface;
+  Ref<IGravityTimer> _gravityTimer;
   bool _loadFailed = false;
 };
 

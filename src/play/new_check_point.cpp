@@ -1,7 +1,5 @@
 #include "play/new_check_point.h"
 
-#include <cmath>
-
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
@@ -18,18 +16,7 @@ void NewCheckPoint::Start() {
   ResetGlow();
 }
 
-void NewCheckPoint::UpdateDirection() {
-  float a = -transform()->eulerAngles().z * kDeg2Rad;
-  float x = std::cos(a) - std::sin(a) * -1.0f;
-  float y = std::sin(a) + std::cos(a) * -1.0f;
-  Vec3 s = transform()->lossyScale();
-  if (s.x < 0) x = -x;
-  if (s.y < 0) y = -y;
-  if (std::fabs(x) < 1e-4f) x = 0;
-  if (std::fabs(y) < 1e-4f) y = 0;
-  movingRight = x >= 0;
-  gravityScale = y <= 0 ? 1.0f : -1.0f;
-}
+void NewCheckPoint::UpdateDirection() { DirectionFromTurn(); }
 
 bool NewCheckPoint::CanAddCheckpoint(GameObject* obj) {
   auto* player = obj ? obj->GetComponent<PlayerController>() : nullptr;
@@ -51,7 +38,7 @@ void NewCheckPoint::DoActionTriggerPlayer(GameObject* obj) {
   if (added || !obj || !obj->CompareTag("Player")) return;
   OnTriggerPlayer(obj);
   if (!CanAddCheckpoint(obj)) return;
-  if (MapLoader* map = MapLoader::instance; map && IsAlive(map) && map->checkPoint && IsAlive(map->checkPoint) &&
+  if (MapLoader* map = MapLoader::instance; NotDestroyed(map) && IsAlive(map->checkPoint) &&
                                              map->checkPoint != gameObject())
     if (auto* previous = map->checkPoint->GetComponent<NewCheckPoint>()) previous->HideGlow();
   if (!_glowed) {
@@ -82,7 +69,7 @@ void NewCheckPoint::OnTriggerExit2D(Collider2D* other) {
 
 void NewCheckPoint::SetGlowAlpha(float a) {
   _glowAlpha = a;
-  if (_glowRenderer && IsAlive(_glowRenderer)) {
+  if (IsAlive(_glowRenderer)) {
     _glowRenderer->SetActive(a > 0.001f);
     LevelView::SetSpriteAlpha(_glowRenderer, a);
   }

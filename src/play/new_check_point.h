@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/ref.h"
 #include "platform/tween/tween.h"
 #include "play/check_point.h"
 
@@ -9,7 +10,7 @@ namespace umb {
 class NewCheckPoint : public CheckPoint {
  public:
   /// The glow renderer's object (its alpha is animated through the glow setter).
-  GameObject* _glowRenderer = nullptr;
+  Ref<GameObject> _glowRenderer;
   float _glowTime = 1;
   bool _rememberLastState = true;
   bool RememberLastState() const { return _rememberLastState; }

@@ -35,7 +35,7 @@ void ParallaxingBackground::Update() {
   RenderBridge::SetTextureOffset(gameObject(), textureOffset);
   Vec3 p = transform()->position();
   p.z = startPosition.z - Repeat(t * scrollSpeed, tileSizeZ);
-  if (cameraTransform && IsAlive(cameraTransform->gameObject())) {
+  if (IsAlive(cameraTransform)) {
     Vec3 c = cameraTransform->position();
     p.x = c.x;
     p.y = c.y;

@@ -19,7 +19,7 @@ class ParallaxingBackground : public Component {
   void OnDisable() override;
 
  private:
-  Transform* cameraTransform = nullptr;
+  Ref<Transform> cameraTransform;
 };
 
 }  // namespace umb

@@ -40,7 +40,7 @@ float ShrinkToward0(float v, float step) {
 
 StatTracker* PlayerController::Tracker() const {
   LevelManager* lm = LevelManager::instance;
-  return lm && IsAlive(lm) ? lm->Tracker() : nullptr;
+  return NotDestroyed(lm) ? lm->Tracker() : nullptr;
 }
 
 void PlayerController::Awake() {
@@ -361,7 +361,7 @@ void PlayerController::dead(int enemyIndex) {
   ShowGlow(false);
   if (StatTracker* tracker = Tracker()) deadCount = tracker->TrackPlayerDie(enemyIndex, deadCount, gameTime, levelTime);
   MapLoader* map = MapLoader::instance;
-  if (map && IsAlive(map) && map->Interface()) map->Interface()->DoBlink();
+  if (NotDestroyed(map) && map->Interface()) map->Interface()->DoBlink();
 }
 
 void PlayerController::respawnWithData(const PlayerData& data) {

@@ -8,7 +8,7 @@ namespace umb {
 
 ParticlesActivator* PoolEffect::CreateEffect(Vec3 position) {
   // Copies destroyed with their scene leave the pool.
-  std::erase_if(_poolList, [](ParticlesActivator* p) { return !IsAlive(p); });
+  std::erase_if(_poolList, [](const Ref<ParticlesActivator>& p) { return !IsAlive(p); });
   ParticlesActivator* effect = nullptr;
   for (ParticlesActivator* p : _poolList)
     if (p->IsFinished()) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/math_types.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -19,7 +20,7 @@ class PoolEffect {
 
  private:
   std::string _template;
-  std::vector<ParticlesActivator*> _poolList;
+  std::vector<Ref<ParticlesActivator>> _poolList;
 };
 
 }  // namespace umb

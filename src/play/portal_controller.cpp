@@ -21,7 +21,7 @@ void PortalController::OnTriggerEnter2D(Collider2D* other) {
   // An unpaired teleport leads nowhere: without a partner it would throw the player to the world origin.
   if (!paired) return;
   PlayerController* player = PlayerController::instance;
-  if (!player || !IsAlive(player)) return;
+  if (!NotDestroyed(player)) return;
   // The character comes out of a teleport inside the partner's area: that is an arrival, not an entry, or
   // the two would throw it back and forth for ever.
   Vec3 here = transform()->position();

@@ -9,7 +9,7 @@
 namespace umb {
 
 SceneObjectManager* SceneObjectManager::Instance() {
-  if (_instance && IsAlive(_instance)) return _instance;
+  if (NotDestroyed(_instance)) return _instance;
   _instance = nullptr;
   if (auto* found = FindObjectOfType<SceneObjectManager>(true)) return _instance = found;
   // Objects register from OnEnable, which may run before the scene's own registry object exists.
@@ -18,11 +18,11 @@ SceneObjectManager* SceneObjectManager::Instance() {
 }
 
 SceneObjectManager* SceneObjectManager::Existing() {
-  return _instance && IsAlive(_instance) ? _instance : nullptr;
+  return NotDestroyed(_instance) ? _instance : nullptr;
 }
 
 void SceneObjectManager::Awake() {
-  if (_instance && _instance != this && IsAlive(_instance)) {
+  if (_instance != this && NotDestroyed(_instance)) {
     Destroy(gameObject());
     return;
   }

@@ -89,8 +89,8 @@ void SmoothFollowCamera2D::SetLevelBoundKill(bool killLeft, bool killRight, bool
 }
 
 void SmoothFollowCamera2D::FixedUpdate() {
-  if (!_havePlayer || !_player || !IsAlive(_player)) return;
-  PlayerController* pc = _playerController && IsAlive(_playerController) ? _playerController : nullptr;
+  if (!_havePlayer || !IsAlive(_player)) return;
+  PlayerController* pc = IsAlive(_playerController) ? _playerController : nullptr;
   Vec3 offset = cameraOffset;
   if (pc && pc->getGravityScale() < 0) offset.y = -offset.y;
   Vec3 followed = _player->transform()->position();
@@ -103,7 +103,7 @@ void SmoothFollowCamera2D::FixedUpdate() {
 
   // Only the player leaves the level (a door in focus never does), and only while bounds are known.
   if (!_hasBounds || !pc || pc->gameObject() != _player) return;
-  LevelManager* lm = LevelManager::instance && IsAlive(LevelManager::instance) ? LevelManager::instance : nullptr;
+  LevelManager* lm = NotDestroyed(LevelManager::instance) ? LevelManager::instance : nullptr;
   Transform* t = _player->transform();
   auto kill = [&](int cause, Vec3 corrected) {
     if (lm) lm->RespawnPlayer(cause);

@@ -52,8 +52,8 @@ class SmoothFollowCamera2D : public Component {
 
  private:
   float _minX = -1e9f, _maxX = 1e9f, _minY = -1e9f, _maxY = 1e9f;
-  GameObject* _player = nullptr;
-  PlayerController* _playerController = nullptr;
+  Ref<GameObject> _player;
+  Ref<PlayerController> _playerController;
   Vec3 _velocity;
   Vec3 _lastTargetPosition;
   bool _havePlayer = false;

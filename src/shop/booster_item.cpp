@@ -21,7 +21,7 @@ void BoosterItem::setInfoText(const std::string& text) {
 }
 
 BoosterItem* BoosterItem::AddTo(GameObject* button) {
-  if (!IsAlive(button)) return nullptr;
+  if (!NotDestroyed(button)) return nullptr;
   auto* badge = button->AddComponent<BoosterItem>();
   GameObject* dot = UiBuilder::Rect("Dot", button->transform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {26, 26});
   UiBuilder::AddImage(dot, UiStyle::Circle(), UiStyle::kAccentBad);

@@ -10,8 +10,8 @@ class Text;
 /// The badge on an in-level item button: a dot and a one-character mark.
 class BoosterItem : public Component {
  public:
-  GameObject* dotObject = nullptr;
-  Text* infoText = nullptr;
+  Ref<GameObject> dotObject;
+  Ref<Text> infoText;
 
   void setDotEnabled(bool enabled);
   /// The mark reads "?" (the flag is not looked at).

@@ -75,10 +75,9 @@ void BuyItemDialogController::OnFreeButtonTouched() {
   _waitingForVideo = true;
   // The back key belongs to the video while it plays; the dialog must stay for its result.
   CanDismiss = false;
-  GameObject* self = gameObject();
-  ads._rewardAdCallback = [this, self](bool rewarded) {
-    if (IsAlive(self)) {
-      OnVideoResult(rewarded);
+  ads._rewardAdCallback = [self = Ref(this)](bool rewarded) {
+    if (BuyItemDialogController* dialog = self.Get(); dialog && !dialog->gameObject()->isDestroyed()) {
+      dialog->OnVideoResult(rewarded);
     } else {
       AdManager::getInstance()._rewardAdCallback = nullptr;
     }

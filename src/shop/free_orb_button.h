@@ -15,7 +15,7 @@ class FreeOrbButton : public Component {
  public:
   Text* priceText = nullptr;
   Text* amountText = nullptr;
-  GameObject* background = nullptr;
+  Ref<GameObject> background;
   /// The plate behind the price text (optional): bright while a video is free, dim while it waits.
   Image* priceBackground = nullptr;
 

@@ -163,7 +163,7 @@ void ShopDialog::Animate(bool showing) {
   float lastDelay = 0;
   int step = 0;
   for (GameObject* e : entries) {
-    if (!IsAlive(e) || !e->activeSelf()) continue;  // an inactive entry takes no delay step
+    if (!NotDestroyed(e) || !e->activeSelf()) continue;  // an inactive entry takes no delay step
     lastDelay = step++ * kStepDelay;
     slide(e, -kSlideDistance, lastDelay);
   }
@@ -223,11 +223,10 @@ void ShopDialog::OnButtonFreeTouched() {
   }
   _waitingForVideo = true;
   CanDismiss = false;  // the back key belongs to the video while it plays
-  GameObject* self = gameObject();
   std::string scene = _sceneName;
-  ads._rewardAdCallback = [this, self, scene](bool rewarded) {
-    if (IsAlive(self)) {
-      OnVideoResult(rewarded);
+  ads._rewardAdCallback = [self = Ref(this), scene](bool rewarded) {
+    if (ShopDialog* shop = self.Get(); shop && !shop->gameObject()->isDestroyed()) {
+      shop->OnVideoResult(rewarded);
       return;
     }
     Debug::Log(std::string("ShopDialog:onRewardAdCallback: ") + (rewarded ? "True" : "False"));

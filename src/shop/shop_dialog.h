@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/math_types.h"
+#include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"
 #include "ui/dialogs/dialog.h"
@@ -43,11 +44,11 @@ class ShopDialog : public Dialog {
   std::vector<GameObject*> Entries() const;
 
   // Parts of the template.
-  FreeOrbButton* _buttonFree = nullptr;
-  GameObject* _title = nullptr;
-  Button* _backBtn = nullptr;
+  Ref<FreeOrbButton> _buttonFree;
+  Ref<GameObject> _title;
+  Ref<Button> _backBtn;
   Text* _orbCountLabel = nullptr;
-  GameObject* _panel = nullptr;
+  Ref<GameObject> _panel;
 
   void Start() override;
   void OnDestroy() override;
@@ -56,7 +57,7 @@ class ShopDialog : public Dialog {
 
  private:
   struct Slide {
-    GameObject* object;
+    Ref<GameObject> object;
     Vec2 home;
   };
   void OnVideoResult(bool rewarded);

@@ -9,24 +9,26 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
+#include "support/fake_services.h"
 
 namespace umb::test {
 
-/// A fresh progress store, a headless engine with the placeholder scenes, starting in the main menu.
+/// A fresh progress store, a headless engine with the placeholder scenes, starting in the main menu; the scene
+/// flow is installed with `flow`, which connects nothing until a test gives it a function.
 class EngineFixture : public ProgressFixture {
  protected:
   void SetUp() override {
     ProgressFixture::SetUp();
     Engine::Instance().ResetWorld();
     Scenes::Clear();
-    FlowServices::DisconnectAll();
+    InstallSceneFlow(flow);
     RegisterPlaceholderScenes();
     ASSERT_TRUE(Scenes::LoadImmediate("_00_MenuScene"));
   }
   void TearDown() override {
     Engine::Instance().ResetWorld();
     Scenes::Clear();
-    FlowServices::DisconnectAll();
+    UninstallSceneFlow();
     ProgressFixture::TearDown();
   }
   void Frame() { Engine::Instance().Step(1.0f / 60.0f); }
@@ -41,6 +43,8 @@ class EngineFixture : public ProgressFixture {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+
+  FakeFlowServices flow;
 };
 
 }  // namespace umb::test

@@ -23,7 +23,7 @@ class SceneFlowTest : public test::EngineFixture {
 
 TEST_F(SceneFlowTest, FadeCoversLoadsKeepsItselfAndUncovers) {
   Time::setTimeScale(0);  // a paused game: the fade still runs and the pause does not survive
-  Fader* fader = SceneManager::Instance().loadScene("Level_zSelect", 4.0f, true);
+  Ref<Fader> fader = SceneManager::Instance().loadScene("Level_zSelect", 4.0f, true);
   ASSERT_TRUE(fader);
   EXPECT_EQ(fader->gameObject()->name(), "Fader");
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -56,7 +56,7 @@ TEST_F(SceneFlowTest, EachInterfacePassAdvancesTheFade) {
 
 TEST_F(SceneFlowTest, HeldFadeWaitsForDoFadeOutLoading) {
   Scenes::Register("Held", [] {});  // a scene that never says it is ready
-  Fader* fader = SceneManager::Instance().loadScene("Held", 2.0f, false);
+  Ref<Fader> fader = SceneManager::Instance().loadScene("Held", 2.0f, false);
   fader->DoFadeOutLoading();  // too early: must not uncover before the load
   ASSERT_TRUE(RunUntil([&] { return SceneIs("Held"); }));
   Frames(120);
@@ -84,8 +84,8 @@ TEST_F(SceneFlowTest, UnknownScenesAreRefusedWithoutCoveringTheScreen) {
 TEST_F(SceneFlowTest, PlayRequests) {
   int hidden = 0;
   std::vector<std::string> analytics;
-  FlowServices::ConnectHideAllDialogs([&] { ++hidden; });
-  FlowServices::ConnectAnalyticsScene([&](const std::string& s) { analytics.push_back(s); });
+  flow.hideAllDialogs = [&] { ++hidden; };
+  flow.analyticsScene = [&](const std::string& s) { analytics.push_back(s); };
   auto& data = GlobalDataManager::Instance();
 
   // A built-in level: through the fade, held until the play scene is ready (the placeholder says so).
@@ -94,7 +94,7 @@ TEST_F(SceneFlowTest, PlayRequests) {
   SceneManager::Instance().loadCurrentLevel();
   EXPECT_EQ(data.PlayType, LevelPlayType::Normal);
   EXPECT_TRUE(data.CurrentMapData.empty());
-  Fader* fader = CurrentFader();
+  Ref<Fader> fader = CurrentFader();
   ASSERT_TRUE(fader);
   EXPECT_FALSE(fader->autoStart);
   ASSERT_TRUE(RunUntil([&] { return SceneIs("Level_Scene"); }));
@@ -104,10 +104,10 @@ TEST_F(SceneFlowTest, PlayRequests) {
   EXPECT_FALSE(data.DoPlayEditingLevel());  // no level storage connected: nothing happens
   EXPECT_EQ(UserDefault::getCurrentLevel(), 7);
   std::vector<std::string> reads;
-  FlowServices::ConnectReadLevelFile([&](const std::string& name) {
+  flow.readLevelFile = [&](const std::string& name) {
     reads.push_back(name);
     return name == "edit-1" ? std::string("{\"doc\":1}") : std::string();
-  });
+  };
   UserDefault::SetCurrentEditLevelId("edit-1");
   Scenes::LoadImmediate("EditorScene1");
   ASSERT_TRUE(data.DoPlayEditingLevel());
@@ -124,10 +124,10 @@ TEST_F(SceneFlowTest, PlayRequests) {
   EXPECT_EQ(data.CurrentLevelDiff, 2.5f);
   std::function<void()> closeNotice;
   std::string notice;
-  FlowServices::ConnectShowNotice([&](const std::string& m, std::function<void()> onHidden) {
+  flow.showNotice = [&](const std::string& m, std::function<void()> onHidden) {
     notice = m;
     closeNotice = std::move(onHidden);
-  });
+  };
   ASSERT_TRUE(RunUntil([&] { return !CurrentFader(); }));
   data.ResetCurrentLevel();
   EXPECT_EQ(notice, "Level error! Please try again later!");

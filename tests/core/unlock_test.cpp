@@ -70,7 +70,7 @@ TEST_F(UnlockTest, DoorAreaOpensAtLevelFifteenOnce) {
   EXPECT_EQ(CountLines(kNotice), 1);
 
   std::vector<std::string> toasts;
-  FlowServices::ConnectToast([&](const std::string& m) { toasts.push_back(m); });
+  flow.toast = [&](const std::string& m) { toasts.push_back(m); };
   U::setAreaUnlock(5, false);
   sm.CheckUnlockAreaByCondition(40);
   EXPECT_EQ(toasts, std::vector<std::string>{kNotice});

@@ -13,7 +13,6 @@
 #include "platform/ads/video_presenter.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
-#include "platform/locator/platform_services.h"
 
 namespace umb {
 namespace {
@@ -35,7 +34,6 @@ class DataManagerSchedule : public test::ProgressFixture {
   void SetUp() override {
     ProgressFixture::SetUp();
     Engine::Instance().ResetWorld();
-    PlatformServices::Uninstall();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
     UnitVideoClient::Reset();
@@ -62,7 +60,7 @@ class DataManagerSchedule : public test::ProgressFixture {
 
 TEST_F(DataManagerSchedule, AfterAnUnwatchedVideoTheNetworksLoadAtTheFirstCheckMoreThanThreeAndAHalfSecondsLater) {
   Time::setTimeScale(0);  // the schedule keeps going while a dialog pauses the game
-  DataManager::Create();
+  DataManager::Create(nullptr);
   Engine::Instance().Step(0.1f);  // the defaults are applied and the first check runs: the networks load at once
   AdManager& ads = AdManager::getInstance();
   ASSERT_TRUE(ads.isInitialized());

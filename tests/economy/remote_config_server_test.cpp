@@ -16,7 +16,6 @@
 #include "persistence/progress_fixture.h"
 #include "platform/backend/make_backend.h"
 #include "platform/engine/engine.h"
-#include "platform/locator/platform_services.h"
 #include "platform_files/temp_dir.h"
 #include "server/umb_server.h"
 #include "services/review/review_dialog.h"
@@ -32,7 +31,6 @@ class RemoteConfigServer : public test::ProgressFixture {
     Engine::Instance().ResetWorld();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
-    PlatformServices::Uninstall();
     ReviewDialog::LEVEL_TO_SHOW = 7;  // the prompt's own defaults
     ReviewDialog::LEVEL_SHOW_INCREASE = 10;
   }
@@ -48,7 +46,7 @@ class RemoteConfigServer : public test::ProgressFixture {
   }
   void TearDown() override {
     Engine::Instance().ResetWorld();
-    PlatformServices::Uninstall();
+    backend.reset();
     server.reset();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
@@ -56,9 +54,7 @@ class RemoteConfigServer : public test::ProgressFixture {
     ReviewDialog::LEVEL_SHOW_INCREASE = 10;
     ProgressFixture::TearDown();
   }
-  void ConnectGame(const std::string& url) {
-    PlatformServices::Install(MakeBackend(url, _clientDir.path().string()), nullptr);
-  }
+  void ConnectGame(const std::string& url) { backend = MakeBackend(url, _clientDir.path().string()); }
   /// Runs frames until the manager has handed the values out (bounded in real time).
   static bool RunUntilApplied(DataManager* dm) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -70,6 +66,7 @@ class RemoteConfigServer : public test::ProgressFixture {
   }
 
   std::unique_ptr<UmbServer> server;
+  std::shared_ptr<Backend> backend;  // the game's client of it
 
  private:
   test::TempDir _serverDir;
@@ -85,7 +82,7 @@ TEST_F(RemoteConfigServer, ServerValuesReachEachConsumerOnceTheFetchHasEnded) {
                                             R"("network_b":{"app_id":"b","reward_id":"p"},"priority":"network_b",)"
                                             R"("preload_ad_time":4})");
   ConnectGame(server->Url());
-  DataManager* dm = DataManager::Create();
+  DataManager* dm = DataManager::Create(backend.get());
   // Before the fetch has ended the built-in timing applies and nothing is sold.
   EXPECT_EQ(ReviewDialog::LEVEL_SHOW_INCREASE, 10);
   EXPECT_FALSE(ShopManager::getInstance().getCheckpointItemPrice());
@@ -117,7 +114,7 @@ TEST_F(RemoteConfigServer, AServerThatCannotBeReachedLeavesTheBuiltInDefaults) {
   ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
   ::close(fd);
   ConnectGame("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
-  DataManager* dm = DataManager::Create();
+  DataManager* dm = DataManager::Create(backend.get());
   ASSERT_TRUE(RunUntilApplied(dm));
   EXPECT_EQ(ReviewDialog::LEVEL_TO_SHOW, 7);
   EXPECT_EQ(ReviewDialog::LEVEL_SHOW_INCREASE, 10);

@@ -6,7 +6,6 @@
 #include "economy/shop_manager.h"
 #include "persistence/progress_fixture.h"
 #include "platform/engine/engine.h"
-#include "platform/locator/platform_services.h"
 #include "services/review/review_dialog.h"
 
 namespace umb {
@@ -18,7 +17,6 @@ class ShopTest : public test::ProgressFixture {
     ProgressFixture::SetUp();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
-    PlatformServices::Uninstall();
     Engine::Instance().ResetWorld();
   }
   void TearDown() override {
@@ -50,7 +48,7 @@ TEST_F(ShopTest, PricesOnlyOnceConfiguredAndGrantFollowsShopInfo) {
 TEST_F(ShopTest, WithoutAServerTheBuiltInDefaultsApply) {
   ReviewDialog::LEVEL_TO_SHOW = -1;
   ReviewDialog::LEVEL_SHOW_INCREASE = -1;
-  DataManager* dm = DataManager::Create();
+  DataManager* dm = DataManager::Create(nullptr);
   ReviewDialog::LEVEL_TO_SHOW = 7;  // the prompt's own defaults, untouched without a fetch
   ReviewDialog::LEVEL_SHOW_INCREASE = 10;
   Engine::Instance().Step(1.0f / 60);

@@ -9,6 +9,7 @@
 #include "core/game_config.h"
 #include "core/global_data_manager.h"
 #include "editor/core/editor_history.h"
+#include "editor/core/editor_look.h"
 #include "editor/core/editor_manager.h"
 #include "editor/core/level_file_store.h"
 #include "editor/palette/tile_item_object.h"
@@ -46,10 +47,12 @@
 #include "play/motion/motion_templates.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
+#include "support/fake_services.h"
 #include "support/ui_touch.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/dialog_flow_services.h"
 #include "ui/dialogs/dialog_templates.h"
 
 namespace umb::test {
@@ -81,15 +84,17 @@ class EditorFixture : public ::testing::Test {
     Screen::SetSize(1280, 720);
     Scenes::Clear();
     Templates::Clear();
-    FlowServices::DisconnectAll();
+    flow.rest = &_dialogs;
+    // The editor's test play reads its level file as the game's flow does.
+    flow.readLevelFile = [](const std::string& name) { return UploadManager::ReadFile(name); };
+    InstallSceneFlow(flow);
     RegisterDialogTemplates();
     AudioManager::RegisterTemplate();
     RegisterPlayTemplates();
     RegisterObjectTemplates();
     RegisterMotionTemplates();
     LevelTemplates::Register();
-    InstallEditor();
-    FlowServices::ConnectReadLevelFile([](const std::string& name) { return UploadManager::ReadFile(name); });
+    InstallEditor(_look);
     EditorHistory::Instance().Clear();
     Time::setTimeScale(1);
   }
@@ -100,8 +105,8 @@ class EditorFixture : public ::testing::Test {
     TweenManager::Instance().KillAll();
     Scenes::Clear();
     Templates::Clear();
-    FlowServices::DisconnectAll();
-    LevelFileStore::Connect(nullptr);
+    UninstallSceneFlow();
+    UninstallEditor();
     Debug::RemoveListener(_listener);
     UserDefault::Close();
   }
@@ -207,8 +212,12 @@ class EditorFixture : public ::testing::Test {
   std::unique_ptr<DataFolder> _folder;
   InputSystem* _input = nullptr;
   std::vector<std::string> lines;
+  /// The scene flow: the real dialogs, the level files of the game's level file manager.
+  FakeFlowServices flow;
 
  private:
+  DialogFlowServices _dialogs;
+  EditorLook _look;  // the editor's own plain look; the menus' look is the app's
   Debug::ListenerId _listener = 0;
 };
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "level/canonical_json.h"
 #include "level/encode_utils.h"
 #include "level/level_digest.h"
 #include "level/tile_data.h"
 #include "level/tile_map_text.h"
+#include "platform/json/canonical_json.h"
 #include "sample_level.h"
 
 namespace umb {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "level/canonical_json.h"
 #include "level/tile_object_model.h"
+#include "platform/json/canonical_json.h"
 
 namespace umb {
 namespace {

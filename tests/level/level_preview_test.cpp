@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "level/canonical_json.h"
 #include "level/level_document_codec.h"
 #include "level/level_preview_painter.h"
 #include "level/level_templates.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
+#include "platform/json/canonical_json.h"
 #include "platform/render/renderer2d.h"
 #include "sample_level.h"
 

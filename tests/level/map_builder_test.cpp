@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "level/canonical_json.h"
 #include "level/collider_creator.h"
 #include "level/editor_object_builder.h"
 #include "level/level_document_codec.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
+#include "platform/json/canonical_json.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/tilemap/tilemap.h"
@@ -221,7 +221,7 @@ TEST_F(MapBuilderTest, WallCollidersAreMergedAndSurplusOnesRemoved) {
   creator->CreateCollider();
   EXPECT_EQ(creator->colliderCount(), 2);
   int liveWalls = 0;
-  for (Transform* c : creator->transform()->children()) liveWalls += IsAlive(c->gameObject()) ? 1 : 0;
+  for (Transform* c : creator->transform()->children()) liveWalls += NotDestroyed(c->gameObject()) ? 1 : 0;
   EXPECT_EQ(liveWalls, 2) << "the second wall is a live object, not the destroyed one";
   loader->_tilemap->SetTile({5, 0}, Tilemap::kEmpty);
   creator->CreateCollider();

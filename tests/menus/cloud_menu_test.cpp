@@ -51,9 +51,9 @@ class CloudMenuTest : public CloudFixture {
       GTEST_SKIP() << "no software renderer: " << ex.what();
     }
     InstallInterface();
-    InstallCloudSave(&_menuServices);
+    InstallCloudSave(&_menuServices, nullptr);  // the backend follows the install in use (Use)
     LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());  // as the editor's installer does
-    RegisterMenuScenes();
+    RegisterMenuScenes(PlayPurchases::None());
     RegisterPlaceholderScenes();
     events = std::make_shared<ButtonEvents>();
     AnalyticsHelper::Instance().ConnectSink(events);

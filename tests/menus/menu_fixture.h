@@ -23,11 +23,13 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/fake_services.h"
 #include "support/ui_touch.h"
 #include "platform/ui/text.h"
 #include "platform_files/temp_dir.h"
 #include "services/analytics/analytics_helper.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/dialogs/dialog_flow_services.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/dialog_templates.h"
@@ -70,8 +72,9 @@ class RecordingSink : public IAnalyticsSink {
   }
 };
 
-/// A headless frame loop with tweens, interface events and dialogs, the menu scenes (placeholders for the
-/// rest), the audio manager, a fresh progress store and analytics recorded. Frames of 1/60 s.
+/// A headless frame loop with tweens, interface events and dialogs (the scene flow's dialog needs met by the
+/// real ones), the menu scenes (placeholders for the rest), the audio manager, a fresh progress store and
+/// analytics recorded. Frames of 1/60 s.
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,10 +89,10 @@ class MenuFixture : public ::testing::Test {
     Input::Reset();
     Scenes::Clear();
     Templates::Clear();
-    FlowServices::DisconnectAll();
+    InstallSceneFlow(_dialogs);
     RegisterDialogTemplates();
     AudioManager::RegisterTemplate();
-    RegisterMenuScenes();
+    RegisterMenuScenes(purchases);
     RegisterPlaceholderScenes();
     sink = std::make_shared<RecordingSink>();
     AnalyticsHelper::Instance().ConnectSink(sink);
@@ -100,7 +103,7 @@ class MenuFixture : public ::testing::Test {
     TweenManager::Instance().KillAll();
     Scenes::Clear();
     Templates::Clear();
-    FlowServices::DisconnectAll();
+    UninstallSceneFlow();
     AnalyticsHelper::Instance().ConnectSink(nullptr);
     Debug::RemoveListener(_listener);
     UserDefault::Close();
@@ -164,9 +167,12 @@ class MenuFixture : public ::testing::Test {
 
   std::shared_ptr<RecordingSink> sink;
   std::vector<std::string> lines;
+  /// What the main menu's shop button sells through: nothing until a test gives it functions.
+  FakePurchases purchases;
   TempDir _dir;
 
  private:
+  DialogFlowServices _dialogs;
   Debug::ListenerId _listener = 0;
 };
 

@@ -66,7 +66,7 @@ TEST_P(AuthManagerTest, AccountWithoutUserIdIsNotSignedInAndSignOutIsLoggedOnce)
 
 TEST_P(AuthManagerTest, FailedServicesSignInAnswersFalseAndChangesNothing) {
   // No game services at all: the sign-in cannot happen.
-  PlatformServices::Install(client.backend, nullptr);
+  UseInGame(client.backend.get(), nullptr);
   AuthManager& auth = AuthManager::Instance();
   EXPECT_EQ(Answer([&](auto cb) { auth.Login(cb); }), false);
   EXPECT_FALSE(auth.LoggedIn());

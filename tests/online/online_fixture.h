@@ -7,18 +7,22 @@
 
 #include "backend_harness.h"
 #include "core/flow_services.h"
+#include "online/online_install.h"
 #include "persistence/user_default.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/files/data_folder.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "platform_files/temp_dir.h"
+#include "services/game_center/install_game_services.h"
+#include "support/fake_services.h"
+#include "ui/dialogs/dialog_flow_services.h"
 
 namespace umb::test {
 
 /// A fresh profile (progress store and level folder), a headless engine and one game install connected to a
-/// real server on loopback, the store chosen by the test's parameter ("sqlite", "postgres", "embedded").
+/// real server on loopback, the store chosen by the test's parameter ("sqlite", "postgres", "embedded"). The
+/// online managers and the game services use that install's backend.
 class OnlineFixture : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -30,9 +34,10 @@ class OnlineFixture : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(UserDefault::OpenIn(_profile.path()));
     Engine::Instance().ResetWorld();
     Scenes::Clear();
-    FlowServices::DisconnectAll();
+    flow.rest = &_dialogs;
+    InstallSceneFlow(flow);
     client = harness->NewClient();
-    PlatformServices::Install(client.backend, client.services);
+    UseInGame(client.backend.get(), client.services.get());
     _listener = Debug::AddListener([this](std::string_view line) { lines.emplace_back(line); });
   }
   void TearDown() override {
@@ -40,14 +45,19 @@ class OnlineFixture : public ::testing::TestWithParam<std::string> {
     Debug::RemoveListener(_listener);
     Engine::Instance().ResetWorld();
     Scenes::Clear();
-    FlowServices::DisconnectAll();
+    UninstallSceneFlow();
     MainThreadQueue::Instance().Drain();
-    PlatformServices::Uninstall();
+    UseInGame(nullptr, nullptr);
     client = TestClient{};
     UserDefault::Close();
     harness.reset();
   }
   virtual std::string Mode() const { return GetParam(); }
+  /// Makes `backend` the online managers' and the game services', `services` the game services' own.
+  static void UseInGame(Backend* backend, GameServices* services) {
+    UseOnlineBackend(backend);
+    InstallGameServices(backend, services);
+  }
 
   void Frame() { Engine::Instance().Step(1.0f / 60.0f); }
   /// Steps frames (and lets the network answer) until `done` holds; false after `seconds` of real time.
@@ -80,8 +90,11 @@ class OnlineFixture : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<ServerHarness> harness;
   TestClient client;
   std::vector<std::string> lines;
+  /// The scene flow: the real dialogs unless a test gives a function.
+  FakeFlowServices flow;
 
  private:
+  DialogFlowServices _dialogs;
   TempDir _profile;
   Debug::ListenerId _listener = 0;
   bool _live = false;

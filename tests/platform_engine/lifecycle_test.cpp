@@ -92,7 +92,7 @@ TEST_F(EngineTest, BuildScopeDelaysAwakeUntilTemplateIsComplete) {
 }
 
 TEST_F(EngineTest, DestructionIsDeferredButObjectLeavesQueriesAtOnce) {
-  GameObject* parent = GameObject::Create("doomed");
+  Ref<GameObject> parent = GameObject::Create("doomed");
   GameObject* child = GameObject::Create("child", parent->transform());
   child->AddComponent<Recorder>("c");
   Frame();

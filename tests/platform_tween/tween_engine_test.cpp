@@ -57,7 +57,8 @@ TEST_F(TweenEngineTest, TweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
   EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0);
 }
 
-// Memory reuse: an object built where a destroyed one was freed is not the tween's target.
+// Memory reuse: an object built where a destroyed one was freed is not the tween's target. The world hands
+// freed object memory out again first, so the reuse happens in every build, the sanitizer build included.
 TEST_F(TweenEngineTest, ANewObjectAtAFreedTargetsAddressGetsNoTweens) {
   GameObject* go = GameObject::Create("old");
   Transform* tr = go->transform();
@@ -66,14 +67,8 @@ TEST_F(TweenEngineTest, ANewObjectAtAFreedTargetsAddressGetsNoTweens) {
   Engine::Instance().RemoveAllSystems();  // no tween step between the free and the reuse
   Destroy(go);
   Engine::Instance().Step(1.0f / 60);
-  GameObject* reused = nullptr;
-  std::vector<GameObject*> others;
-  for (int i = 0; i < 200 && !reused; ++i) {
-    GameObject* n = GameObject::Create("new");
-    if (n == go) reused = n;
-    else others.push_back(n);
-  }
-  if (!reused) GTEST_SKIP() << "the allocator did not hand out the freed address again";
+  GameObject* reused = GameObject::Create("new");
+  ASSERT_EQ(reused, go) << "the freed object's memory is used again at once";
   Engine::Instance().AddSystem(std::make_unique<TweenSystem>());
   Engine::Instance().Step(1.0f / 60);
   EXPECT_FALSE(t->isActive());

@@ -38,7 +38,7 @@ TEST_F(PlayFixture, TheDefaultPanRunsFromTheGoalOrTheOriginToThePlayerAndATapEnd
     EXPECT_FLOAT_EQ(CameraPos().z, -10);
     Frames(60);
     EXPECT_FALSE(Player()->enabled()) << "the player waits for the pan";
-    auto* pan = FindObjectOfType<CameraMoveStart>();
+    Ref pan = FindObjectOfType<CameraMoveStart>();
     ASSERT_NE(pan, nullptr);
     FingerDown();
     Frames(1);

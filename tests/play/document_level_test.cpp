@@ -38,9 +38,9 @@ std::string FloorWithGoal() {
 TEST_F(PlayFixture, AnOnlineLevelDocumentIsBuiltPlayedToItsGoalAndReported) {
   LevelTemplates::Register();
   float score = -1;
-  PlayServices::ConnectCompleteOnlineLevel([&](const std::string&, float, float, float s) { score = s; });
+  play.completeOnline = [&](const std::string&, float, float, float s) { score = s; };
   bool winDialog = false;
-  PlayServices::ConnectWinDialog([&](const PlayServices::WinInfo&) { winDialog = true; });
+  play.winDialog = [&](const PlayServices::WinInfo&) { winDialog = true; };
   auto& data = GlobalDataManager::Instance();
   data.PlayType = LevelPlayType::Online;
   data.CurrentLevelId = "shared-1";

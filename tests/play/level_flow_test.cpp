@@ -257,17 +257,19 @@ TEST(OnlineLevelScore, FourHundredLessTheTimePlusTheAttemptBonus) {
     World::BuildScope scope;
     float reported = -1;
     std::string id;
-    PlayServices::ConnectCompleteOnlineLevel([&](const std::string& levelId, float, float, float score) {
+    test::FakePlayServices play;
+    play.completeOnline = [&](const std::string& levelId, float, float, float score) {
       id = levelId;
       reported = score;
-    });
+    };
+    InstallAnalytics(nullptr, play);
     GlobalDataManager::Instance().CurrentLevelId = "lvl-7";
     auto* tracker = GameObject::Create("Tracker")->AddComponent<OnlineLevelStatTracker>();
     for (int i = 0; i < c.attempts; ++i) tracker->IncreaseAttemptCount();
     tracker->TrackLevelCompleted(-100, 12, c.time);
     EXPECT_FLOAT_EQ(reported, c.score) << c.attempts << " attempts";
     EXPECT_EQ(id, "lvl-7");
-    PlayServices::DisconnectAll();
+    UninstallAnalytics();
     Engine::Instance().ResetWorld();
   }
   GlobalDataManager::Instance().CurrentLevelId.clear();

@@ -38,6 +38,7 @@
 #include "play/touch_input.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/analytics/play_services.h"
+#include "support/fake_services.h"
 
 namespace umb::test {
 
@@ -75,10 +76,10 @@ class TestSpike : public Component, public IEnemyIndexed {
 /// Samples the player's velocity after the frame update has set it (LateUpdate), one entry per frame.
 class VelocityProbe : public Component {
  public:
-  PlayerController* player = nullptr;
+  Ref<PlayerController> player = nullptr;
   std::vector<Vec2> samples;
   void LateUpdate() override {
-    if (player && IsAlive(player) && player->physicsBody) samples.push_back(player->physicsBody->velocity());
+    if (IsAlive(player) && player->physicsBody) samples.push_back(player->physicsBody->velocity());
   }
 };
 
@@ -99,7 +100,9 @@ struct LevelSpec {
 };
 
 /// The engine headless with physics, tweens and a scripted finger, a fresh progress store, the play scene and
-/// templates registered, analytics recorded and the debug log captured. Steps frames of 1/60 s.
+/// templates registered, analytics recorded and the debug log captured. Steps frames of 1/60 s. The stat
+/// trackers and the scene flow are installed with `play` and `flow`, which connect nothing until a test gives
+/// them a function.
 class PlayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,9 +122,8 @@ class PlayFixture : public ::testing::Test {
     RegisterPlayTemplates();
     RegisterLevelScene();
     sink = std::make_shared<RecordingSink>();
-    AnalyticsHelper::Instance().ConnectSink(sink);
-    PlayServices::DisconnectAll();
-    FlowServices::DisconnectAll();
+    InstallAnalytics(sink, play);
+    InstallSceneFlow(flow);
     auto& data = GlobalDataManager::Instance();
     data.PlayType = LevelPlayType::Normal;
     data.CurrentMapData.clear();
@@ -134,7 +136,8 @@ class PlayFixture : public ::testing::Test {
     TweenManager::Instance().KillAll();
     PlayEvents::ClearAll();
     CheckpointManager::GetInstance().Reset();
-    AnalyticsHelper::Instance().ConnectSink(nullptr);
+    UninstallAnalytics();
+    UninstallSceneFlow();
     Debug::RemoveListener(_listener);
     UserDefault::Close();
   }
@@ -252,6 +255,8 @@ class PlayFixture : public ::testing::Test {
   }
 
   std::shared_ptr<RecordingSink> sink;
+  FakePlayServices play;
+  FakeFlowServices flow;
   std::vector<std::string> lines;
 
  private:

@@ -52,10 +52,10 @@ TEST_F(Trackers, AnEditorWinMarksTheLevelVerifiedAndShowsTheWinDialogWithoutScor
   UserDefault::SetCurrentEditLevelId("my-level");
   PlayServices::WinInfo shown;
   bool dialog = false;
-  PlayServices::ConnectWinDialog([&](const PlayServices::WinInfo& info) {
+  play.winDialog = [&](const PlayServices::WinInfo& info) {
     shown = info;
     dialog = true;
-  });
+  };
   World::BuildScope scope;
   auto* tracker = GameObject::Create("Tracker")->AddComponent<EditorStatTracker>();
   tracker->IncreaseAttemptCount();

@@ -28,8 +28,7 @@ namespace umb {
 class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The checkpoint manager outlives the world: forget its markers while they are alive, or a later object
-    // at a reused address would be taken for one and destroyed.
+    // The checkpoint manager outlives the world: a level of an earlier test leaves its records behind.
     CheckpointManager::GetInstance().Reset();
     Engine::Instance().RemoveAllSystems();
     Engine::Instance().ResetWorld();

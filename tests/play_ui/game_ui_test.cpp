@@ -25,14 +25,14 @@ struct BuyCall {
 struct FakeEconomy {
   std::vector<BuyCall> buys;
   std::vector<std::string> shops;
-  void Connect() {
-    PlayPurchases::ConnectBuyItemDialog([this](const std::string& m, int price, const std::string& item,
-                                               const std::string& scene, std::function<void(BuyItemResult)> r) {
+  void Connect(FakePurchases& purchases) {
+    purchases.buyItem = [this](const std::string& m, int price, const std::string& item, const std::string& scene,
+                               std::function<void(BuyItemResult)> r) {
       buys.push_back({m, item, scene, price, std::move(r)});
-    });
-    PlayPurchases::ConnectOrbShop([this](const std::string& scene) { shops.push_back(scene); });
-    PlayPurchases::ConnectSkipPrice([] { return 30; });
-    PlayPurchases::ConnectCheckpointPrice([] { return 10; });
+    };
+    purchases.orbShop = [this](const std::string& scene) { shops.push_back(scene); };
+    purchases.skipPrice = [] { return 30; };
+    purchases.checkpointPrice = [] { return 10; };
   }
 };
 
@@ -79,7 +79,7 @@ TEST_F(GameUi, SkipCountIsAQuestionMarkUntilTheExplanationIsReadThenTheOrbBalanc
 TEST_F(GameUi, SkipToAnUnlockedLevelIsFreeAndPastTheLastLevelOnlyTellsSo) {
   UserDefault::setSkipItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal, 4);
   UserDefault::unlockLevel(5);
   RegisterLevel(5, FlatLevel());
@@ -99,7 +99,7 @@ TEST_F(GameUi, SkipToAnUnlockedLevelIsFreeAndPastTheLastLevelOnlyTellsSo) {
 TEST_F(GameUi, SkipToALockedLevelGoesThroughTheBuyDialogAndEachAnswer) {
   UserDefault::setSkipItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal, 1);
   ASSERT_TRUE(Interactable(Ui()->skipButton));
   auto skip = [&] {
@@ -151,7 +151,7 @@ TEST_F(GameUi, ButtonsThatNeedTheShopAreOfferedOnlyOnceItIsConnected) {
   Ui()->RefreshUi();
   EXPECT_TRUE(Interactable(Ui()->skipButton));
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Ui()->RefreshUi();
   EXPECT_TRUE(Interactable(Ui()->checkpointButton));
 }
@@ -159,7 +159,7 @@ TEST_F(GameUi, ButtonsThatNeedTheShopAreOfferedOnlyOnceItIsConnected) {
 TEST_F(GameUi, CheckpointButtonsFollowTheSystemAndThePause) {
   UserDefault::setCheckpointItemInfoShow(true);
   FakeEconomy economy;
-  economy.Connect();
+  economy.Connect(purchases);
   Start(LevelPlayType::Normal);
   EXPECT_TRUE(Shown(Ui()->checkpointButton));
   EXPECT_FALSE(Shown(Ui()->addCheckpointButton));
@@ -251,7 +251,7 @@ TEST_F(GameUi, FadeInFinishesWhileTheGameIsPaused) {
 }
 
 TEST_F(GameUi, ContinueCountdownRunsFromThreeUnlessPausedAndHides) {
-  GameObject* o = GameObject::Create("Continue");
+  Ref<GameObject> o = GameObject::Create("Continue");
   auto* c = o->AddComponent<ContinueDialog>();
   c->timerText = GameObject::Create("Text", o->transform())->AddComponent<Text>();
   Frames(1);

@@ -14,8 +14,10 @@
 #include "play/ui/pause_menu_controller.h"
 #include "play/ui/pause_ui_controller.h"
 #include "play/ui/play_purchases.h"
+#include "play/ui/win_level_dialog.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/dialog_flow_services.h"
 #include "ui/dialogs/dialog_templates.h"
 
 namespace umb::test {
@@ -45,8 +47,10 @@ class FlatDocumentBuilder : public Component, public IMapDataLoader {
   std::vector<GameObject*> GetTeleports() const override { return {}; }
 };
 
-/// The play scene with the real in-level interface, dialogs and interface events; scripted back key and
-/// touches on interface elements through the event system's hit test.
+/// The play scene with the real in-level interface (selling through `purchases`, which connects nothing until a
+/// test gives it a function), dialogs and interface events; scripted back key and touches on interface
+/// elements through the event system's hit test. The scene flow's dialog needs and the trackers' win dialog are
+/// met by the real dialogs.
 class PlayUiFixture : public PlayFixture {
  protected:
   void SetUp() override {
@@ -54,8 +58,12 @@ class PlayUiFixture : public PlayFixture {
     Engine& e = Engine::Instance();
     if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
     RegisterDialogTemplates();
-    RegisterLevelInterface();
-    PlayPurchases::DisconnectAll();
+    InstallLevelInterface(purchases);
+    flow.rest = &_dialogs;
+    // The trackers' win dialog is the real one, as the game wires it.
+    play.winDialog = [](const PlayServices::WinInfo& w) {
+      WinLevelDialog::ShowDialog(w.attemptCount, w.totalPlayTime, w.winTime, w.score, w.difficulty);
+    };
     Templates::Register("Levels/World1/EditLevel", [](Transform* parent) {
       World::BuildScope scope;
       GameObject* o = GameObject::Create("EditLevel", parent);
@@ -66,8 +74,8 @@ class PlayUiFixture : public PlayFixture {
       Scenes::Register(s, [] {});
   }
   void TearDown() override {
-    PlayPurchases::DisconnectAll();
     PlayFixture::TearDown();
+    InstallLevelInterface(PlayPurchases::None());  // the template must not keep this test's `purchases`
   }
 
   /// Loads the level of `type`: a built-in flat level 0 (pan skipped), or a document level.
@@ -148,7 +156,10 @@ class PlayUiFixture : public PlayFixture {
     return n;
   }
 
+  FakePurchases purchases;
+
  private:
+  DialogFlowServices _dialogs;
   InputScript _keys;
 };
 

@@ -57,7 +57,7 @@ TEST_F(WinDialog, SharedLevelWinAddsTheScoreAndDifficultyAndFiresFireworks) {
 }
 
 TEST_F(WinDialog, ReplayOfASharedLevelWhoseFileIsGoneShowsTheErrorThenTheList) {
-  FlowServices::ConnectReadLevelFile([](const std::string&) { return std::string(); });
+  flow.readLevelFile = [](const std::string&) { return std::string(); };
   Start(LevelPlayType::Online);
   WinLevelDialog::ShowDialog(1, 10, 10, 100, 1.2f);
   Seconds(0.4f);
@@ -73,10 +73,10 @@ TEST_F(WinDialog, ReplayOfASharedLevelWhoseFileIsGoneShowsTheErrorThenTheList) {
 
 TEST_F(WinDialog, ReplayOfASharedLevelReadsItsFileAgainAndPlaysIt) {
   std::vector<std::string> reads;
-  FlowServices::ConnectReadLevelFile([&](const std::string& id) {
+  flow.readLevelFile = [&](const std::string& id) {
     reads.push_back(id);
     return std::string("document again");
-  });
+  };
   Start(LevelPlayType::Online);
   WinLevelDialog::ShowDialog(1, 10, 10, 100, 2.0f);
   Seconds(0.4f);

@@ -16,6 +16,7 @@
 #include "services/game_center/game_center_helper.h"
 #include "services/game_center/leaderboard_dialog.h"
 #include "services/game_center/sign_in_dialog.h"
+#include "services/game_center/sign_in_listener.h"
 #include "services/analytics/game_stat_tracker.h"
 #include "services/analytics/play_services.h"
 #include "services/review/review_dialog.h"
@@ -136,11 +137,11 @@ TEST_F(GameCenterTest, ForcedLevelReportCoversEveryReachedThresholdWithoutAnnoun
 TEST_F(GameCenterTest, TrackerCallsReachBothLeaderboardsOnlyWhenSignedIn) {
   test::Profile p = NewProfile();
   UseInGame(p);
-  EXPECT_TRUE(PlayServices::ReportScore(777));  // signed out: dropped, not queued
+  EXPECT_TRUE(reports.ReportScore(777));  // signed out: dropped, not queued
   ASSERT_TRUE(CreatePlayer(p, "boards1"));
-  EXPECT_TRUE(PlayServices::ReportScore(1234));
-  EXPECT_TRUE(PlayServices::ReportLevel(9));
-  EXPECT_TRUE(PlayServices::reportJumpAchievements(false));
+  EXPECT_TRUE(reports.ReportScore(1234));
+  EXPECT_TRUE(reports.ReportLevel(9));
+  EXPECT_TRUE(reports.reportJumpAchievements(false));
   Settle(*p.services);
   auto own = [&](const std::string& board) {
     LeaderboardEntry e;
@@ -179,7 +180,7 @@ TEST_F(GameCenterTest, AWinThatMakesLevelSevenCurrentReportsEverythingAndPrompts
 TEST_F(GameCenterTest, WinningTheLevelThatOpensTheEditorAnnouncesNothingWhileTheGameHasNoEditor) {
   RegisterPlaceholderScenes();  // the editor hub is a stand-in, as in a build without the editor
   auto toasts = std::make_shared<std::vector<std::string>>();
-  FlowServices::ConnectToast([toasts](const std::string& m) { toasts->push_back(m); });
+  flow.toast = [toasts](const std::string& m) { toasts->push_back(m); };
   GlobalDataManager& data = GlobalDataManager::Instance();
   data.WasLevelEditorUnlocked = false;
   for (int number = 1; number < data.LevelEditorMinLevel; ++number) UserDefault::setTimeByLevel(number, 10);
@@ -189,7 +190,6 @@ TEST_F(GameCenterTest, WinningTheLevelThatOpensTheEditorAnnouncesNothingWhileThe
   EXPECT_TRUE(data.IsLevelEditorUnlocked());
   EXPECT_TRUE(data.WasLevelEditorUnlocked);
   for (const std::string& m : *toasts) EXPECT_EQ(m.find("editor"), std::string::npos) << m;
-  FlowServices::ConnectToast(nullptr);
   data.WasLevelEditorUnlocked = false;
 }
 
@@ -296,9 +296,11 @@ TEST_F(SignInTest, SignInStoresThePlayerAndRefreshesTheUserId) {
   test::Profile first = NewProfile();
   ASSERT_TRUE(CreatePlayer(first, "hero77"));
   test::Profile game = NewProfile();  // the same player on a second install
-  UseInGame(game);
-  std::string refreshed;
-  GC::ConnectUserIdRefresh([&](const std::string& id) { refreshed = id; });
+  struct : SignInListener {
+    std::string refreshed;
+    void OnUserIdRefreshed(const std::string& userId) override { refreshed = userId; }
+  } listener;
+  InstallGameServices(game.backend.get(), game.services.get(), &listener);
   SignInDialog* d = StartLogin();
   ASSERT_NE(d, nullptr);
   std::optional<bool> second;  // a second request (a double touch) shares the open window
@@ -312,12 +314,12 @@ TEST_F(SignInTest, SignInStoresThePlayerAndRefreshesTheUserId) {
   std::string id = "g" + first.services->PlayerId();
   EXPECT_EQ(UserDefault::GetUserId(), id);
   EXPECT_EQ(UserDefault::GetUserName(), "hero77");
-  EXPECT_EQ(refreshed, id);
+  EXPECT_EQ(listener.refreshed, id);
   // Signed in already: no window, an immediate yes.
   result.reset();
   GC::Login([this](bool ok) { result = ok; });
   EXPECT_EQ(result, true);
-  GC::ConnectUserIdRefresh(nullptr);
+  UseInGame(game);
   // Signed out later, the window offers the stored name again.
   game.services->SignOut();
   SignInDialog* again = StartLogin();

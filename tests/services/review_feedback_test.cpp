@@ -32,7 +32,7 @@ class ReviewTest : public test::ServicesFixture {
   /// A win that makes `level` current, then the prompt check as the tracker runs it.
   ReviewDialog* WinTo(int level) {
     UserDefault::setCurrentLevel(level);
-    if (!PlayServices::CheckShowReviewDialog()) return nullptr;
+    if (!reports.CheckShowReviewDialog()) return nullptr;
     Frames(25);
     return Top<ReviewDialog>();
   }

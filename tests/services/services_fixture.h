@@ -16,19 +16,22 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/time.h"
-#include "platform/locator/platform_services.h"
 #include "platform/services/server_game_services.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/fake_services.h"
 #include "support/ui_touch.h"
 #include "server/sql_database.h"
 #include "server/umb_server.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/analytics/play_services.h"
+#include "services/game_center/game_center_play_services.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/game_center/install_game_services.h"
 #include "services/review/review_dialog.h"
+#include "ui/dialogs/dialog_flow_services.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/dialog_templates.h"
 
@@ -67,10 +70,11 @@ class ServicesFixture : public ProgressFixture {
     if (!e.GetSystem<TweenSystem>()) e.AddSystem(std::make_unique<TweenSystem>());
     if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
     RegisterDialogTemplates();
-    InstallGameServices();
-    PlatformServices::Uninstall();
+    InstallGameServices(nullptr, nullptr);
     sink = std::make_shared<RecordingSink>();
-    AnalyticsHelper::Instance().ConnectSink(sink);
+    InstallAnalytics(sink, reports);
+    flow.rest = &_dialogs;
+    InstallSceneFlow(flow);
     ReviewDialog::LEVEL_TO_SHOW = 7;
     ReviewDialog::LEVEL_SHOW_INCREASE = 10;
     StartServer();
@@ -79,13 +83,13 @@ class ServicesFixture : public ProgressFixture {
     Engine::Instance().ResetWorld();
     TweenManager::Instance().KillAll();
     MainThreadQueue::Instance().Drain();
-    PlatformServices::Uninstall();
+    UninstallGameServices();
+    UserCloudHelper::UseBackend(nullptr);
     _profiles.clear();
     server.reset();
     MainThreadQueue::Instance().Drain();
-    AnalyticsHelper::Instance().ConnectSink(nullptr);
-    FlowServices::DisconnectAll();
-    PlayServices::DisconnectAll();
+    UninstallAnalytics();
+    UninstallSceneFlow();
     Time::setTimeScale(1);
     ReviewDialog::LEVEL_TO_SHOW = 7;
     ReviewDialog::LEVEL_SHOW_INCREASE = 10;
@@ -116,7 +120,10 @@ class ServicesFixture : public ProgressFixture {
     return p;
   }
   /// Makes `p` the game's backend and game services.
-  static void UseInGame(const Profile& p) { PlatformServices::Install(p.backend, p.services); }
+  static void UseInGame(const Profile& p) {
+    InstallGameServices(p.backend.get(), p.services.get());
+    UserCloudHelper::UseBackend(p.backend.get());
+  }
 
   /// Creates the player on the server (bounded wait); false when the server refused.
   bool CreatePlayer(Profile& p, const std::string& name, const std::string& password = "secret12") {
@@ -179,8 +186,13 @@ class ServicesFixture : public ProgressFixture {
 
   std::unique_ptr<UmbServer> server;
   std::shared_ptr<RecordingSink> sink;
+  /// The stat trackers report to the game services, as in the game.
+  GameCenterPlayServices reports;
+  /// The scene flow: the real dialogs unless a test gives a function.
+  FakeFlowServices flow;
 
  private:
+  DialogFlowServices _dialogs;
   TempDir _serverDir;
   int _clients = 0;
   std::vector<Profile> _profiles;

@@ -18,18 +18,19 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
 #include "platform/files/data_folder.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform_files/temp_dir.h"
 #include "services/cloud/install_cloud_save.h"
+#include "services/cloud/user_cloud_helper.h"
 #include "services/game_center/game_center_cloud_services.h"
 #include "services/game_center/install_game_services.h"
 #include "support/ui_touch.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
+#include "ui/dialogs/dialog_flow_services.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/dialog_templates.h"
 
@@ -67,11 +68,11 @@ class CloudFixture : public ::testing::TestWithParam<std::string> {
     if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
     Scenes::Clear();
     Templates::Clear();
-    FlowServices::DisconnectAll();
+    InstallSceneFlow(_dialogs);
     RegisterDialogTemplates();
     AudioManager::RegisterTemplate();
-    InstallGameServices();
-    InstallCloudSave(&services);
+    InstallGameServices(nullptr, nullptr);
+    InstallCloudSave(&services, nullptr);
     Time::setTimeScale(1);
     _listener = Debug::AddListener([this](std::string_view line) { lines.emplace_back(line); });
   }
@@ -82,10 +83,10 @@ class CloudFixture : public ::testing::TestWithParam<std::string> {
     TweenManager::Instance().KillAll();
     Scenes::Clear();
     Templates::Clear();
-    FlowServices::DisconnectAll();
-    InstallCloudSave(nullptr);
+    UninstallSceneFlow();
+    UninstallCloudSave();
     MainThreadQueue::Instance().Drain();
-    PlatformServices::Uninstall();
+    UninstallGameServices();
     UserDefault::Close();
     _profiles.clear();
     harness.reset();
@@ -116,7 +117,8 @@ class CloudFixture : public ::testing::TestWithParam<std::string> {
     UserDefault::Close();
     ASSERT_TRUE(DataFolder::UseProfile(p.folder.path()));
     ASSERT_TRUE(UserDefault::OpenIn(p.folder.path()));
-    PlatformServices::Install(p.client.backend, p.client.services);
+    InstallGameServices(p.client.backend.get(), p.client.services.get());
+    UserCloudHelper::UseBackend(p.client.backend.get());
   }
 
   /// A player who got somewhere: times with fractions, attempts, unlocks, areas, orbs, counters and review flags.
@@ -191,6 +193,7 @@ class CloudFixture : public ::testing::TestWithParam<std::string> {
   std::vector<std::string> lines;
 
  private:
+  DialogFlowServices _dialogs;
   std::vector<std::unique_ptr<CloudProfile>> _profiles;
   Debug::ListenerId _listener = 0;
   bool _live = false;

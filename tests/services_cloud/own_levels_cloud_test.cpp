@@ -29,7 +29,7 @@ class OwnLevelsCloudTest : public CloudFixture {
   void SetUp() override {
     CloudFixture::SetUp();
     if (!harness) return;
-    InstallCloudSave(&_withLevels);
+    InstallCloudSave(&_withLevels, nullptr);
     LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());
   }
   void TearDown() override {

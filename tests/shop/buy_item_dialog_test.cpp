@@ -12,8 +12,8 @@ using BuyItemDialog = test::ShopTestEnv;
 
 /// Opens the dialog the way the in-level interface does, through the purchase seam.
 BuyItemDialogController* OpenCheckpointDialog(int price, std::optional<BuyItemResult>& result) {
-  bool opened = PlayPurchases::ShowBuyItem("Enable checkpoint for this level?", price, "checkpoint_item",
-                                           "dialog_pause", [&result](BuyItemResult r) { result = r; });
+  bool opened = ShopPurchases().ShowBuyItem("Enable checkpoint for this level?", price, "checkpoint_item",
+                                            "dialog_pause", [&result](BuyItemResult r) { result = r; });
   EXPECT_TRUE(opened);
   return dynamic_cast<BuyItemDialogController*>(DialogManager::GetOrCreate().Top());
 }
@@ -79,7 +79,7 @@ TEST_F(BuyItemDialog, AVideoInsteadOfThePriceLeavesTheBalanceAlone) {
     SCOPED_TRACE(watched ? "watched" : "closed early");
     log->events.clear();
     std::optional<BuyItemResult> result;
-    BuyItemDialogController* d = OpenCheckpointDialog(1, result);
+    Ref<BuyItemDialogController> d = OpenCheckpointDialog(1, result);
     Seconds(0.4f);
     Tap(d->_buttonFree);
     ASSERT_TRUE(d->waitingForVideo());
@@ -104,7 +104,7 @@ TEST_F(BuyItemDialog, AVideoInsteadOfThePriceLeavesTheBalanceAlone) {
 TEST_F(BuyItemDialog, NoVideoReadyKeepsTheDialogOpenAndSilent) {
   // Before the first configuration no network is set up.
   std::optional<BuyItemResult> result;
-  BuyItemDialogController* d = OpenCheckpointDialog(1, result);
+  Ref<BuyItemDialogController> d = OpenCheckpointDialog(1, result);
   Seconds(0.4f);
   Tap(d->_buttonFree);
   Seconds(0.5f);
@@ -116,12 +116,12 @@ TEST_F(BuyItemDialog, NoVideoReadyKeepsTheDialogOpenAndSilent) {
 }
 
 TEST_F(BuyItemDialog, PricesComeFromTheConfigurationAndNoneBeforeIt) {
-  EXPECT_TRUE(PlayPurchases::CanBuy());
-  EXPECT_EQ(PlayPurchases::SkipPrice(), -1);
-  EXPECT_EQ(PlayPurchases::CheckpointPrice(), -1);
+  EXPECT_TRUE(purchases.CanBuy());
+  EXPECT_EQ(purchases.SkipPrice(), -1);
+  EXPECT_EQ(purchases.CheckpointPrice(), -1);
   Configure(R"({"shop_info":[2],"skip_price":4,"checkpoint_price":3})");
-  EXPECT_EQ(PlayPurchases::SkipPrice(), 4);
-  EXPECT_EQ(PlayPurchases::CheckpointPrice(), 3);
+  EXPECT_EQ(purchases.SkipPrice(), 4);
+  EXPECT_EQ(purchases.CheckpointPrice(), 3);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "platform/ads/ads_system.h"
 #include "platform/ads/rewarded_video_network.h"
 #include "platform/ads/unit_video_client.h"
-#include "platform/locator/platform_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -19,8 +18,8 @@
 #include "ui/dialogs/dialog_templates.h"
 #include "shop/buy_item_dialog_controller.h"
 #include "shop/free_orb_button.h"
-#include "shop/install/economy_install.h"
 #include "shop/shop_dialog.h"
+#include "shop/shop_purchases.h"
 
 namespace umb::test {
 namespace {
@@ -45,14 +44,14 @@ class OrbCheckpointRun : public PlayUiFixture {
     Engine::Instance().RemoveAllSystems();
     PlayUiFixture::SetUp();
     Engine& e = Engine::Instance();
-    PlatformServices::Uninstall();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
     UnitVideoClient::Reset();
     RewardedVideoNetwork::Instance().Reset();
     RewardedVideoNetwork::Instance().Configure({0.2f, 1.0f});
     e.AddSystem(std::make_unique<AdsSystem>(nullptr));
-    InstallEconomy();
+    InstallShop();
+    InstallLevelInterface(_shop);
   }
   void TearDown() override {
     PlayUiFixture::TearDown();
@@ -67,7 +66,7 @@ class OrbCheckpointRun : public PlayUiFixture {
   }
   /// A real touch on a dialog's element once it has finished appearing; then its close and answer.
   void TapSettled(GameObject* element) {
-    ASSERT_TRUE(IsAlive(element));
+    ASSERT_TRUE(NotDestroyed(element));
     Frames(40);
     Tap(element);
     Frames(40);
@@ -82,10 +81,13 @@ class OrbCheckpointRun : public PlayUiFixture {
     }
     return out;
   }
+
+ private:
+  ShopPurchases _shop;
 };
 
 TEST_F(OrbCheckpointRun, ZeroOrbsShopVideoCheckpointBoughtDeathRespawnsThere) {
-  DataManager::Create();
+  DataManager::Create(nullptr);
   RegisterLevel(0, PitWithoutCheckpoints());
   LoadLevel(0);
   SkipPan();
@@ -182,7 +184,7 @@ namespace umb::test {
 namespace {
 
 TEST_F(OrbCheckpointRun, SkipBuysTheNextLevelAndCostsNothingWhenItIsOpenAlready) {
-  DataManager::Create();
+  DataManager::Create(nullptr);
   RegisterLevel(0, PitWithoutCheckpoints());
   RegisterLevel(1, PitWithoutCheckpoints());
   LoadLevel(0);
@@ -225,7 +227,7 @@ namespace umb::test {
 namespace {
 
 TEST_F(OrbCheckpointRun, ClosingTheBuyDialogLeavesTheCheckpointSystemOffAndSpendsNothing) {
-  DataManager::Create();
+  DataManager::Create(nullptr);
   RegisterLevel(0, PitWithoutCheckpoints());
   UserDefault::setCheckpointItemInfoShow(true);
   UserDefault::setOrbCount(4);

@@ -15,7 +15,7 @@ namespace {
 using Shop = test::ShopTestEnv;
 
 ShopDialog* OpenShop(const std::string& scene) {
-  EXPECT_TRUE(PlayPurchases::OpenOrbShop(scene));
+  EXPECT_TRUE(ShopPurchases().OpenOrbShop(scene));
   return dynamic_cast<ShopDialog*>(DialogManager::GetOrCreate().Top());
 }
 
@@ -102,7 +102,7 @@ TEST_F(Shop, EntriesSlideInOneAfterTheOtherOnRealTimeAndOutInReverse) {
   int shown = 0, hidden = 0;
   Dialogs().OnEventDialogShow().AddListener([&] { ++shown; });
   Dialogs().OnEventDialogHide().AddListener([&] { ++hidden; });
-  ShopDialog* d = OpenShop("dialog_pause");
+  Ref<ShopDialog> d = OpenShop("dialog_pause");
   auto* freeRt = FreeButton(d)->GetComponent<RectTransform>();
   auto* backRt = d->_backBtn->GetComponent<RectTransform>();
   auto* titleRt = d->_title->GetComponent<RectTransform>();

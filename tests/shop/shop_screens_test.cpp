@@ -67,7 +67,7 @@ class ShopScreens : public ShopTestEnv, public ::testing::WithParamInterface<Vec
 TEST_P(ShopScreens, ShopAndBuyDialogs) {
   Configure();
   UserDefault::setOrbCount(0);
-  ASSERT_TRUE(PlayPurchases::OpenOrbShop("menu_scene"));
+  ASSERT_TRUE(purchases.OpenOrbShop("menu_scene"));
   auto* shop = dynamic_cast<ShopDialog*>(DialogManager::GetOrCreate().Top());
   Seconds(0.6f);
   Shot("free");
@@ -88,8 +88,8 @@ TEST_P(ShopScreens, ShopAndBuyDialogs) {
   DialogManager::GetOrCreate().HideAllDialogs();
 
   UserDefault::setOrbCount(3);
-  ASSERT_TRUE(PlayPurchases::ShowBuyItem("Enable checkpoint for this level?", 1, "checkpoint_item", "dialog_pause",
-                                         nullptr));
+  ASSERT_TRUE(purchases.ShowBuyItem("Enable checkpoint for this level?", 1, "checkpoint_item", "dialog_pause",
+                                    nullptr));
   auto* buy = dynamic_cast<BuyItemDialogController*>(DialogManager::GetOrCreate().Top());
   Seconds(0.4f);
   Shot("buy_checkpoint");

@@ -18,7 +18,7 @@
 #include "services/analytics/analytics_helper.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
-#include "shop/install/economy_install.h"
+#include "shop/shop_purchases.h"
 #include "ui_dialogs/dialog_test_env.h"
 
 namespace umb::test {
@@ -52,14 +52,15 @@ class EventLog : public IAnalyticsSink {
   }
 };
 
-/// Dialogs headless, a fresh progress store, the economy installed and configured, videos that load at once and
-/// end when the test says, a clock the test moves, analytics recorded.
+/// Dialogs headless, a fresh progress store, the shop installed (`purchases` is what it offers the game) and the
+/// economy configured, videos that load at once and end when the test says, a clock the test moves, analytics
+/// recorded.
 class ShopTestEnv : public DialogTestEnv {
  protected:
   void SetUp() override {
     DialogTestEnv::SetUp();
     ASSERT_TRUE(UserDefault::OpenIn(_dir.path()));
-    InstallEconomy();
+    InstallShop();
     ShopManager::ResetForTests();
     AdManager::ResetForTests();
     UnitVideoClient::Reset();
@@ -79,7 +80,6 @@ class ShopTestEnv : public DialogTestEnv {
     RewardedVideoNetwork::Instance().SetPresenter(nullptr);
     AdManager::ResetForTests();
     ShopManager::ResetForTests();
-    PlayPurchases::DisconnectAll();
     UserDefault::Close();
   }
   /// The advertising and shop set-up as a fetch would apply it; videos may be shown at once.
@@ -103,6 +103,7 @@ class ShopTestEnv : public DialogTestEnv {
   double now = 1000;
   std::shared_ptr<ScriptedPresenter> presenter;
   std::shared_ptr<EventLog> log;
+  ShopPurchases purchases;
 
  private:
   TempDir _dir;

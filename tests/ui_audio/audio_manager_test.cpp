@@ -137,7 +137,7 @@ TEST_F(AudioManagerTest, StoredOffKeepsANewManagerSilent) {
 }
 
 TEST_F(AudioManagerTest, OneManagerSurvivesSceneChangesAndASecondStaysIdle) {
-  GameObject* first = AudioManager::CreateDefault();
+  Ref<GameObject> first = AudioManager::CreateDefault();
   AudioManager* live = AudioManager::Instance();
   World::Instance().UnloadScene();
   World::Instance().FlushDestroyed();
@@ -157,7 +157,7 @@ TEST_F(AudioManagerTest, OneManagerSurvivesSceneChangesAndASecondStaysIdle) {
 }
 
 TEST_F(AudioManagerTest, BackgroundMusicControllerIsKeptAcrossScenes) {
-  GameObject* go = GameObject::Create("bgm");
+  Ref<GameObject> go = GameObject::Create("bgm");
   auto* c = go->AddComponent<BackgroundMusicController>();
   EXPECT_EQ(BackgroundMusicController::instance(), c);
   World::Instance().UnloadScene();

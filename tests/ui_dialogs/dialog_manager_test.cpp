@@ -21,14 +21,14 @@ using DialogFramework = DialogTestEnv;
 DialogManager& Manager() { return DialogManager::GetOrCreate(); }
 
 TEST_F(DialogFramework, BackKeyLeavesLoadingAndProgressOpenAndClosesAConfirmationWithoutResult) {
-  LoadingDialog* loading = Manager().ShowLoading("Connecting");
+  Ref<LoadingDialog> loading = Manager().ShowLoading("Connecting");
   Seconds(0.4f);
   PressBack();
   Seconds(0.4f);
   EXPECT_TRUE(IsAlive(loading));
   EXPECT_EQ(Manager().DialogCount(), 1);
 
-  ProgressDialog* progress = ProgressDialog::ShowDialog();
+  Ref<ProgressDialog> progress = ProgressDialog::ShowDialog();
   Seconds(0.4f);
   PressBack();
   Seconds(0.4f);
@@ -36,7 +36,7 @@ TEST_F(DialogFramework, BackKeyLeavesLoadingAndProgressOpenAndClosesAConfirmatio
   EXPECT_EQ(Manager().Top(), progress);
 
   int results = 0;
-  ConfirmDialog* confirm = ConfirmDialog::ShowConfirm("Delete this level?");
+  Ref<ConfirmDialog> confirm = ConfirmDialog::ShowConfirm("Delete this level?");
   confirm->SetResultCallback([&](bool) { ++results; });
   Seconds(0.4f);
   PressBack();
@@ -71,7 +71,7 @@ TEST_F(DialogFramework, ButtonsGiveTheirResults) {
   struct Case { const char* button; bool confirm; int expected; };  // -1: no result
   for (Case c : {Case{"no", true, 0}, Case{"ok", false, 0}, Case{"close", true, -1}}) {
     int got = -2;
-    ConfirmDialog* d = c.confirm ? ConfirmDialog::ShowConfirm("?") : ConfirmDialog::ShowNotice("!");
+    Ref<ConfirmDialog> d = c.confirm ? ConfirmDialog::ShowConfirm("?") : ConfirmDialog::ShowNotice("!");
     d->SetButtonCloseEnabled(true);
     d->SetResultCallback([&](bool r) { got = r ? 1 : 0; });
     Seconds(0.4f);
@@ -96,7 +96,7 @@ TEST_F(DialogFramework, NoticeShowsOnlyOkAndConfirmShowsYesAndNo) {
 
 TEST_F(DialogFramework, PopOnAnUndismissableDialogReturnsTrueAndKeepsIt) {
   EXPECT_FALSE(Manager().Pop());
-  LoadingDialog* loading = LoadingDialog::ShowDialog("Please wait");
+  Ref<LoadingDialog> loading = LoadingDialog::ShowDialog("Please wait");
   Seconds(0.4f);
   EXPECT_TRUE(Manager().Pop());
   Seconds(0.4f);
@@ -105,7 +105,7 @@ TEST_F(DialogFramework, PopOnAnUndismissableDialogReturnsTrueAndKeepsIt) {
 }
 
 TEST_F(DialogFramework, ShowLoadingReusesTheOpenWindowWithItsOldMessageAndBringsItToTheFront) {
-  LoadingDialog* first = Manager().ShowLoading("Uploading");
+  Ref<LoadingDialog> first = Manager().ShowLoading("Uploading");
   ConfirmDialog* over = ConfirmDialog::ShowNotice("Hi");
   EXPECT_EQ(Manager().Top(), over);
   LoadingDialog* again = Manager().ShowLoading("Downloading");
@@ -173,7 +173,7 @@ TEST_F(DialogFramework, EventsComeAtTheEndsOfTheAnimationsInOrder) {
 
 TEST_F(DialogFramework, ADialogOpenedFromAResultStacksAboveAndTheOldOneGoes) {
   ConfirmDialog* second = nullptr;
-  ConfirmDialog* first = ConfirmDialog::ShowConfirm("Buy?");
+  Ref<ConfirmDialog> first = ConfirmDialog::ShowConfirm("Buy?");
   first->SetResultCallback([&](bool) { second = ConfirmDialog::ShowNotice("Done"); });
   Seconds(0.4f);
   first->OnButtonYesTouched();
@@ -191,7 +191,7 @@ TEST_F(DialogFramework, HideAllDialogsRemovesEverythingAtOnceWithoutCallbacks) {
   a->OnDialogDidHide([&] { ++calls; });
   Manager().ShowLoading("b");
   Seconds(0.1f);
-  FlowServices::HideAllDialogs();
+  flow.HideAllDialogs();
   EXPECT_EQ(Manager().DialogCount(), 0);
   EXPECT_FALSE(Manager().IsShowLoading());
   EXPECT_FALSE(Manager().blackBg()->activeSelf());
@@ -201,7 +201,7 @@ TEST_F(DialogFramework, HideAllDialogsRemovesEverythingAtOnceWithoutCallbacks) {
 
 TEST_F(DialogFramework, DialogsOpenAndCloseWhileTheGameIsPaused) {
   Time::setTimeScale(0);
-  ConfirmDialog* d = ConfirmDialog::ShowNotice("Paused");
+  Ref<ConfirmDialog> d = ConfirmDialog::ShowNotice("Paused");
   Seconds(0.4f);
   EXPECT_FLOAT_EQ(d->transform()->localScale().x, 1);
   d->OnButtonOKTouched();
@@ -228,7 +228,7 @@ TEST_F(DialogFramework, ButtonColoursAndTexts) {
 TEST_F(DialogFramework, NoticeThroughTheSceneFlowReportsItsCloseOnceWhicheverWayItCloses) {
   for (bool byBack : {false, true}) {
     int hidden = 0;
-    ASSERT_TRUE(FlowServices::ShowNotice("Level error! Please try again later!", [&] { ++hidden; }));
+    ASSERT_TRUE(flow.ShowNotice("Level error! Please try again later!", [&] { ++hidden; }));
     auto* d = static_cast<ConfirmDialog*>(Manager().Top());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Message(), "Level error! Please try again later!");

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "core/flow_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/scenes.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "support/ui_touch.h"
+#include "ui/dialogs/dialog_flow_services.h"
 #include "ui/dialogs/dialog_templates.h"
 
 namespace umb::test {
@@ -30,7 +30,8 @@ class ScriptedInput : public EngineSystem {
   bool back = false;
 };
 
-/// A headless frame loop with tweens, interface events and the dialog templates; frames of 1/60 s.
+/// A headless frame loop with tweens, interface events and the dialog templates; frames of 1/60 s. The scene
+/// flow is installed with the dialogs' side of it, `flow`.
 class DialogTestEnv : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,17 +42,19 @@ class DialogTestEnv : public ::testing::Test {
     if (!e.GetSystem<TweenSystem>()) e.AddSystem(std::make_unique<TweenSystem>());
     if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
     RegisterDialogTemplates();
+    InstallSceneFlow(flow);
   }
   void TearDown() override {
     Engine::Instance().ResetWorld();
     TweenManager::Instance().KillAll();
-    FlowServices::DisconnectAll();
+    UninstallSceneFlow();
     Time::setTimeScale(1);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Instance().Step(1.0f / 60);
   }
   static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  DialogFlowServices flow;
   static void PressBack() {
     Engine::Instance().GetSystem<ScriptedInput>()->back = true;
     Frames(1);

@@ -16,7 +16,7 @@ using Toast = test::DialogTestEnv;
 
 TEST_F(Toast, AreaUnlockedMessageSlidesInStaysAndLeavesWithoutTouchingAPause) {
   ShowAreaUnlockedNotice();
-  auto* toast = FindObjectOfType<NotificationController>();
+  Ref toast = FindObjectOfType<NotificationController>();
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->messageText->GetComponent<Text>()->text, "* New area is unlocked!");
   auto* rt = toast->dialog->GetComponent<RectTransform>();
@@ -33,8 +33,8 @@ TEST_F(Toast, AreaUnlockedMessageSlidesInStaysAndLeavesWithoutTouchingAPause) {
 
 TEST_F(Toast, SurvivesASceneChange) {
   Scenes::Register("Other", [] {});
-  FlowServices::ShowToast("* Level editor is unlocked");
-  auto* toast = FindObjectOfType<NotificationController>();
+  flow.ShowToast("* Level editor is unlocked");
+  Ref toast = FindObjectOfType<NotificationController>();
   ASSERT_NE(toast, nullptr);
   Scenes::Load("Other");
   Frames(2);

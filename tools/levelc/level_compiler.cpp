@@ -236,9 +236,249 @@ std::optional<MoveEntry> MoveOf(const Placed& p) {
 
 OrderedJson Pair(Vec2 v) { return OrderedJson::array({v.x, v.y}); }
 
-}  // namespace
+/// What the grid holds: wall tile words by cell, and everything else in reading order.
+struct Grid {
+  std::map<std::pair<int, int>, std::uint32_t> walls;
+  std::vector<Placed> placed;
+  int cols = 0, rows = 0;
+};
 
-namespace {
+// One legend letter's thing at a cell; its walls go straight into `grid`, and false says so.
+bool FromLegend(const LevelSource& src, char c, int x, int y, int line, Grid& grid, Placed& p) {
+  auto it = src.legend.find(c);
+  if (it == src.legend.end()) throw LevelSourceError(line, std::string("grid: letter '") + c + "' has no legend line");
+  const LegendEntry& e = it->second;
+  p.kind = e.kind;
+  p.props = e.props;
+  p.line = e.line;
+  p.letter = c;
+  p.x = x;
+  p.y = y;
+  if (e.kind == "wall0" || e.kind == "wall1" || e.kind == "wall2") {
+    ApplyCommon(p);
+    grid.walls[{x, y}] = TileData::FromWall(e.kind[4] - '0', p.flipX, p.flipY, p.rot).ToWord();
+    return false;
+  }
+  if (!MapKinds().count(e.kind) && !kExtraKinds.count(e.kind))
+    throw LevelSourceError(e.line, "unknown kind \"" + e.kind + "\"");
+  std::set<std::string> allowed = AllowedProps(e.kind);
+  for (const auto& [k, v] : e.props)
+    if (!allowed.count(k)) throw LevelSourceError(e.line, "kind \"" + e.kind + "\" has no property \"" + k + "\"");
+  return true;
+}
+
+// Reads the grid bottom row first (y grows upwards); every legend letter must be used.
+Grid ReadGrid(const LevelSource& src) {
+  Grid grid;
+  grid.rows = static_cast<int>(src.grid.size());
+  for (const auto& g : src.grid) grid.cols = std::max(grid.cols, static_cast<int>(g.size()));
+  std::set<char> usedLetters;
+  for (int i = 0; i < grid.rows; ++i) {
+    const std::string& row = src.grid[i];
+    int y = grid.rows - 1 - i, line = src.gridLine + i;
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+      char c = row[x];
+      if (c == '.' || c == ' ') continue;
+      if (c == '#' || c == '=' || c == '~') {
+        grid.walls[{x, y}] = TileData::FromWall(c == '#' ? 0 : c == '=' ? 1 : 2, false, false, 0).ToWord();
+        continue;
+      }
+      Placed p;
+      if (c >= 'a' && c <= 'z' && !IsBuiltInGridChar(c)) {
+        usedLetters.insert(c);
+        if (!FromLegend(src, c, x, y, line, grid, p)) continue;
+      } else {
+        p = BuiltIn(c, x, y, line);
+      }
+      ApplyCommon(p);
+      grid.placed.push_back(p);
+    }
+  }
+  for (const auto& [letter, e] : src.legend)
+    if (!usedLetters.count(letter))
+      throw LevelSourceError(e.line, std::string("letter '") + letter + "' is not in the grid");
+  return grid;
+}
+
+void CheckStartAndGoal(const LevelSource& src, const std::vector<Placed>& placed) {
+  int starts = 0, goals = 0;
+  for (const auto& p : placed) {
+    starts += p.kind == "start";
+    goals += p.kind == "goal";
+  }
+  if (starts != 1)
+    throw LevelSourceError(src.gridLine, "the grid needs exactly one start (has " + std::to_string(starts) + ")");
+  if (goals < 1) throw LevelSourceError(src.gridLine, "the grid needs a goal");
+}
+
+// `activator`: the object starts moving when the player runs into it.
+ObjectEntry MapObjectOf(const Placed& p, ObjectType type, bool& activator) {
+  ObjectEntry o;
+  o.type = static_cast<int>(type);
+  o.index = 0;
+  o.scale = ScaleOf(p);
+  o.rot = p.rot;
+  o.tile = {p.x, p.y};
+  o.tid = static_cast<std::int64_t>(p.x) * 10000 + p.y;
+  o.size = {1, 1};
+  o.autoRot = Flag(p.props, "spin", p.line);
+  activator = Flag(p.props, "activator", p.line);
+  o.move = MoveOf(p);
+  o.canMove = o.move.has_value();
+  return o;
+}
+
+void AddWaypointFields(const Placed& p, OrderedJson& e) {
+  const Props& pr = p.props;
+  if (!pr.count("points")) throw LevelSourceError(p.line, "waypoint: needs points=");
+  OrderedJson pts = OrderedJson::array();
+  pts.push_back(Pair({0, 0}));
+  for (Vec2 v : Points(pr.at("points"), p.line, "points")) pts.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
+  e["points"] = pts;
+  e["speed"] = Get(pr, "speed", 2, p.line) * kCellSize;
+  std::vector<float> waits = pr.count("wait") ? Numbers(pr.at("wait"), p.line, "wait") : std::vector<float>{0};
+  static const std::set<std::string> kMovers = {"plain", "ad", "reset"};
+  std::string mover = pr.count("mode") ? pr.at("mode") : "plain";
+  if (!kMovers.count(mover)) throw LevelSourceError(p.line, "mode: plain, ad or reset");
+  if (mover != "plain" && Flag(pr, "sensor", p.line)) throw LevelSourceError(p.line, "mode: not with sensor=1");
+  // Only the "ad" mover waits differently at each point; the others take one wait for all.
+  if (waits.size() != 1 && (mover != "ad" || waits.size() != pts.size()))
+    throw LevelSourceError(p.line, "wait: one value, or (mode=ad) one per point including the start");
+  e["mode"] = mover;
+  e["wait"] = waits[0];
+  e["waits"] = waits;
+  e["delay"] = Get(pr, "delay", 0, p.line);
+  static const std::map<std::string, int> kModes = {{"none", 0}, {"circle", 1}, {"reverse", 2}};
+  std::string mode = pr.count("loopmode") ? pr.at("loopmode") : "reverse";
+  if (!kModes.count(mode)) throw LevelSourceError(p.line, "loopmode: reverse, circle or none");
+  e["loopmode"] = kModes.at(mode);
+  e["sensor"] = Flag(pr, "sensor", p.line);
+  e["deadly"] = Flag(pr, "deadly", p.line);
+}
+
+// A template-only thing; "line" and "letter" stay on it until the sensors' arms are resolved.
+OrderedJson ExtraOf(const Placed& p) {
+  OrderedJson e = OrderedJson::object();
+  e["kind"] = p.kind;
+  e["pos"] = Pair(CellCentre(p.x, p.y));
+  e["rot"] = p.rot;
+  e["scale"] = Pair(ScaleOf(p));
+  const Props& pr = p.props;
+  if (p.kind == "guide") {
+    auto a = pr.count("area") ? Tuple(pr.at("area"), 2, p.line, "area") : std::vector<float>{4, 4};
+    e["area"] = Pair({a[0] * kCellSize, a[1] * kCellSize});
+    e["lift"] = Get(pr, "lift", 1.5f, p.line) * kCellSize;
+  } else if (p.kind == "sensor") {
+    auto a = pr.count("area") ? Tuple(pr.at("area"), 2, p.line, "area") : std::vector<float>{2, 2};
+    e["area"] = Pair({a[0] * kCellSize, a[1] * kCellSize});
+    if (!pr.count("arms")) throw LevelSourceError(p.line, "sensor: needs arms=LETTERS");
+    e["arms"] = pr.at("arms");
+  } else if (p.kind == "waypoint") {
+    AddWaypointFields(p, e);
+  } else if (p.kind == "group") {
+    if (!pr.count("blades")) throw LevelSourceError(p.line, "group: needs blades=X,Y;...");
+    OrderedJson blades = OrderedJson::array();
+    for (Vec2 v : Points(pr.at("blades"), p.line, "blades")) blades.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
+    e["blades"] = blades;
+    e["speed"] = Get(pr, "speed", 90, p.line);
+  } else if (p.kind == "pulse") {
+    float size = Get(pr, "size", 2, p.line), time = Get(pr, "time", 1, p.line);
+    if (size <= 0 || time <= 0) throw LevelSourceError(p.line, "pulse: size and time must be positive");
+    e["size"] = size;
+    e["time"] = time;
+  } else if (p.kind == "spinner") {
+    e["speed"] = Get(pr, "speed", 120, p.line);
+  } else if (p.kind == "orbiter") {
+    e["radius"] = Get(pr, "radius", 2, p.line) * kCellSize;
+    e["speed"] = Get(pr, "speed", -65, p.line);
+  }
+  e["line"] = p.line;
+  e["letter"] = std::string(1, p.letter);
+  return e;
+}
+
+// A sensor's arms name waypoints by letter; once every extra has its index they become indices.
+void ResolveSensorArms(OrderedJson& extras) {
+  for (auto& e : extras) {
+    if (e["kind"] != "sensor") continue;
+    OrderedJson arms = OrderedJson::array();
+    int line = e["line"].get<int>();
+    for (char c : e["arms"].get<std::string>()) {
+      bool found = false;
+      for (int i = 0; i < static_cast<int>(extras.size()); ++i) {
+        if (extras[i]["letter"].get<std::string>() != std::string(1, c)) continue;
+        if (extras[i]["kind"] != "waypoint" || !extras[i]["sensor"].get<bool>())
+          throw LevelSourceError(line, std::string("arms: '") + c + "' is not a waypoint with sensor=1");
+        arms.push_back(i);
+        found = true;
+      }
+      if (!found) throw LevelSourceError(line, std::string("arms: no waypoint '") + c + "' in the grid");
+    }
+    e["arms"] = arms;
+  }
+  for (auto& e : extras) {
+    e.erase("line");
+    e.erase("letter");
+  }
+}
+
+// The walls as one tilemap over their bounding box ("_" for an empty cell); an empty one without walls.
+TileMapEntry WallTilemap(const std::map<std::pair<int, int>, std::uint32_t>& walls) {
+  TileMapEntry tm;
+  if (walls.empty()) {
+    tm.x0 = 0, tm.x1 = -1, tm.y0 = 0, tm.y1 = -1;
+    return tm;
+  }
+  int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+  for (const auto& [xy, w] : walls) {
+    x0 = std::min(x0, xy.first);
+    x1 = std::max(x1, xy.first);
+    y0 = std::min(y0, xy.second);
+    y1 = std::max(y1, xy.second);
+  }
+  tm.x0 = x0;
+  tm.x1 = x1;
+  tm.y0 = y0;
+  tm.y1 = y1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      auto it = walls.find({x, y});
+      if (it == walls.end()) {
+        tm.data += '_';
+      } else {
+        char buf[9];
+        std::snprintf(buf, sizeof buf, "%08X", it->second);
+        tm.data += buf;
+      }
+    }
+  return tm;
+}
+
+void AddScenery(const LevelSource& src, MapDocument& doc) {
+  doc.bg = src.bg;
+  for (const auto& d : src.decorations) {
+    DecorationEntry de;
+    de.index = d.index;
+    de.scale = {d.scale, d.scale};
+    de.pos = {d.cell.x * kCellSize, d.cell.y * kCellSize};
+    de.rot = d.rot;
+    doc.subBackgrounds.push_back(de);
+  }
+  if (src.light) doc.light = Vec2{src.light->x * kCellSize, src.light->y * kCellSize};
+}
+
+OrderedJson SettingOf(const LevelSource& src) {
+  OrderedJson s = OrderedJson::object();
+  s["camera"] = src.camera;
+  s["smooth"] = src.smooth;
+  s["offset"] = Pair(src.offset);
+  s["gravity"] = src.gravity;
+  s["kill"] = OrderedJson::array({src.killLeft, src.killRight, src.killTop, src.killBottom});
+  s["culling"] = src.culling;
+  s["limit"] = src.limit;
+  return s;
+}
+
 // Built-in levels carry their own start pan: from the goal to the start unless the source draws it, at a speed
 // that keeps it within kPanSeconds (after its half second of delay), never slower than the default pan.
 constexpr float kPanSeconds = 2.4f;
@@ -273,226 +513,39 @@ OrderedJson PanOf(const LevelSource& src, const std::vector<Placed>& placed, int
   pan["speed"] = std::max(kDefaultPanSpeed, length / kPanSeconds);
   return pan;
 }
+
 }  // namespace
 
 OrderedJson LevelCompiler::Compile(const LevelSource& src, int number) {
-  const int rows = static_cast<int>(src.grid.size());
-  int cols = 0;
-  for (const auto& g : src.grid) cols = std::max(cols, static_cast<int>(g.size()));
-
-  std::map<std::pair<int, int>, std::uint32_t> walls;
-  std::vector<Placed> placed;
-  std::set<char> usedLetters;
-  for (int i = 0; i < rows; ++i) {
-    const std::string& row = src.grid[i];
-    int y = rows - 1 - i, line = src.gridLine + i;
-    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-      char c = row[x];
-      if (c == '.' || c == ' ') continue;
-      if (c == '#' || c == '=' || c == '~') {
-        walls[{x, y}] = TileData::FromWall(c == '#' ? 0 : c == '=' ? 1 : 2, false, false, 0).ToWord();
-        continue;
-      }
-      Placed p;
-      if (c >= 'a' && c <= 'z' && !IsBuiltInGridChar(c)) {
-        auto it = src.legend.find(c);
-        if (it == src.legend.end()) throw LevelSourceError(line, std::string("grid: letter '") + c + "' has no legend line");
-        usedLetters.insert(c);
-        const LegendEntry& e = it->second;
-        p.kind = e.kind;
-        p.props = e.props;
-        p.line = e.line;
-        p.letter = c;
-        p.x = x;
-        p.y = y;
-        if (e.kind == "wall0" || e.kind == "wall1" || e.kind == "wall2") {
-          ApplyCommon(p);
-          walls[{x, y}] = TileData::FromWall(e.kind[4] - '0', p.flipX, p.flipY, p.rot).ToWord();
-          continue;
-        }
-        if (!MapKinds().count(e.kind) && !kExtraKinds.count(e.kind))
-          throw LevelSourceError(e.line, "unknown kind \"" + e.kind + "\"");
-        std::set<std::string> allowed = AllowedProps(e.kind);
-        for (const auto& [k, v] : e.props)
-          if (!allowed.count(k)) throw LevelSourceError(e.line, "kind \"" + e.kind + "\" has no property \"" + k + "\"");
-      } else {
-        p = BuiltIn(c, x, y, line);
-      }
-      ApplyCommon(p);
-      placed.push_back(p);
-    }
-  }
-  for (const auto& [letter, e] : src.legend)
-    if (!usedLetters.count(letter)) throw LevelSourceError(e.line, std::string("letter '") + letter + "' is not in the grid");
-
-  int starts = 0, goals = 0;
-  for (const auto& p : placed) {
-    starts += p.kind == "start";
-    goals += p.kind == "goal";
-  }
-  if (starts != 1) throw LevelSourceError(src.gridLine, "the grid needs exactly one start (has " + std::to_string(starts) + ")");
-  if (goals < 1) throw LevelSourceError(src.gridLine, "the grid needs a goal");
+  Grid grid = ReadGrid(src);
+  CheckStartAndGoal(src, grid.placed);
 
   MapDocument doc;
   OrderedJson extras = OrderedJson::array();
-  std::vector<int> activators;  // map objects that start moving when the player runs into them
-  for (const auto& p : placed) {
-    Vec2 scale = ScaleOf(p);
+  std::vector<int> activators;
+  for (const auto& p : grid.placed) {
     if (auto kind = MapKinds().find(p.kind); kind != MapKinds().end()) {
-      ObjectEntry o;
-      o.type = static_cast<int>(kind->second);
-      o.index = 0;
-      o.scale = scale;
-      o.rot = p.rot;
-      o.tile = {p.x, p.y};
-      o.tid = static_cast<std::int64_t>(p.x) * 10000 + p.y;
-      o.size = {1, 1};
-      o.autoRot = Flag(p.props, "spin", p.line);
-      if (Flag(p.props, "activator", p.line)) activators.push_back(static_cast<int>(doc.objects.size()));
-      o.move = MoveOf(p);
-      o.canMove = o.move.has_value();
+      bool activator = false;
+      ObjectEntry o = MapObjectOf(p, kind->second, activator);
+      if (activator) activators.push_back(static_cast<int>(doc.objects.size()));
       doc.objects.push_back(o);
-      continue;
+    } else {
+      extras.push_back(ExtraOf(p));
     }
-    OrderedJson e = OrderedJson::object();
-    e["kind"] = p.kind;
-    e["pos"] = Pair(CellCentre(p.x, p.y));
-    e["rot"] = p.rot;
-    e["scale"] = Pair(scale);
-    const Props& pr = p.props;
-    if (p.kind == "guide") {
-      auto a = pr.count("area") ? Tuple(pr.at("area"), 2, p.line, "area") : std::vector<float>{4, 4};
-      e["area"] = Pair({a[0] * kCellSize, a[1] * kCellSize});
-      e["lift"] = Get(pr, "lift", 1.5f, p.line) * kCellSize;
-    } else if (p.kind == "sensor") {
-      auto a = pr.count("area") ? Tuple(pr.at("area"), 2, p.line, "area") : std::vector<float>{2, 2};
-      e["area"] = Pair({a[0] * kCellSize, a[1] * kCellSize});
-      if (!pr.count("arms")) throw LevelSourceError(p.line, "sensor: needs arms=LETTERS");
-      e["arms"] = pr.at("arms");  // resolved below, once every extra has its index
-    } else if (p.kind == "waypoint") {
-      if (!pr.count("points")) throw LevelSourceError(p.line, "waypoint: needs points=");
-      OrderedJson pts = OrderedJson::array();
-      pts.push_back(Pair({0, 0}));
-      for (Vec2 v : Points(pr.at("points"), p.line, "points")) pts.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
-      e["points"] = pts;
-      e["speed"] = Get(pr, "speed", 2, p.line) * kCellSize;
-      std::vector<float> waits = pr.count("wait") ? Numbers(pr.at("wait"), p.line, "wait") : std::vector<float>{0};
-      static const std::set<std::string> kMovers = {"plain", "ad", "reset"};
-      std::string mover = pr.count("mode") ? pr.at("mode") : "plain";
-      if (!kMovers.count(mover)) throw LevelSourceError(p.line, "mode: plain, ad or reset");
-      if (mover != "plain" && Flag(pr, "sensor", p.line)) throw LevelSourceError(p.line, "mode: not with sensor=1");
-      // Only the "ad" mover waits differently at each point; the others take one wait for all.
-      if (waits.size() != 1 && (mover != "ad" || waits.size() != pts.size()))
-        throw LevelSourceError(p.line, "wait: one value, or (mode=ad) one per point including the start");
-      e["mode"] = mover;
-      e["wait"] = waits[0];
-      e["waits"] = waits;
-      e["delay"] = Get(pr, "delay", 0, p.line);
-      static const std::map<std::string, int> kModes = {{"none", 0}, {"circle", 1}, {"reverse", 2}};
-      std::string mode = pr.count("loopmode") ? pr.at("loopmode") : "reverse";
-      if (!kModes.count(mode)) throw LevelSourceError(p.line, "loopmode: reverse, circle or none");
-      e["loopmode"] = kModes.at(mode);
-      e["sensor"] = Flag(pr, "sensor", p.line);
-      e["deadly"] = Flag(pr, "deadly", p.line);
-    } else if (p.kind == "group") {
-      if (!pr.count("blades")) throw LevelSourceError(p.line, "group: needs blades=X,Y;...");
-      OrderedJson blades = OrderedJson::array();
-      for (Vec2 v : Points(pr.at("blades"), p.line, "blades")) blades.push_back(Pair({v.x * kCellSize, v.y * kCellSize}));
-      e["blades"] = blades;
-      e["speed"] = Get(pr, "speed", 90, p.line);
-    } else if (p.kind == "pulse") {
-      float size = Get(pr, "size", 2, p.line), time = Get(pr, "time", 1, p.line);
-      if (size <= 0 || time <= 0) throw LevelSourceError(p.line, "pulse: size and time must be positive");
-      e["size"] = size;
-      e["time"] = time;
-    } else if (p.kind == "spinner") {
-      e["speed"] = Get(pr, "speed", 120, p.line);
-    } else if (p.kind == "orbiter") {
-      e["radius"] = Get(pr, "radius", 2, p.line) * kCellSize;
-      e["speed"] = Get(pr, "speed", -65, p.line);
-    }
-    e["line"] = p.line;
-    e["letter"] = std::string(1, p.letter);
-    extras.push_back(e);
   }
-  for (auto& e : extras) {
-    if (e["kind"] != "sensor") continue;
-    OrderedJson arms = OrderedJson::array();
-    int line = e["line"].get<int>();
-    for (char c : e["arms"].get<std::string>()) {
-      bool found = false;
-      for (int i = 0; i < static_cast<int>(extras.size()); ++i) {
-        if (extras[i]["letter"].get<std::string>() != std::string(1, c)) continue;
-        if (extras[i]["kind"] != "waypoint" || !extras[i]["sensor"].get<bool>())
-          throw LevelSourceError(line, std::string("arms: '") + c + "' is not a waypoint with sensor=1");
-        arms.push_back(i);
-        found = true;
-      }
-      if (!found) throw LevelSourceError(line, std::string("arms: no waypoint '") + c + "' in the grid");
-    }
-    e["arms"] = arms;
-  }
-  for (auto& e : extras) {
-    e.erase("line");
-    e.erase("letter");
-  }
-
-  TileMapEntry tm;
-  if (!walls.empty()) {
-    int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
-    for (const auto& [xy, w] : walls) {
-      x0 = std::min(x0, xy.first);
-      x1 = std::max(x1, xy.first);
-      y0 = std::min(y0, xy.second);
-      y1 = std::max(y1, xy.second);
-    }
-    tm.x0 = x0;
-    tm.x1 = x1;
-    tm.y0 = y0;
-    tm.y1 = y1;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        auto it = walls.find({x, y});
-        if (it == walls.end()) {
-          tm.data += '_';
-        } else {
-          char buf[9];
-          std::snprintf(buf, sizeof buf, "%08X", it->second);
-          tm.data += buf;
-        }
-      }
-  } else {
-    tm.x0 = 0, tm.x1 = -1, tm.y0 = 0, tm.y1 = -1;
-  }
-  doc.tilemaps.push_back(tm);
-  doc.bg = src.bg;
-  for (const auto& d : src.decorations) {
-    DecorationEntry de;
-    de.index = d.index;
-    de.scale = {d.scale, d.scale};
-    de.pos = {d.cell.x * kCellSize, d.cell.y * kCellSize};
-    de.rot = d.rot;
-    doc.subBackgrounds.push_back(de);
-  }
-  if (src.light) doc.light = Vec2{src.light->x * kCellSize, src.light->y * kCellSize};
+  ResolveSensorArms(extras);
+  doc.tilemaps.push_back(WallTilemap(grid.walls));
+  AddScenery(src, doc);
 
   OrderedJson out = OrderedJson::object();
   out["number"] = number;
   out["intent"] = src.intent;
-  OrderedJson s = OrderedJson::object();
-  s["camera"] = src.camera;
-  s["smooth"] = src.smooth;
-  s["offset"] = Pair(src.offset);
-  s["gravity"] = src.gravity;
-  s["kill"] = OrderedJson::array({src.killLeft, src.killRight, src.killTop, src.killBottom});
-  s["culling"] = src.culling;
-  s["limit"] = src.limit;
-  out["setting"] = s;
+  out["setting"] = SettingOf(src);
   out["map"] = MapDocumentToJson(doc);
-  out["pan"] = PanOf(src, placed, cols, rows);
+  out["pan"] = PanOf(src, grid.placed, grid.cols, grid.rows);
   out["extras"] = extras;
   out["activators"] = activators;
-  out["size"] = OrderedJson::array({cols, rows});
+  out["size"] = OrderedJson::array({grid.cols, grid.rows});
   return out;
 }
 

@@ -1,7 +1,9 @@
 #include "tools/replay/level_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
+#include "platform/files/data_folder.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
@@ -56,10 +59,76 @@ const char* OutcomeName(RunResult::Outcome o) {
   return "?";
 }
 
+namespace {
+
+bool g_installed = false;
+
+std::map<int, std::string>& ChosenLevels() {
+  static std::map<int, std::string> levels;
+  return levels;
+}
+
+void RegisterChosenLevel(int number, const std::string& json) {
+  char path[64];
+  std::snprintf(path, sizeof path, "Levels/World1/Level%03d", number);
+  Templates::Register(path, [json](Transform* parent) { return BuildCompiledLevel(json, parent); });
+}
+
+// Where the runs keep their progress. Never destroyed: the exit handler that removes a temporary folder needs
+// it, and runs before the progress store's own state goes (it is registered after the store was opened).
+struct RunProfile {
+  bool chosen = false;
+  std::filesystem::path temporary;
+
+  bool Use(const std::filesystem::path& folder) {
+    chosen = true;
+    return DataFolder::UseProfile(folder) && UserDefault::OpenIn(folder);
+  }
+  bool MakeTemporary();
+};
+
+RunProfile& Profile() {
+  static auto* profile = new RunProfile();
+  return *profile;
+}
+
+void RemoveTemporaryProfile() {
+  UserDefault::Close();
+  std::error_code ec;
+  std::filesystem::remove_all(Profile().temporary, ec);
+}
+
+bool RunProfile::MakeTemporary() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "umb-run-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return false;
+  temporary = pattern;
+  bool ok = Use(temporary);
+  std::atexit(RemoveTemporaryProfile);
+  return ok;
+}
+
+}  // namespace
+
+bool LevelRun::UseProfileFolder(const std::filesystem::path& folder) { return Profile().Use(folder); }
+
+void LevelRun::UseCompiledLevel(int number, std::string compiledJson) {
+  // Before Install the level waits for it; the built-in levels are registered first there.
+  if (g_installed) RegisterChosenLevel(number, compiledJson);
+  ChosenLevels()[number] = std::move(compiledJson);
+}
+
+const char* LevelRun::LevelJson(int number) {
+  auto it = ChosenLevels().find(number);
+  return it != ChosenLevels().end() ? it->second.c_str() : CompiledLevelJson(number);
+}
+
 void LevelRun::Install(bool withRenderer, int width, int height) {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (g_installed) return;
+  g_installed = true;
+  if (!Profile().chosen && !UserDefault::IsOpen() && !Profile().MakeTemporary()) {
+    std::fprintf(stderr, "level run: no temporary profile folder; progress stays in memory\n");
+    UserDefault::Attach(KeyValueStore::Open(":memory:"));
+  }
   Engine& e = Engine::Instance();
   e.AddSystem(std::make_unique<InputSystem>(false));
   if (withRenderer) {
@@ -79,10 +148,11 @@ void LevelRun::Install(bool withRenderer, int width, int height) {
   LevelTemplates::Register();
   RegisterLevelScene();
   RegisterBuiltInLevels();
+  for (const auto& [number, json] : ChosenLevels()) RegisterChosenLevel(number, json);
 }
 
 Vec2i LevelRun::GridSize(int number) {
-  const char* json = CompiledLevelJson(number);
+  const char* json = LevelJson(number);
   if (!json) return {0, 0};
   auto j = nlohmann::json::parse(json, nullptr, false);
   if (j.is_discarded() || !j.contains("size")) return {0, 0};
@@ -97,7 +167,7 @@ bool LevelRun::RequestScreenshot(std::int64_t frame, const std::string& path) {
 }
 
 std::int64_t LevelRun::FrameLimit(int number) {
-  const char* json = CompiledLevelJson(number);
+  const char* json = LevelJson(number);
   if (!json) return 0;
   auto j = nlohmann::json::parse(json, nullptr, false);
   if (j.is_discarded()) return 0;
@@ -118,7 +188,7 @@ std::string LevelRun::SourcePath(const std::string& levelsDir, int number) {
 
 RunResult LevelRun::Play(int number, const InputScript& input, const Options& options) {
   RunResult result;
-  if (!CompiledLevelJson(number)) {
+  if (!LevelJson(number)) {
     result.outcome = RunResult::Outcome::Missing;
     return result;
   }
@@ -147,9 +217,9 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
     result.frame = frame;
     PlayerController* p = PlayerController::instance;
     Mix(result.trace, &frame, sizeof frame);
-    if (p && IsAlive(p)) {
+    if (NotDestroyed(p)) {
       Vec3 at = p->transform()->position();
-      Vec2 v = p->physicsBody && IsAlive(p->physicsBody) ? p->physicsBody->velocity() : Vec2{};
+      Vec2 v = NotDestroyed(p->physicsBody) ? p->physicsBody->velocity() : Vec2{};
       for (float f : {at.x, at.y, at.z, v.x, v.y}) MixFloat(result.trace, f);
       unsigned char flags = static_cast<unsigned char>((p->isDead ? 1 : 0) | (p->enabled() ? 2 : 0) |
                                                        (p->isTouched ? 4 : 0) | (p->_didGoal ? 8 : 0));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -38,8 +39,18 @@ class LevelRun {
   };
 
   /// Engine systems and every template; safe to call more than once. `withRenderer` adds the headless
-  /// renderer (screenshots); it counts only on the first call.
+  /// renderer (screenshots); it counts only on the first call. Unless a progress store is open already (a
+  /// test's) or UseProfileFolder chose one, the runs keep their progress in a fresh temporary folder that goes
+  /// when the process ends: a tool run never touches a player's profile.
   static void Install(bool withRenderer = false, int width = 1280, int height = 720);
+  /// Keeps the runs' progress (and level files) in `folder`, made when missing; call before the first play.
+  static bool UseProfileFolder(const std::filesystem::path& folder);
+  /// Plays `compiledJson` (the compiled form of a level source) as level `number` from now on, in place of
+  /// the built-in level of that number, if any.
+  static void UseCompiledLevel(int number, std::string compiledJson);
+  /// The compiled text that level `number` plays: one given to UseCompiledLevel, else the built-in one; nullptr
+  /// when there is neither.
+  static const char* LevelJson(int number);
   /// The level's grid size in cells (columns, rows); {0, 0} when the level is missing.
   static Vec2i GridSize(int number);
   /// Writes frame `frame` of the next play to a PNG (needs Install(true)); false without a renderer.

@@ -1,12 +1,14 @@
-// umb_replay: plays built-in levels headless from their recorded input and reports win, death or time-out.
-//   umb_replay [--levels DIR] [--input FILE] [--through] [N | N-M | all]...
+// umb_replay: plays built-in levels (or a level source) headless from their recorded input and reports win,
+// death or time-out.
+//   umb_replay [--levels DIR] [--input FILE] [--source FILE.lvl] [--through] [N | N-M | all]...
 #include <cstdio>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
 #include "play/smooth_follow_camera2d.h"
+#include "tools/levelc/level_compiler.h"
 #include "tools/replay/level_run.h"
 
 using namespace umb;
@@ -116,27 +119,58 @@ int Thumbnails(const std::vector<int>& levels, const std::string& dir, const std
 }
 
 int Usage() {
-  std::cerr << "usage: umb_replay [--levels DIR] [--input FILE] [--through] [--trace] [--shot F:FILE] LEVEL...\n"
+  std::cerr << "usage: umb_replay [--levels DIR] [--input FILE] [--source FILE.lvl] [--through] [--trace]\n"
+               "                  [--trace-stride N] [--profile-dir DIR] [--shot F:FILE] LEVEL...\n"
                "  LEVEL is a number 1..100, a range N-M or \"all\" (every compiled level).\n"
                "  --input plays FILE instead of DIR/LevelNNN.input (one level only).\n"
+               "  --source plays the level source FILE.lvl, compiled now, as the one LEVEL (without one: the\n"
+               "          NNN of a LevelNNN.lvl name, else 1); its input is --input or FILE.input beside it.\n"
                "  --shot FRAME:FILE writes that frame as a PNG (one level; repeatable).\n"
                "  --thumbs DIR writes DIR/LevelNNN.png: the whole level, small, with the character at its start.\n"
                "  --sheet FILE with --thumbs: also one picture of them all at half size, ten to a row.\n"
                "  --table prints a Markdown table: level, area, frames to the goal, seconds, deaths, the\n"
                "          narrowest timing window the solver noted in the recording, and the level's intent.\n"
-               "  --trace prints the player every 15 frames (--every N: every N frames).\n"
+               "  --trace prints the player every 15 frames; --trace-stride N every N frames (implies --trace).\n"
                "  --hashes prints \"LEVEL FRAME HASH\" per level: the frame-by-frame trace the campaign test\n"
                "           checks (tests/campaign/replay_traces.txt is this output for all levels).\n"
+               "  --profile-dir keeps the runs' progress in DIR; by default a temporary folder that goes at the\n"
+               "          end, so a run never touches a player's progress.\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
                "Exit status 0 when every level was won without a death.\n";
   return 2;
 }
+// Compiles the level source at `path` and has it played as level `number`; false (with the reason) on error.
+bool UseSource(const std::string& path, int number) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << path << ": error: cannot read the file\n";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    LevelRun::UseCompiledLevel(number, LevelCompiler::Compile(LevelSource::Parse(text.str()), number).dump());
+  } catch (const LevelSourceError& e) {
+    std::cerr << path << ":" << e.line << ": error: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The number of a "LevelNNN.lvl" file name, or 0.
+int NumberOfSource(const std::string& path) {
+  std::smatch m;
+  std::string file = std::filesystem::path(path).filename().string();
+  static const std::regex kName(R"(Level(\d{3})\.lvl)");
+  return std::regex_match(file, m, kName) ? std::stoi(m[1].str()) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = DefaultLevelsDir(), inputFile;
+  std::string dir = DefaultLevelsDir(), inputFile, sourceFile, profileDir;
   bool through = false, trace = false, table = false, hashes = false;
-  int every = 15;
+  long long traceStride = 15;
   std::string thumbs, sheet;
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<int> levels;
@@ -146,7 +180,13 @@ int main(int argc, char** argv) {
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
-    else if (a == "--every" && i + 1 < argc) every = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--trace-stride" && i + 1 < argc) {
+      traceStride = std::atoll(argv[++i]);
+      if (traceStride <= 0) return Usage();
+      trace = true;
+    }
+    else if (a == "--source" && i + 1 < argc) sourceFile = argv[++i];
+    else if (a == "--profile-dir" && i + 1 < argc) profileDir = argv[++i];
     else if (a == "--table") table = true;
     else if (a == "--hashes") hashes = true;
     else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
@@ -164,8 +204,18 @@ int main(int argc, char** argv) {
     } else if (std::atoi(a.c_str()) > 0) levels.push_back(std::atoi(a.c_str()));
     else return Usage();
   }
+  if (!sourceFile.empty()) {
+    if (levels.size() > 1) return Usage();
+    if (levels.empty()) levels.push_back(NumberOfSource(sourceFile) > 0 ? NumberOfSource(sourceFile) : 1);
+    if (inputFile.empty()) inputFile = std::filesystem::path(sourceFile).replace_extension(".input").string();
+  }
   if (levels.empty() || (!inputFile.empty() && levels.size() != 1)) return Usage();
   if (!shots.empty() && levels.size() != 1) return Usage();
+  if (!profileDir.empty() && !LevelRun::UseProfileFolder(profileDir)) {
+    std::cerr << "umb_replay: the profile folder " << profileDir << " cannot be used\n";
+    return 2;
+  }
+  if (!sourceFile.empty() && !UseSource(sourceFile, levels.front())) return 1;
   if (!sheet.empty() && thumbs.empty()) return Usage();
   if (!thumbs.empty()) return Thumbnails(levels, thumbs, sheet);
   LevelRun::Install(!shots.empty());
@@ -192,8 +242,8 @@ int main(int argc, char** argv) {
     LevelRun::Options opt;
     opt.stopAtDeath = !through;
     if (trace)
-      opt.onFrame = [every](std::int64_t frame, PlayerController* p) {
-        if (frame % every == 0 && p) {
+      opt.onFrame = [traceStride](std::int64_t frame, PlayerController* p) {
+        if (frame % traceStride == 0 && p) {
           Vec3 pos = p->transform()->position();
           Vec2 v = p->physicsBody ? p->physicsBody->velocity() : Vec2{};
           std::printf("  %5lld  pos %7.2f %7.2f  vel %6.2f %6.2f  %s%s%s\n", static_cast<long long>(frame), pos.x, pos.y,
@@ -210,7 +260,7 @@ int main(int argc, char** argv) {
         for (std::string line; std::getline(in, line);)
           if (auto at = line.find("timing window "); at != std::string::npos)
             window = line.substr(at + 14, line.find(' ', at + 14) - at - 14);
-      if (const char* json = CompiledLevelJson(n)) {
+      if (const char* json = LevelRun::LevelJson(n)) {
         auto j = nlohmann::json::parse(json, nullptr, false);
         if (!j.is_discarded()) intent = j.value("intent", std::string());
       }

@@ -53,7 +53,7 @@ LevelSolver::Node LevelSolver::Evaluate(std::vector<std::int64_t> toggles) {
   // Progress counts where the character stands (on a floor, or a ceiling under reversed gravity): a run that
   // flies furthest before it dies is no nearer the goal. The furthest point in the air only breaks ties.
   o.onFrame = [&](std::int64_t frame, PlayerController* p) {
-    if (!p || !IsAlive(p) || p->isDead || !p->enabled()) return frame - bestFrame < stall + 600;
+    if (!NotDestroyed(p) || p->isDead || !p->enabled()) return frame - bestFrame < stall + 600;
     Vec3 pos = p->transform()->position();
     int d = field.Distance(stage, {pos.x, pos.y});
     while (d <= 1 && stage + 1 < field.stages()) {

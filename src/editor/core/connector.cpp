@@ -16,20 +16,17 @@ void Connector::OnDestroy() {
 }
 
 void Connector::Unbind(End& end) {
-  if (end.drag && IsAlive(end.drag, end.dragId) && end.listener) end.drag->PositionEvent().RemoveListener(end.listener);
+  if (IsAlive(end.drag) && end.listener) end.drag->PositionEvent().RemoveListener(end.listener);
   end.drag = nullptr;
-  end.dragId = 0;
   end.listener = 0;
 }
 
 void Connector::Bind(End& end, GameObject* obj, int point) {
   Unbind(end);
   end.object = obj;
-  end.objectId = IsAlive(obj) ? obj->id() : 0;
-  if (IsAlive(obj))
+  if (NotDestroyed(obj))
     if (auto* drag = obj->GetComponent<DragObject>()) {
       end.drag = drag;
-      end.dragId = drag->instanceId();
       end.listener = drag->PositionEvent().AddListener([this, point](GameObject*, Vec2 p) {
         if (_lineRenderer && _lineRenderer->positionCount() == 2)
           _lineRenderer->points[static_cast<std::size_t>(point)] = {p.x, p.y, 0};
@@ -42,7 +39,7 @@ void Connector::SetStartObject(GameObject* obj) { Bind(_start, obj, 0); }
 void Connector::SetEndObject(GameObject* obj) { Bind(_end, obj, 1); }
 
 void Connector::Redraw() {
-  if (!_lineRenderer || !IsAlive(_start.object, _start.objectId) || !IsAlive(_end.object, _end.objectId)) return;
+  if (!_lineRenderer || !IsAlive(_start.object) || !IsAlive(_end.object)) return;
   Vec3 a = _start.object->transform()->position(), b = _end.object->transform()->position();
   _lineRenderer->SetPositions({{a.x, a.y, 0}, {b.x, b.y, 0}});
 }

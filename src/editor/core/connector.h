@@ -24,11 +24,10 @@ class Connector : public Component {
 
  private:
   struct End {
-    GameObject* object = nullptr;
-    DragObject* drag = nullptr;
-    // Ends outlive the levels they point at (undo rebuilds the level): the id tells a freed end from a new one.
-    std::uint64_t dragId = 0;
-    std::uint64_t objectId = 0;
+    // Ends outlive the levels they point at (undo rebuilds the level): references tell a freed end from a new
+    // object at the same address.
+    Ref<GameObject> object;
+    Ref<DragObject> drag;
     Event<GameObject*, Vec2>::Id listener = 0;
   };
   void Bind(End& end, GameObject* obj, int point);

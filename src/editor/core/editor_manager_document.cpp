@@ -115,7 +115,18 @@ void EditorManager::CommitHistory() {
 bool EditorManager::ApplyState(const EditorSnapshot* snapshot, const std::string* text) {
   _rebuilding = true;
   bool ok = true;
-  if (snapshot)
+  // In place when it can be (only what differs changes), rebuilt otherwise.
+  bool applied = false;
+  if (snapshot) {
+    applied = ApplyDocument(snapshot->doc);
+  } else if (_loader) {
+    MapDocument doc;
+    if (!text || text->empty() || LevelDocumentCodec::DecodeDocument(*text, _loader->limits, doc))
+      applied = ApplyDocument(doc);
+  }
+  if (applied)
+    _levelRebuilt.Invoke();
+  else if (snapshot)
     LoadSnapshot(*snapshot);
   else
     ok = LoadMap(text ? *text : std::string());
@@ -146,12 +157,13 @@ void EditorManager::WriteRecovery() {
   // Written away from the frame: a 16,000-object level takes a tenth of a second to write.
   std::shared_ptr<const EditorSnapshot> snap = TakeSnapshot();
   std::string levelId = _levelId;
-  std::uint64_t generation = _recoveryGeneration, self = instanceId();
+  std::uint64_t generation = _recoveryGeneration;
+  Ref self = this;
   EditorHistory::RunInBackground([snap, levelId, generation, self, this] {
     auto text = std::make_shared<const std::string>(snap->Encode());
     MainThreadQueue::Instance().Post([text, levelId, generation, self, this] {
       // A save since, or another level, makes this copy stale.
-      if (!IsAlive(this, self) || generation != _recoveryGeneration || levelId != _levelId || !Dirty) return;
+      if (!IsAlive(self) || generation != _recoveryGeneration || levelId != _levelId || !Dirty) return;
       if (LevelFileStore::WriteRecovery(levelId, *text)) Debug::Log("Editor: unsaved changes kept for recovery");
     });
   });

@@ -18,12 +18,11 @@ void ObjectSelectComp::Reset() {
 
 void ObjectSelectComp::SetTarget(GameObject* target) {
   Reset();
-  if (!IsAlive(target)) {
+  if (!NotDestroyed(target)) {
     gameObject()->SetActive(false);
     return;
   }
   _targetObject = target;
-  _targetId = target->id();
   _hasTarget = true;
   _lastScale = target->transform()->localScale();
   _lastPos = target->transform()->position();
@@ -36,7 +35,7 @@ void ObjectSelectComp::SetTarget(GameObject* target) {
 
 void ObjectSelectComp::LateUpdate() {
   if (!_hasTarget) return;
-  if (!IsAlive(_targetObject, _targetId)) {
+  if (!IsAlive(_targetObject)) {
     Reset();
     gameObject()->SetActive(false);
     return;

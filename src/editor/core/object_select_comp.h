@@ -14,7 +14,7 @@ class ObjectSelectComp : public Component {
   float _paddingSize = 0.16f;
 
   void SetTarget(GameObject* target);
-  GameObject* Target() const { return _hasTarget && IsAlive(_targetObject, _targetId) ? _targetObject : nullptr; }
+  GameObject* Target() const { return _hasTarget && IsAlive(_targetObject) ? _targetObject : nullptr; }
   void Reset();
   /// The frame's size as last drawn.
   Vec2 FrameSize() const { return _frameSize; }
@@ -23,8 +23,7 @@ class ObjectSelectComp : public Component {
 
  private:
   void Refresh();
-  GameObject* _targetObject = nullptr;
-  std::uint64_t _targetId = 0;
+  Ref<GameObject> _targetObject;
   bool _hasTarget = false;
   Vec3 _lastScale, _lastPos, _offset;
   bool _dirty = false;

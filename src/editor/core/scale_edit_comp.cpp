@@ -25,8 +25,7 @@ void ScaleEditComp::BindHandlers() {
 }
 
 void ScaleEditComp::SetTarget(GameObject* owner) {
-  _owner = IsAlive(owner) ? owner : nullptr;
-  _ownerId = _owner ? _owner->id() : 0;
+  _owner = NotDestroyed(owner) ? owner : nullptr;
   gameObject()->SetActive(_owner != nullptr);
   if (!_owner) return;
   _currentSize = _startSize = EditorUtils::GetObjectSize(_owner, true);
@@ -39,7 +38,7 @@ void ScaleEditComp::SetTarget(GameObject* owner) {
 }
 
 void ScaleEditComp::LateUpdate() {
-  if (_owner && !IsAlive(_owner, _ownerId)) SetTarget(nullptr);
+  if (_owner && !IsAlive(_owner)) SetTarget(nullptr);
   if (_owner) Follow();
 }
 
@@ -79,7 +78,7 @@ void ScaleEditComp::OnHanlderPositionChanged(GameObject* obj, Vec2) { ChangeSize
 void ScaleEditComp::OnHandlerPositionFinish(GameObject* obj, Vec2) { ChangeSize(obj, true); }
 
 void ScaleEditComp::ChangeSize(GameObject* handleObject, bool snap) {
-  if (!_owner || !IsAlive(handleObject)) return;
+  if (!_owner || !NotDestroyed(handleObject)) return;
   auto* moved = handleObject->GetComponent<ScaleHandlerObject>();
   if (!moved) return;
   std::size_t slot = _handlers.size();

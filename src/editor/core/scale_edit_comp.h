@@ -22,7 +22,7 @@ class ScaleEditComp : public Component {
   std::function<void(float, float)> OnScaleChanged;
 
   void SetTarget(GameObject* owner);
-  GameObject* Owner() const { return IsAlive(_owner, _ownerId) ? _owner : nullptr; }
+  GameObject* Owner() const { return IsAlive(_owner) ? _owner : nullptr; }
   Vec2 CurrentSize() const { return _currentSize; }
   /// Binds to every handle's events (the scene calls it once the handles exist).
   void BindHandlers();
@@ -38,8 +38,7 @@ class ScaleEditComp : public Component {
   void Follow();
   void Layout();
   void ChangeSize(GameObject* handle, bool snap);
-  GameObject* _owner = nullptr;
-  std::uint64_t _ownerId = 0;
+  Ref<GameObject> _owner;
   Vec2 _startSize, _startScale, _currentSize;
   std::array<Vec3, 4> _handlerPos{};
 };

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "editor/levels/my_level_model.h"
+#include "platform/engine/ref.h"
 #include "ui/dialogs/dialog.h"
 
 namespace umb {
@@ -22,7 +23,7 @@ class MyLevelInfoDialog : public Dialog {
   Text* _onlineIdText = nullptr;
   Text* _dateText = nullptr;
   /// Sharing belongs to the online side; the button is offered only once a share action is connected.
-  GameObject* _shareBtn = nullptr;
+  Ref<GameObject> _shareBtn;
 
   static MyLevelInfoDialog* ShowDialog();
   static GameObject* BuildTemplate(Transform* parent);

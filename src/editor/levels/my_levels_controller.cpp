@@ -88,9 +88,9 @@ void MyLevelsController::OnRemoveLevelAtIndex(int index) {
   if (!d) return;
   d->SetRightButtonColor(ConfirmDialog::ButtonColor::RED);
   d->SetLeftButtonColor(ConfirmDialog::ButtonColor::GREEN);
-  std::uint64_t id = instanceId();
-  d->SetResultCallback([this, id, index](bool yes) {
-    if (!yes || !IsAlive(this, id) || index < 0 || index >= static_cast<int>(_levels.size())) return;
+  Ref self = this;
+  d->SetResultCallback([this, self, index](bool yes) {
+    if (!yes || !IsAlive(self) || index < 0 || index >= static_cast<int>(_levels.size())) return;
     _levels.erase(_levels.begin() + index);
     UpdateUi();
     SaveLevels();

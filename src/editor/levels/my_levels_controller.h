@@ -15,7 +15,7 @@ class MyLevelsController : public Component {
   using ShareFn = std::function<void(MyLevelsController* list, int index)>;
 
   Transform* _contentView = nullptr;
-  GameObject* _emptyLevelObject = nullptr;
+  Ref<GameObject> _emptyLevelObject;
   std::vector<MyLevelModel> _levels;
 
   /// Sharing is the online side's; the info window offers it only once it is connected.

@@ -39,7 +39,7 @@ void TilePageView::SetItemList(const std::vector<TileItemData>& items) {
 
 void TilePageView::OnTouchItem(TileItemObject* button) {
   for (TileItemObject* item : _activeItems)
-    if (IsAlive(item)) item->SetSelected(false);
+    if (item) item->SetSelected(false);
   if (button) button->SetSelected(true);
   if (_itemCallback) _itemCallback(button);
 }

@@ -19,11 +19,11 @@ class TilePageView : public Component {
   void SetItemList(const std::vector<TileItemData>& items);
   void OnItemSelected(std::function<void(TileItemObject*)> callback) { _itemCallback = std::move(callback); }
   void OnTouchItem(TileItemObject* button);
-  const std::vector<TileItemObject*>& ActiveItems() const { return _activeItems; }
+  const std::vector<Ref<TileItemObject>>& ActiveItems() const { return _activeItems; }
 
  private:
   std::function<void(TileItemObject*)> _itemCallback;
-  std::vector<TileItemObject*> _activeItems;
+  std::vector<Ref<TileItemObject>> _activeItems;
 };
 
 }  // namespace umb

@@ -26,7 +26,7 @@ class BaseObjectProperty : public Component {
   /// Every edit a panel makes is a change of the level.
   static void Changed();
 
-  GameObject* _target = nullptr;
+  Ref<GameObject> _target;
   bool _initialized = false;
 };
 

@@ -44,7 +44,7 @@ void CheckPointProperty::Initialization() {
   _checkPoint->UpdateDirection();
   SetShown(true);
   CommonUtils::RunFunctionAtEndOfFrame(this, [this] {
-    if (!_checkPoint || !IsAlive(_checkPoint)) return;
+    if (!IsAlive(_checkPoint)) return;
     _rememberSwitcher->SetIsOnWithoutNotify(_checkPoint->RememberLastState());
     _directionDropList->SetValueWithoutNotify(_checkPoint->movingRight ? 0 : 1);
     _gravityDropList->SetValueWithoutNotify(_checkPoint->gravityScale >= 0 ? 0 : 1);

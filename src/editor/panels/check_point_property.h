@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/panels/base_object_property.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -27,7 +28,7 @@ class CheckPointProperty : public LevelObjectBaseProperty {
  private:
   void SetAxisSign(int axis, int value);
   void UpdateRows();
-  NewCheckPoint* _checkPoint = nullptr;
+  Ref<NewCheckPoint> _checkPoint;
 };
 
 }  // namespace umb

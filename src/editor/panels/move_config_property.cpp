@@ -43,10 +43,10 @@ void MoveConfigProperty::ShowMovePanel(bool shown) {
     return;
   }
   _moveProp->gameObject()->SetActive(true);
-  GameObject* target = _target;
+  Ref<GameObject> target = _target;
   // Deferred on the manager, which outlives the panels' changes this frame.
   if (EditorManager* m = EditorManager::Instance()) {
-    MoveProperty* panel = _moveProp;
+    Ref<MoveProperty> panel = _moveProp;
     CommonUtils::RunFunctionAtEndOfFrame(m, [panel, target] {
       if (IsAlive(panel) && IsAlive(target)) panel->SetTarget(target);
     });

@@ -61,13 +61,12 @@ void MoveDotProperty::Initialization() {
   const MovePathEntry& e = _data->Move.PathElements[static_cast<std::size_t>(_index)];
   _delayField->SetTextWithoutNotify(EditorUtils::FloatToString(e.Delay));
   _speedField->SetValue(e.Speed);
-  _listenedId = _dragComp->instanceId();
   _listener = _dragComp->PositionEvent().AddListener([this](GameObject*, Vec2 pos) { OnDotMoved(pos); });
   UpdateButtons();
 }
 
 void MoveDotProperty::ProcessLastTarget(GameObject*) {
-  if (_dragComp && IsAlive(_dragComp, _listenedId) && _listener) _dragComp->PositionEvent().RemoveListener(_listener);
+  if (IsAlive(_dragComp) && _listener) _dragComp->PositionEvent().RemoveListener(_listener);
   _listener = 0;
 }
 

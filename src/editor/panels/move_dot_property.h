@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "editor/panels/base_object_property.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -41,11 +42,10 @@ class MoveDotProperty : public BaseObjectProperty {
   void Save();
   void UpdateButtons();
   void OnDotMoved(Vec2 pos);
-  MoveDotObject* _dragComp = nullptr;
+  Ref<MoveDotObject> _dragComp;
   std::shared_ptr<LevelObjectData> _data;
   int _index = -1;
   std::uint64_t _listener = 0;
-  std::uint64_t _listenedId = 0;
 };
 
 }  // namespace umb

@@ -4,6 +4,7 @@
 
 #include "editor/panels/base_object_property.h"
 #include "level/level_document.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -24,7 +25,7 @@ class MoveProperty : public LevelObjectBaseProperty {
   Switch* _easingMoveToggle = nullptr;
   DropDown* _loopTypeBox = nullptr;
   DropDown* _triggerBox = nullptr;
-  GameObject* _triggerProp = nullptr;
+  Ref<GameObject> _triggerProp;
   Button* _btnPlay = nullptr;
   Button* _btnStop = nullptr;
   IconButton* _btnMinus = nullptr;

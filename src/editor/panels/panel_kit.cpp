@@ -73,7 +73,7 @@ DropDown* PanelKit::Drop(Transform* parent, const std::string& name, const std::
 }
 
 void PanelKit::Show(GameObject* o, bool shown) {
-  if (IsAlive(o) && o->activeSelf() != shown) o->SetActive(shown);
+  if (NotDestroyed(o) && o->activeSelf() != shown) o->SetActive(shown);
 }
 
 }  // namespace umb

@@ -24,7 +24,7 @@ class PositionInputField : public Component {
  protected:
   TextField* Field();
   float _currentValue = 0;
-  TextField* _inputField = nullptr;
+  Ref<TextField> _inputField;
   bool _initialized = false;
   std::uint64_t _listener = 0;
 };

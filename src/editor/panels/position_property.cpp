@@ -54,7 +54,6 @@ void PositionProperty::Initialization() {
   _objectTransform = _target;
   _targetMoveComp = _target->GetComponent<DragObject>();
   if (_targetMoveComp) {
-    _listenedId = _targetMoveComp->instanceId();
     _listener = _targetMoveComp->PositionEvent().AddListener([this](GameObject* o, Vec2 p) { OnPositionChanged(o, p); });
   }
   Vec2 p = _isTrigger ? _triggerObject->Position() : _target->transform()->position().xy();
@@ -111,7 +110,7 @@ void PositionProperty::UpdateSnapButtons() {
 }
 
 void PositionProperty::ProcessLastTarget(GameObject*) {
-  if (_targetMoveComp && IsAlive(_targetMoveComp, _listenedId) && _listener) _targetMoveComp->PositionEvent().RemoveListener(_listener);
+  if (IsAlive(_targetMoveComp) && _listener) _targetMoveComp->PositionEvent().RemoveListener(_listener);
   _listener = 0;
   _targetMoveComp = nullptr;
   _objectTransform = nullptr;

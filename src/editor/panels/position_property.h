@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/panels/base_object_property.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -31,9 +32,8 @@ class PositionProperty : public LevelObjectBaseProperty {
  private:
   void UpdateSnapButtons();
   void MoveTo(Vec2 p);
-  DragObject* _targetMoveComp = nullptr;
+  Ref<DragObject> _targetMoveComp;
   std::uint64_t _listener = 0;
-  std::uint64_t _listenedId = 0;
   GameObject* _objectTransform = nullptr;
   MoveObjectTrigger* _triggerObject = nullptr;
   bool _isTrigger = false;

@@ -35,7 +35,6 @@ void TriggerProperty::Initialization() {
   _moveComp = IsAlive(_target) ? _target->GetComponent<DragObject>() : nullptr;
   if (!_trigger || !_moveComp) return;
   _initialized = true;
-  _listenedId = _moveComp->instanceId();
   _listener = _moveComp->PositionEvent().AddListener([this](GameObject* o, Vec2 p) { OnPositionChanged(o, p); });
   OnPositionChanged(_target, _trigger->Position());
   OnScaleChanged(_target, _trigger->Scale().x, _trigger->Scale().y);
@@ -43,7 +42,7 @@ void TriggerProperty::Initialization() {
 }
 
 void TriggerProperty::ProcessLastTarget(GameObject*) {
-  if (_moveComp && IsAlive(_moveComp, _listenedId) && _listener) _moveComp->PositionEvent().RemoveListener(_listener);
+  if (IsAlive(_moveComp) && _listener) _moveComp->PositionEvent().RemoveListener(_listener);
   _listener = 0;
   _moveComp = nullptr;
   _trigger = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/panels/base_object_property.h"
+#include "platform/engine/ref.h"
 
 namespace umb {
 
@@ -29,10 +30,9 @@ class TriggerProperty : public BaseObjectProperty {
 
  private:
   void SetArea(Vec2 pos, Vec2 scale);
-  MoveObjectTrigger* _trigger = nullptr;
-  DragObject* _moveComp = nullptr;
+  Ref<MoveObjectTrigger> _trigger;
+  Ref<DragObject> _moveComp;
   std::uint64_t _listener = 0;
-  std::uint64_t _listenedId = 0;
 };
 
 }  // namespace umb

@@ -2,17 +2,26 @@
 
 #include <memory>
 
-#include "editor/core/upload_level_file_store.h"
+#include "editor/core/editor_look.h"
 #include "editor/core/level_file_store.h"
+#include "editor/levels/editor_online_part.h"
+#include "editor/core/upload_level_file_store.h"
 #include "editor/screens/editor_scene.h"
 #include "editor/screens/editor_templates.h"
 
 namespace umb {
 
-void InstallEditor() {
+void InstallEditor(EditorLook& look) {
+  EditorLook::Install(&look);
   LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());
+  EditorOnlinePart::Install();
   RegisterEditorTemplates();
   RegisterEditorScenes();
+}
+
+void UninstallEditor() {
+  EditorLook::Install(nullptr);
+  LevelFileStore::Connect(nullptr);
 }
 
 }  // namespace umb

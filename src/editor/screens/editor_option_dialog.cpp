@@ -102,9 +102,9 @@ void EditorOptionDialog::OnButtonExitTouched() {
   if (!m || !m->Dirty) return Exit();
   ConfirmDialog* q = ConfirmDialog::ShowConfirm("Do you want to save your changes before exit?");
   if (!q) return;
-  std::uint64_t id = instanceId();
-  q->SetResultCallback([this, id](bool yes) {
-    if (!yes || !IsAlive(this, id)) return;
+  Ref self = this;
+  q->SetResultCallback([this, self](bool yes) {
+    if (!yes || !IsAlive(self)) return;
     if (EditorManager* mgr = EditorManager::Instance()) {
       mgr->Save();
       mgr->Dirty = false;

@@ -55,12 +55,11 @@ void EditorSelectComp::SetSelectedMenuVisible(bool visible) {
   if (visible) return;
   _target = nullptr;
   for (BaseObjectProperty* p : _properties)
-    if (IsAlive(p)) p->Reset();
+    if (p) p->Reset();
 }
 
 void EditorSelectComp::SetTarget(GameObject* target) {
-  _target = IsAlive(target) ? target : nullptr;
-  _targetId = _target ? _target->id() : 0;
+  _target = NotDestroyed(target) ? target : nullptr;
   if (EditorManager* m = EditorManager::Instance()) m->SetSelectObject(target);
   if (IsAlive(_rightMenu)) _rightMenu->SetActive(true);
   UpdatePanels();
@@ -77,7 +76,7 @@ const std::string& EditorSelectComp::Title() const {
 void EditorSelectComp::UpdatePanels() {
   if (!Target()) return;
   for (BaseObjectProperty* p : _properties)
-    if (IsAlive(p)) p->SetTarget(_target);
+    if (p) p->SetTarget(_target);
   bool del = false;
   std::string title;
   if (auto* t = _target->GetComponent<TouchDataObject>(); t && t->Data) {

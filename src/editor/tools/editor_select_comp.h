@@ -15,15 +15,15 @@ class Text;
 /// The select tool's side panel: the selected object's title, its property panels and the delete button.
 class EditorSelectComp : public Component {
  public:
-  GameObject* _rightMenu = nullptr;
+  Ref<GameObject> _rightMenu;
   Text* _nameText = nullptr;
-  std::vector<BaseObjectProperty*> _properties;
+  std::vector<Ref<BaseObjectProperty>> _properties;
   Button* _btnDeleteObject = nullptr;
 
   /// The side panel's title for a kind and item index.
   static std::string NameOf(ObjectType type, int index);
 
-  GameObject* Target() const { return IsAlive(_target, _targetId) ? _target : nullptr; }
+  GameObject* Target() const { return IsAlive(_target) ? _target : nullptr; }
   void SetTarget(GameObject* target);
   void DoFinishSelect();
   void OnButtonDeleteTouched();
@@ -35,8 +35,7 @@ class EditorSelectComp : public Component {
 
  private:
   void UpdatePanels();
-  GameObject* _target = nullptr;
-  std::uint64_t _targetId = 0;
+  Ref<GameObject> _target;
 };
 
 }  // namespace umb

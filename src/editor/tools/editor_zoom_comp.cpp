@@ -51,7 +51,7 @@ void EditorZoomComp::Restore() {
 }
 
 void EditorZoomComp::LateUpdate() {
-  if (!_camera || !IsAlive(_camera)) return;
+  if (!IsAlive(_camera)) return;
   Vec3 p = _camera->transform()->position();
   _lastCamera = {p.x, p.y, _camera->orthographicSize};
   _seen = true;
@@ -59,7 +59,7 @@ void EditorZoomComp::LateUpdate() {
 
 void EditorZoomComp::OnDisable() {
   std::string id = UserDefault::GetCurrentEditLevelId();
-  if (_camera && IsAlive(_camera)) LateUpdate();
+  if (IsAlive(_camera)) LateUpdate();
   if (!_seen || id.empty()) return;
   nlohmann::json table = ReadTable();
   table[id] = {_lastCamera.x, _lastCamera.y, _lastCamera.z};

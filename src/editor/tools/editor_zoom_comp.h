@@ -12,7 +12,7 @@ class EditorZoomComp : public Component {
   float _minZoom = 1, _maxZoom = 5, _defaultZoom = 4;
   /// View size units per second of holding a zoom button.
   float _zoomStep = 0.1f;
-  Camera* _camera = nullptr;
+  Ref<Camera> _camera;
 
   float Zoom() const { return _currentZoomValue; }
   void SetZoom(float zoom);

@@ -13,7 +13,7 @@
 namespace umb {
 
 Vec2 EditorUtils::GetObjectSize(const GameObject* obj, bool useSpriteSize) {
-  if (!IsAlive(obj)) return {0, 0};
+  if (!NotDestroyed(obj)) return {0, 0};
   if (useSpriteSize) {
     if (auto* sprite = obj->GetComponentInChildren<SpriteRenderer>()) {
       BoundsBox b = sprite->bounds();
@@ -27,12 +27,12 @@ Vec2 EditorUtils::GetObjectSize(const GameObject* obj, bool useSpriteSize) {
 
 EditorRect EditorUtils::GetBoundingBox(const GameObject* obj, bool useSpriteSize) {
   Vec2 size = GetObjectSize(obj, useSpriteSize);
-  Vec3 p = IsAlive(obj) ? obj->transform()->position() : Vec3{};
+  Vec3 p = NotDestroyed(obj) ? obj->transform()->position() : Vec3{};
   return {p.x - size.x / 2, p.y - size.y / 2, size.x, size.y};
 }
 
 bool EditorUtils::IsPointInRect(const GameObject* obj, Vec3 worldPos, bool useSpriteSize) {
-  if (!IsAlive(obj)) return false;
+  if (!NotDestroyed(obj)) return false;
   return IsRectContainPoint(GetBoundingBox(obj, useSpriteSize), worldPos.xy());
 }
 
@@ -45,7 +45,7 @@ bool EditorUtils::Overlaps(const EditorRect& a, const EditorRect& b) {
 }
 
 bool EditorUtils::CompareObjects(const GameObject* obj1, const GameObject* obj2) {
-  return IsAlive(obj1) && IsAlive(obj2) && obj1 == obj2;
+  return NotDestroyed(obj1) && NotDestroyed(obj2) && obj1 == obj2;
 }
 
 int EditorUtils::StringToInt(const std::string& value, int defaultValue) {

@@ -12,7 +12,7 @@ namespace {
 bool TextFieldFocused() {
   EventSystem* es = EventSystem::current();
   GameObject* sel = es ? es->selected() : nullptr;
-  if (!IsAlive(sel)) return false;
+  if (!NotDestroyed(sel)) return false;
   auto* field = sel->GetComponent<TextField>();
   return field && field->isFocused();
 }

@@ -49,7 +49,7 @@ Vec3 TouchManager::GetSnapPosition(Vec3 pos) const {
 }
 
 Vec3 TouchManager::SnapObject(TouchObject* obj) {
-  if (!IsAlive(obj)) return {};
+  if (!NotDestroyed(obj)) return {};
   Vec3 p = GetSnapPosition(obj->transform()->position());
   obj->transform()->setPosition(p);
   if (auto* drag = dynamic_cast<DragObject*>(obj)) drag->_posEvent.Invoke(drag->gameObject(), p.xy());
@@ -96,7 +96,7 @@ void TouchManager::OnTouchEnded(Vec3 worldPos) {
     if (_snapGrid && obj->UseSnap) at = SnapObject(obj);
     obj->OnTouchEnded(at);
   }
-  GameObject* picked = IsAlive(obj) ? obj->gameObject() : nullptr;
+  GameObject* picked = NotDestroyed(obj) ? obj->gameObject() : nullptr;
   if (_holding)
     _endHoldEvent.Invoke(picked, worldPos);
   else if (!_moving)

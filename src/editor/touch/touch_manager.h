@@ -61,7 +61,7 @@ class TouchManager : public Component {
   static inline TouchManager* s_instance = nullptr;
   std::unique_ptr<InputHelper> _input;
   QuadTree* _quad = nullptr;
-  TouchObject* _currentObject = nullptr;
+  Ref<TouchObject> _currentObject;
   bool _snapGrid = true;
   bool _holding = false, _moving = false, _hasTouched = false;
   Vec3 _lastPosition, _startPosition;

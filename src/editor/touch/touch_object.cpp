@@ -27,6 +27,8 @@ bool TouchObject::IsContainPoint(Vec3 worldPos) {
   return EditorUtils::IsPointInRect(gameObject(), worldPos, _useSpriteSize);
 }
 
+void TouchObject::AddQuad(QuadTree* node) { _quadTreeList.emplace_back(node); }
+
 void TouchObject::RemoveQuad(QuadTree* node) {
   auto it = std::find(_quadTreeList.begin(), _quadTreeList.end(), node);
   if (it != _quadTreeList.end()) _quadTreeList.erase(it);
@@ -34,7 +36,7 @@ void TouchObject::RemoveQuad(QuadTree* node) {
 
 void TouchObject::RemoveFromIndex() {
   for (QuadTree* node : _quadTreeList)
-    if (IsAlive(node)) node->Remove(this, true);
+    if (node) node->Remove(this, true);
   _quadTreeList.clear();
 }
 
@@ -47,9 +49,9 @@ void TouchObject::OnEnable() {
   // Inserted once the frame is over, when position and scale set by whoever enabled it are final.
   if (_insertQueued) return;
   _insertQueued = true;
-  std::uint64_t id = instanceId();
-  Engine::Instance().RunAtEndOfFrame([this, id] {
-    if (!IsAlive(this, id)) return;
+  Ref self = this;
+  Engine::Instance().RunAtEndOfFrame([this, self] {
+    if (!IsAlive(self)) return;
     _insertQueued = false;
     if (!isActiveAndEnabled() || !_quadTreeList.empty()) return;
     if (TouchManager* m = TouchManager::Instance()) m->Add(this);

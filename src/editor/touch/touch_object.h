@@ -31,9 +31,9 @@ class TouchObject : public Component {
   virtual EditorRect GetBoundingBox();
   virtual bool IsContainPoint(Vec3 worldPos);
 
-  void AddQuad(QuadTree* node) { _quadTreeList.push_back(node); }
+  void AddQuad(QuadTree* node);
   void RemoveQuad(QuadTree* node);
-  const std::vector<QuadTree*>& QuadNodes() const { return _quadTreeList; }
+  const std::vector<Ref<QuadTree>>& QuadNodes() const { return _quadTreeList; }
   /// Takes the object out of every node and inserts it again from the root.
   void Reindex();
 
@@ -48,7 +48,7 @@ class TouchObject : public Component {
  private:
   friend class QuadTree;
   void RemoveFromIndex();
-  std::vector<QuadTree*> _quadTreeList;
+  std::vector<Ref<QuadTree>> _quadTreeList;
   bool _insertQueued = false;
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/live_key.h"
 #include "platform/engine/routine.h"
 
 namespace umb {
@@ -32,6 +33,8 @@ class Component {
   bool isDestroyed() const { return _destroyed; }
   /// Unique for the life of the process: a later component at the same address gets another one.
   std::uint64_t instanceId() const { return _instanceId; }
+  /// What a Ref to this component keeps.
+  LiveKey liveKey() const { return _liveKey; }
 
   template <typename T> T* GetComponent() const;
   template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -69,6 +72,7 @@ class Component {
   friend class World;
   GameObject* _gameObject = nullptr;
   std::uint64_t _instanceId = 0;
+  LiveKey _liveKey;
   bool _enabled = true;
   bool _awoken = false;
   bool _enabledState = false;  // OnEnable called without a matching OnDisable

@@ -1,8 +1,42 @@
 #include "platform/engine/game_object.h"
 
+#include <vector>
+
 #include "platform/engine/world.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace umb {
+
+namespace {
+// Never destroyed, so the blocks stay reachable at exit.
+std::vector<void*>& FreeBlocks() {
+  static auto* blocks = new std::vector<void*>();
+  return *blocks;
+}
+}  // namespace
+
+void* GameObject::operator new(std::size_t size) {
+  auto& blocks = FreeBlocks();
+  if (size != sizeof(GameObject) || blocks.empty()) return ::operator new(size);
+  void* memory = blocks.back();
+  blocks.pop_back();
+  ASAN_UNPOISON_MEMORY_REGION(memory, size);
+  return memory;
+}
+
+void GameObject::operator delete(void* memory, std::size_t size) {
+  if (!memory) return;
+  if (size != sizeof(GameObject)) return ::operator delete(memory);
+  // A freed object stays poisoned under the address sanitizer until it is used again.
+  ASAN_POISON_MEMORY_REGION(memory, size);
+  FreeBlocks().push_back(memory);
+}
 
 GameObject::GameObject(std::string name) : _name(std::move(name)) {}
 GameObject::~GameObject() = default;
@@ -51,11 +85,5 @@ void Destroy(GameObject* object) { World::Instance().DestroyObject(object); }
 void Destroy(GameObject* object, float delaySeconds) { World::Instance().DestroyObject(object, delaySeconds); }
 void Destroy(Component* component) { World::Instance().DestroyComponent(component); }
 void DontDestroyOnLoad(GameObject* object) { World::Instance().MarkPersistent(object); }
-bool IsAlive(const GameObject* object) { return World::Instance().IsAlive(object); }
-bool IsAlive(const Component* component) { return World::Instance().IsAlive(component); }
-bool IsAlive(const GameObject* object, std::uint64_t id) { return IsAlive(object) && object->id() == id; }
-bool IsAlive(const Component* component, std::uint64_t instanceId) {
-  return IsAlive(component) && component->instanceId() == instanceId;
-}
 
 }  // namespace umb

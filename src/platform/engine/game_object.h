@@ -23,6 +23,10 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
+  // The world recycles the memory of freed objects (last freed, first used again): a Ref must tell a new object
+  // from the old one at the same address in every build, so tests can count on the reuse happening.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
 
   const std::string& name() const { return _name; }
   void setName(std::string n) { _name = std::move(n); }
@@ -32,6 +36,8 @@ class GameObject {
   int layer() const { return _layer; }
   void setLayer(int layer) { _layer = layer; }
   std::uint64_t id() const { return _id; }
+  /// What a Ref to this object keeps.
+  LiveKey liveKey() const { return _liveKey; }
 
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const;
@@ -99,6 +105,7 @@ class GameObject {
   std::string _tag = "Untagged";
   int _layer = 0;
   std::uint64_t _id = 0;
+  LiveKey _liveKey;
   bool _activeSelf = true;
   bool _destroyed = false;
   bool _persistent = false;
@@ -118,11 +125,12 @@ void Destroy(GameObject* object, float delaySeconds);
 void Destroy(Component* component);
 /// Keeps an object (its root) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
-/// True while the object exists and is not destroyed; safe on dangling pointers.
-bool IsAlive(const GameObject* object);
-bool IsAlive(const Component* component);
-/// The same, and still the very object whose id was taken: memory reused by a newer object does not count.
-bool IsAlive(const GameObject* object, std::uint64_t id);
-bool IsAlive(const Component* component, std::uint64_t instanceId);
+/// For a pointer taken this frame (a parameter, a fresh lookup): it is set and its object is not destroyed. It
+/// follows the pointer, so a pointer kept longer than the frame is a Ref instead.
+inline bool NotDestroyed(const GameObject* object) { return object && !object->isDestroyed(); }
+inline bool NotDestroyed(const Component* component) { return component && !component->isDestroyed(); }
 
 }  // namespace umb
+
+// References that know when their object died come with every scene object.
+#include "platform/engine/ref.h"

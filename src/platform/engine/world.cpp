@@ -12,13 +12,41 @@ World& World::Instance() {
   return world;
 }
 
+bool IsLiveKey(LiveKey key) { return World::Instance().IsLive(key); }
+
+LiveKey World::ClaimKey() {
+  std::uint32_t slot;
+  if (!_freeSlots.empty()) {
+    slot = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(_slots.size());
+    _slots.emplace_back();
+  }
+  _slots[slot].dead = false;
+  return {slot, _slots[slot].generation};
+}
+
+void World::MarkDead(LiveKey key) {
+  if (IsLive(key)) _slots[key.slot].dead = true;
+}
+
+void World::ReleaseKey(LiveKey key) {
+  if (key.slot == 0 || key.slot >= _slots.size() || _slots[key.slot].generation != key.generation) return;
+  // A new generation: every key taken until now stops matching, whoever takes the slot next.
+  ++_slots[key.slot].generation;
+  _slots[key.slot].dead = true;
+  _freeSlots.push_back(key.slot);
+}
+
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   std::unique_ptr<GameObject> owned(new GameObject(name));
   GameObject* raw = owned.get();
   raw->_id = ++_nextId;
+  raw->_liveKey = ClaimKey();
   _objects.push_back(std::move(owned));
   _alive.insert(raw);
-  if (parent && IsAlive(parent->gameObject())) {
+  if (parent && Owns(parent->gameObject())) {
     raw->_transform._parent = parent;
     parent->_children.push_back(&raw->_transform);
     raw->_persistent = parent->gameObject()->_persistent;
@@ -69,7 +97,7 @@ void World::SetSiblingIndex(Transform* t, int index) {
 }
 
 void World::MarkPersistent(GameObject* object) {
-  if (!IsAlive(object)) return;
+  if (!Owns(object)) return;
   Transform* root = object->transform()->root();
   if (root->gameObject()->_persistent) return;
   _sceneRoots.erase(std::remove(_sceneRoots.begin(), _sceneRoots.end(), root), _sceneRoots.end());
@@ -85,6 +113,7 @@ void World::OnComponentAdded(Component* c) {
   _components.push_back(c);
   _aliveComponents.insert(c);
   c->_instanceId = ++_nextId;
+  c->_liveKey = ClaimKey();
   if (_buildDepth > 0) {
     _pendingAwake.push_back(c);
     return;
@@ -97,7 +126,7 @@ void World::EndBuild() {
   auto pending = std::move(_pendingAwake);
   _pendingAwake.clear();
   for (Component* c : pending)
-    if (IsAlive(c)) EnableIfActive(c);
+    if (Owns(c)) EnableIfActive(c);
 }
 
 void World::Awaken(Component* c) {
@@ -152,13 +181,14 @@ void World::OnActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
 }
 
 void World::DestroyObject(GameObject* object, float delaySeconds) {
-  if (!IsAlive(object)) return;
+  if (!Owns(object)) return;
   if (delaySeconds > 0) {
     _delayed.push_back({object, Time::time() + delaySeconds});
     return;
   }
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
     o->_destroyed = true;
+    MarkDead(o->_liveKey);
     for (Transform* t : o->_transform._children) mark(t->gameObject());
   };
   // Leaves every query now; hooks run and memory is freed at the end of the frame.
@@ -169,8 +199,9 @@ void World::DestroyObject(GameObject* object, float delaySeconds) {
 }
 
 void World::DestroyComponent(Component* component) {
-  if (!IsAlive(component)) return;
+  if (!Owns(component)) return;
   component->_destroyed = true;
+  MarkDead(component->_liveKey);
   _componentDestroyQueue.push_back(component);
 }
 
@@ -188,6 +219,7 @@ void World::FreeNow(GameObject* object) {
     if (comp->_awoken) comp->OnDestroy();
     comp->_destroyed = true;
     _aliveComponents.erase(comp);
+    ReleaseKey(comp->_liveKey);
   }
   if (object->_transform._parent) {
     auto& siblings = object->_transform._parent->_children;
@@ -198,6 +230,7 @@ void World::FreeNow(GameObject* object) {
   }
   object->_transform._children.clear();
   _alive.erase(object);
+  ReleaseKey(object->_liveKey);
   _componentsDirty = true;
 }
 
@@ -224,6 +257,7 @@ void World::FlushDestroyed() {
       RoutineScheduler::Instance().StopAll(c);
       if (c->_awoken) c->OnDestroy();
       _aliveComponents.erase(c);
+      ReleaseKey(c->_liveKey);
       auto& list = c->_gameObject->_components;
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {

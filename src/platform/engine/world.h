@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/live_key.h"
 
 namespace umb {
 
@@ -18,9 +19,10 @@ class World {
   void DestroyObject(GameObject* object, float delaySeconds = 0);
   void DestroyComponent(Component* component);
   void MarkPersistent(GameObject* object);
-  bool IsAlive(const GameObject* object) const { return object && _alive.count(object) && !object->_destroyed; }
-  bool IsAlive(const Component* component) const {
-    return component && _aliveComponents.count(component) && !component->_destroyed;
+  /// The key's object or component exists and has not been destroyed.
+  bool IsLive(LiveKey key) const {
+    return key.slot != 0 && key.slot < _slots.size() && _slots[key.slot].generation == key.generation &&
+           !_slots[key.slot].dead;
   }
 
   /// While a build scope is open, new components wait with Awake/OnEnable until the outermost scope closes,
@@ -74,6 +76,14 @@ class World {
   void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
+  // The engine's own guard against pointers handed back to it after their object was freed.
+  bool Owns(const GameObject* object) const { return object && _alive.count(object) && !object->_destroyed; }
+  bool Owns(const Component* component) const {
+    return component && _aliveComponents.count(component) && !component->_destroyed;
+  }
+  LiveKey ClaimKey();
+  void MarkDead(LiveKey key);
+  void ReleaseKey(LiveKey key);
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::unordered_set<const GameObject*> _alive;
@@ -87,6 +97,12 @@ class World {
   std::vector<Component*> _componentDestroyQueue;
   struct Delayed { GameObject* object; double at; };
   std::vector<Delayed> _delayed;
+  struct Slot {
+    std::uint32_t generation = 1;
+    bool dead = true;
+  };
+  std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 stands for no object
+  std::vector<std::uint32_t> _freeSlots;
   int _buildDepth = 0;
   // Shared by objects and components and never reset, so no id is given twice in a process.
   static inline std::uint64_t _nextId = 0;

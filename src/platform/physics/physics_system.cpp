@@ -342,7 +342,7 @@ void PhysicsSystem::Deliver(Collider2D* receiver, Collider2D* other, bool trigge
   Vec2 vb = other->attachedRigidbody() ? other->attachedRigidbody()->velocity() : Vec2{};
   col.relativeVelocity = vb - va;
   for (GameObject* target : targets) {
-    if (!target || !IsAlive(target) || !target->activeInHierarchy()) continue;
+    if (!target || target->isDestroyed() || !target->activeInHierarchy()) continue;
     auto& comps = target->components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
       Component* comp = comps[i].get();

@@ -24,15 +24,14 @@ TweenPtr Tween::SetUnscaled(bool unscaled) { _unscaled = unscaled; return shared
 TweenPtr Tween::SetTarget(const void* target) { _target = target; return shared_from_this(); }
 TweenPtr Tween::SetTarget(const GameObject* owner) {
   _target = owner;
-  // By id as well as address: a new object built where a destroyed one was must not receive its tweens.
-  std::uint64_t id = owner ? owner->id() : 0;
-  return SetLink([owner, id] { return IsAlive(owner, id); });
+  // By reference, not address: a new object built where a destroyed one was must not receive its tweens.
+  return SetLink([owner = Ref<const GameObject>(owner)] { return IsAlive(owner); });
 }
 TweenPtr Tween::SetTarget(const Component* owner) {
   _target = owner;
-  std::uint64_t id = owner ? owner->instanceId() : 0;
-  // Checked in this order: the component pointer is only followed once it is known to be live.
-  return SetLink([owner, id] { return IsAlive(owner, id) && IsAlive(owner->gameObject()); });
+  Ref<const Component> component(owner);
+  Ref<const GameObject> object(owner ? owner->gameObject() : nullptr);
+  return SetLink([component, object] { return IsAlive(component) && IsAlive(object); });
 }
 TweenPtr Tween::SetLink(std::function<bool()> alive) { _link = std::move(alive); return shared_from_this(); }
 TweenPtr Tween::OnStart(Callback cb) { _onStart = std::move(cb); return shared_from_this(); }

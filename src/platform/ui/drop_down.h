@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/event.h"
+#include "platform/engine/ref.h"
 #include "platform/ui/selectable.h"
 
 namespace umb {
@@ -15,7 +16,7 @@ class Text;
 class DropDown : public Selectable, public IPointerClickHandler {
  public:
   std::vector<std::string> options;
-  Text* captionText = nullptr;
+  Ref<Text> captionText;
   float itemHeight = 44;
   int maxVisibleItems = 6;
   float fontSize = 22;
@@ -42,7 +43,7 @@ class DropDown : public Selectable, public IPointerClickHandler {
  private:
   void RefreshCaption();
   int _value = 0;
-  GameObject* _list = nullptr;
+  Ref<GameObject> _list;
 };
 
 }  // namespace umb

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine_system.h"
+#include "platform/engine/ref.h"
 #include "platform/ui/pointer_event_data.h"
 
 namespace umb {
@@ -82,7 +83,7 @@ class EventSystem : public EngineSystem {
   Pointer _hover;
   Vec2 _lastMouse{-1, -1};
   std::set<int> _inputPointers;  // pointers fed from Input (others come from tests or scripts)
-  GameObject* _selected = nullptr;
+  Ref<GameObject> _selected;
   bool _showSelection = false;
   static inline EventSystem* s_current = nullptr;
 };

@@ -1,9 +1,8 @@
 #pragma once
+#include "platform/engine/game_object.h"
 #include "platform/engine/math_types.h"
 
 namespace umb {
-
-class GameObject;
 
 /// One pointer (finger, mouse, the key that acts as the finger) as the event system sees it.
 /// Positions are screen pixels, origin top left, y down.
@@ -13,9 +12,9 @@ struct PointerEventData {
   Vec2 pressPosition;
   Vec2 delta;            ///< movement since the last event
   Vec2 scrollDelta;      ///< wheel: +y scrolls up
-  GameObject* pointerEnter = nullptr;  ///< the raycast hit under the pointer now
-  GameObject* pointerPress = nullptr;  ///< the object that took the press
-  GameObject* pointerDrag = nullptr;   ///< the object that takes drag events
+  Ref<GameObject> pointerEnter;  ///< the raycast hit under the pointer now
+  Ref<GameObject> pointerPress;  ///< the object that took the press
+  Ref<GameObject> pointerDrag;   ///< the object that takes drag events
   bool dragging = false;
   bool eligibleForClick = false;
   int clickCount = 0;

@@ -38,7 +38,7 @@ class Selectable : public Component,
 
   bool interactable = true;
   /// The graphic tinted by state; the object's own graphic when not set.
-  Graphic* targetGraphic = nullptr;
+  Ref<Graphic> targetGraphic;
   ColorBlock colors;
   /// Arrow keys stop here (false keeps a control out of keyboard navigation).
   bool navigable = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/event.h"
+#include "platform/engine/ref.h"
 #include "platform/ui/selectable.h"
 
 namespace umb {
@@ -10,7 +11,7 @@ class ToggleGroup;
 /// An on/off control; its `graphic` (the check mark) shows while on. In a group, turning one on turns the others off.
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
-  Graphic* graphic = nullptr;
+  Ref<Graphic> graphic;
   Event<bool> onValueChanged;
 
   bool isOn() const { return _isOn; }
@@ -28,7 +29,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   friend class ToggleGroup;
   void Flip();
   bool _isOn = false;
-  ToggleGroup* _group = nullptr;
+  Ref<ToggleGroup> _group;
 };
 
 }  // namespace umb

@@ -10,11 +10,11 @@ namespace umb {
 
 void CircularPathAction::Start() {
   EnsureMovingBody(gameObject());
-  if (center && IsAlive(center->gameObject())) v = transform()->position() - center->position();
+  if (IsAlive(center)) v = transform()->position() - center->position();
 }
 
 void CircularPathAction::Update() {
-  if (!center || !IsAlive(center->gameObject())) return;
+  if (!IsAlive(center)) return;
   float a = degreesPerSecond * Time::deltaTime() * kDeg2Rad;
   float c = std::cos(a), s = std::sin(a);
   v = Vec3{v.x * c - v.y * s, v.x * s + v.y * c, v.z};

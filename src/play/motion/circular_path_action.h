@@ -9,7 +9,7 @@ class Transform;
 /// Orbits its object about a centre object; negative speeds turn clockwise.
 class CircularPathAction : public Component {
  public:
-  Transform* center = nullptr;
+  Ref<Transform> center;
   float degreesPerSecond = -65;
 
   void Start() override;

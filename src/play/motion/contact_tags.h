@@ -9,10 +9,10 @@ namespace umb {
 
 /// Whether the collider, or the body that carries it, has the tag ("Player", "MovingPlatform").
 inline bool HasContactTag(const Collider2D* other, const std::string& tag) {
-  if (!other || !IsAlive(other)) return false;
+  if (!NotDestroyed(other)) return false;
   if (other->gameObject()->CompareTag(tag)) return true;
   Rigidbody2D* rb = other->attachedRigidbody();
-  return rb && IsAlive(rb) && rb->gameObject()->CompareTag(tag);
+  return NotDestroyed(rb) && rb->gameObject()->CompareTag(tag);
 }
 inline bool IsPlayerContact(const Collider2D* other) { return HasContactTag(other, "Player"); }
 inline bool IsMovingPlatformContact(const Collider2D* other) { return HasContactTag(other, "MovingPlatform"); }

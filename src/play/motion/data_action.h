@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "platform/engine/ref.h"
+
 namespace umb {
 
 class GameObject;
@@ -26,7 +28,7 @@ class DataAction {
   virtual void InnerUpdate() = 0;
 
   std::shared_ptr<ObjectBuilder> _builder;
-  GameObject* _object = nullptr;
+  Ref<GameObject> _object;
   bool _initialized = false;
   bool _enabled = false;
 };

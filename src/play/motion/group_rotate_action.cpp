@@ -25,7 +25,7 @@ void GroupRotateAction::Update() {
   if (nChildren < 2) return;
   for (int i = 1; i < nChildren; ++i) {
     Transform* t = childrenTransforms[static_cast<size_t>(i)];
-    if (!IsAlive(t->gameObject())) continue;
+    if (!t) continue;
     Vec3 e = t->localEulerAngles();
     t->setLocalEulerAngles({e.x, e.y, _zAngle});
   }

@@ -18,7 +18,7 @@ class GroupRotateAction : public Component {
   float zAngle() const { return _zAngle; }
 
  private:
-  std::vector<Transform*> childrenTransforms;
+  std::vector<Ref<Transform>> childrenTransforms;
   std::vector<Vec3> childrenEulerAngles;
   int nChildren = 0;
   float _zAngle = 0;

@@ -7,7 +7,7 @@
 namespace umb {
 
 SpriteRenderer* KeyDoorAnim::Sprite() {
-  if (!_sprite || !IsAlive(_sprite)) _sprite = GetComponent<SpriteRenderer>();
+  if (!IsAlive(_sprite)) _sprite = GetComponent<SpriteRenderer>();
   return _sprite;
 }
 

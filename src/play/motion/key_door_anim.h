@@ -31,7 +31,7 @@ class KeyDoorAnim : public Component {
  private:
   SpriteRenderer* Sprite();
   TweenPtr Animate(Rgba to);
-  SpriteRenderer* _sprite = nullptr;
+  Ref<SpriteRenderer> _sprite;
   TweenPtr _tweener;
 };
 

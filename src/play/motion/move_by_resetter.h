@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/math_types.h"
+#include "platform/engine/ref.h"
 #include "play/base_reset_object.h"
 
 namespace umb {
@@ -13,7 +14,7 @@ class MoveByResetter : public BaseResetObject {
   void DoReset() override;
 
  private:
-  MoveByAction* moveByAct = nullptr;
+  Ref<MoveByAction> moveByAct;
   Vec3 startPosition;
 };
 

@@ -17,7 +17,7 @@ Vec3 Turn(Vec3 p, float degrees) {
 }
 }  // namespace
 
-bool MoveDataAction::HaveMover() const { return _moveData && IsAlive(_moveData); }
+bool MoveDataAction::HaveMover() const { return IsAlive(_moveData); }
 
 int MoveDataAction::PathRotation() const {
   bool flipped = IsAlive(_object) && _object->transform()->localScale().y < 0;
@@ -74,7 +74,7 @@ void MoveDataAction::InnerUpdate() {
 }
 
 void MoveDataAction::ShowTrigger() {
-  if (!_moveTrigger || !IsAlive(_moveTrigger)) return;
+  if (!IsAlive(_moveTrigger)) return;
   bool manual = _enabled && HaveMover() && _moveData->moveTrigger == umb::MoveTrigger::Manual;
   _moveTrigger->gameObject()->SetActive(manual);
 }

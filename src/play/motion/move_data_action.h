@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/ref.h"
 #include "play/motion/data_action.h"
 #include "play/motion/move_element.h"
 
@@ -56,10 +57,10 @@ class MoveDataAction : public DataAction {
   void CreateMoveElements();
   void ShowTrigger();
 
-  MoveObjectAction* _moveData = nullptr;
-  MoveObjectTrigger* _moveTrigger = nullptr;
+  Ref<MoveObjectAction> _moveData;
+  Ref<MoveObjectTrigger> _moveTrigger;
   int _rotation = 0;
-  GameObject* _moveLine = nullptr;
+  Ref<GameObject> _moveLine;
   int _lastRotation = 0;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/ref.h"
 #include "play/motion/action_disabler.h"
 
 namespace umb {
@@ -12,7 +13,7 @@ class MoveDisabler : public ActionDisabler {
   void reEnableAction() override;
 
  private:
-  MoveByAction* moveAction = nullptr;
+  Ref<MoveByAction> moveAction;
 };
 
 }  // namespace umb

@@ -14,6 +14,8 @@ void MoveObjectTrigger::Awake() {
   if (_sprite) _cells = _sprite->size() * (1.0f / kCellSize);
 }
 
+void MoveObjectTrigger::SetMoveObject(MoveObjectAction* mover) { _moveObject = mover; }
+
 Vec2 MoveObjectTrigger::Position() const { return transform()->position().xy(); }
 
 void MoveObjectTrigger::SetPosition(Vec2 p) {

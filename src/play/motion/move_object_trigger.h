@@ -13,7 +13,7 @@ class BoxCollider2D;
 class MoveObjectTrigger : public Component, public LevelMoveTriggerLink {
  public:
   MoveObjectAction* MoveObject() const { return _moveObject; }
-  void SetMoveObject(MoveObjectAction* mover) { _moveObject = mover; }
+  void SetMoveObject(MoveObjectAction* mover);
   Vec2 Position() const;
   void SetPosition(Vec2 p);
   /// Size in cells.
@@ -31,7 +31,7 @@ class MoveObjectTrigger : public Component, public LevelMoveTriggerLink {
   void Fire(Collider2D* other);
   SpriteRenderer* _sprite = nullptr;
   BoxCollider2D* _box = nullptr;
-  MoveObjectAction* _moveObject = nullptr;
+  Ref<MoveObjectAction> _moveObject;
   Vec2 _cells{1, 1};
 };
 

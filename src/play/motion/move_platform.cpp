@@ -15,7 +15,7 @@ namespace umb {
 
 namespace {
 SpriteRenderer* SpriteOf(KeyDoorAnim* anim) {
-  return anim && IsAlive(anim) ? anim->GetComponent<SpriteRenderer>() : nullptr;
+  return NotDestroyed(anim) ? anim->GetComponent<SpriteRenderer>() : nullptr;
 }
 float SafeInverse(float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 1.0f; }
 }  // namespace
@@ -61,11 +61,11 @@ void MovePlatform::UpdateIconScale() {
     glow->setSize({(s.x + 0.25f) * kCellSize, (s.y + 0.25f) * kCellSize});
     glow->transform()->setLocalScale({SafeInverse(s.x), SafeInverse(s.y), 1});
   }
-  if (_activateAnim2 && IsAlive(_activateAnim2)) {
+  if (IsAlive(_activateAnim2)) {
     Transform* icon = _activateAnim2->transform();
     Vec3 is = icon->localScale();
     icon->setLocalScale({0.3f * SafeInverse(s.x), 0.3f * SafeInverse(s.y), is.z});
-    KeyDoorAnim* anim = _activateAnim2;
+    Ref<KeyDoorAnim> anim = _activateAnim2;
     // Keep the icon upright whatever the platform's own turn.
     Engine::Instance().RunAtEndOfFrame([anim] {
       if (!IsAlive(anim)) return;
@@ -76,12 +76,12 @@ void MovePlatform::UpdateIconScale() {
 }
 
 void MovePlatform::OnMoveStart() {
-  if (_activateAnim && IsAlive(_activateAnim)) _activateAnim->Play();
-  if (_activateAnim2 && IsAlive(_activateAnim2)) _activateAnim2->Play();
+  if (IsAlive(_activateAnim)) _activateAnim->Play();
+  if (IsAlive(_activateAnim2)) _activateAnim2->Play();
 }
 
 void MovePlatform::OnMoveEnd() {
-  float time = _activateAnim && IsAlive(_activateAnim) ? _activateAnim->animTime : 1;
+  float time = IsAlive(_activateAnim) ? _activateAnim->animTime : 1;
   for (KeyDoorAnim* anim : {_activateAnim, _activateAnim2}) {
     SpriteRenderer* sprite = SpriteOf(anim);
     if (!sprite) continue;

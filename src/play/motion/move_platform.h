@@ -11,8 +11,8 @@ class MoveObjectAction;
 /// The glow and icon of a moving platform: they light up while the platform's mover runs.
 class MovePlatform : public Component {
  public:
-  KeyDoorAnim* _activateAnim = nullptr;   // glow around the platform
-  KeyDoorAnim* _activateAnim2 = nullptr;  // icon at its centre
+  Ref<KeyDoorAnim> _activateAnim;   // glow around the platform
+  Ref<KeyDoorAnim> _activateAnim2;  // icon at its centre
 
   void RegisterEvents();
   void UpdateIconScale();
@@ -31,7 +31,7 @@ class MovePlatform : public Component {
 
   Rgba _startColor{1, 1, 1, 0};
   bool _registered = false;
-  MoveObjectAction* _mover = nullptr;
+  Ref<MoveObjectAction> _mover;
   Event<>::Id _startId = 0, _endId = 0, _resetId = 0;
 };
 

@@ -7,7 +7,7 @@
 namespace umb {
 
 void EnsureMovingBody(GameObject* object) {
-  if (!IsAlive(object) || !object->GetComponent<Collider2D>()) return;
+  if (!NotDestroyed(object) || !object->GetComponent<Collider2D>()) return;
   if (object->GetComponentInParent<Rigidbody2D>()) return;
   object->AddComponent<Rigidbody2D>()->setBodyType(Rigidbody2D::BodyType::Kinematic);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/ref.h"
 #include "play/motion/move_loop_type.h"
 #include "play/motion/sensor_object.h"
 #include "play/motion/waypoint_mover.h"
@@ -15,7 +16,7 @@ class SensorMoveByAction : public WaypointMover {
   std::vector<float> moveSpeed;
   float delayBetweenPoints = 0;
   MoveLoopType loopType = MoveLoopType::Circle;
-  SensorObject* sensor = nullptr;
+  Ref<SensorObject> sensor;
   bool shouldStop = false;
 
   void Start() override;

@@ -29,7 +29,7 @@ void Door::Awake() {
 void Door::Start() { InitMoveComp(); }
 
 void Door::InitMoveComp() {
-  if (!_moveComp || !IsAlive(_moveComp)) {
+  if (!IsAlive(_moveComp)) {
     _moveComp = GetComponent<MoveObjectAction>();
     if (!_moveComp) _moveComp = gameObject()->AddComponent<MoveObjectAction>();
     _moveComp->SetDoorMover(true);
@@ -49,22 +49,22 @@ void Door::InitMoveComp() {
 void Door::Open() {
   if (_isOpened) return;
   _isOpened = true;
-  _player = PlayerController::instance && IsAlive(PlayerController::instance) ? PlayerController::instance : nullptr;
+  _player = NotDestroyed(PlayerController::instance) ? PlayerController::instance : nullptr;
   _ended = false;
   if (!_player || _player->IsInGround()) {
     OnOpenStarted();
   } else {
-    Door* self = this;
+    Ref<Door> self = this;
     _player->OnHitGround([self] {
-      if (IsAlive(self)) self->OnOpenStarted();
+      if (Door* door = self.Get()) door->OnOpenStarted();
     });
   }
 }
 
 void Door::OnOpenStarted() {
   if (_ended || !_isOpened) return;
-  if (_moveComp && IsAlive(_moveComp)) _moveComp->Activate();
-  if (_player && IsAlive(_player)) {
+  if (IsAlive(_moveComp)) _moveComp->Activate();
+  if (IsAlive(_player)) {
     _player->PlayerDisable();
     _player->DoPause();
   }
@@ -72,7 +72,7 @@ void Door::OnOpenStarted() {
   PlaySound(SoundType::OPEN_DOOR);
   ShakeActor::DoDoorShake();
   StartCoroutine(EndAfter(openTime - 0.1f));
-  if (glowEffect && IsAlive(glowEffect)) glowEffect->Play();
+  if (IsAlive(glowEffect)) glowEffect->Play();
   MapLoader::OnDoorOpenStarted();
 }
 
@@ -83,23 +83,23 @@ Routine Door::EndAfter(float seconds) {
 
 void Door::OnOpenEnded() {
   _ended = true;
-  if (_player && IsAlive(_player)) {
+  if (IsAlive(_player)) {
     _player->PlayerEnable();
     _player->DoResume();
     if (auto* cam = FindObjectOfType<SmoothFollowCamera2D>()) cam->SetPlayer(_player->gameObject());
   }
-  if (glowEffect && IsAlive(glowEffect)) glowEffect->Reserve();
+  if (IsAlive(glowEffect)) glowEffect->Reserve();
   MapLoader::OnDoorOpenEnded();
 }
 
 void Door::DoReset() {
   _isOpened = false;
-  if (glowEffect && IsAlive(glowEffect)) glowEffect->Reset();
+  if (IsAlive(glowEffect)) glowEffect->Reset();
 }
 
 void Door::LockReset() {
   BaseResetObject::LockReset();
-  if (_moveComp && IsAlive(_moveComp)) _moveComp->resetWhenPlayerRespawn = false;
+  if (IsAlive(_moveComp)) _moveComp->resetWhenPlayerRespawn = false;
 }
 
 }  // namespace umb

@@ -1,6 +1,7 @@
 #pragma once
 #include "level/level_object_links.h"
 #include "platform/engine/math_types.h"
+#include "platform/engine/ref.h"
 #include "play/base_reset_object.h"
 
 namespace umb {
@@ -15,7 +16,7 @@ class Door : public BaseResetObject, public LevelDoorLink {
  public:
   Vec2 openDistance{0, 0};
   float openTime = 5;
-  KeyDoorAnim* glowEffect = nullptr;
+  Ref<KeyDoorAnim> glowEffect;
 
   void Open();
   bool IsOpened() const { return _isOpened; }
@@ -37,8 +38,8 @@ class Door : public BaseResetObject, public LevelDoorLink {
   Routine EndAfter(float seconds);
 
   bool _isOpened = false;
-  MoveObjectAction* _moveComp = nullptr;
-  PlayerController* _player = nullptr;
+  Ref<MoveObjectAction> _moveComp;
+  Ref<PlayerController> _player;
   bool _ended = false;
 };
 

@@ -13,7 +13,7 @@ void EnemyController::Start() {
 
 void EnemyController::OnTriggerEnter2D(Collider2D* other) {
   if (!IsPlayerContact(other)) return;
-  if (LevelManager* lm = LevelManager::instance; lm && IsAlive(lm)) lm->RespawnPlayer(_index);
+  if (LevelManager* lm = LevelManager::instance; NotDestroyed(lm)) lm->RespawnPlayer(_index);
 }
 
 }  // namespace umb

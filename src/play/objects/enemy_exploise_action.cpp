@@ -18,7 +18,7 @@ void EnemyExploiseAction::OnTriggerEnter2D(Collider2D* other) {
     return;
   }
   if (IsPlayerContact(other))
-    if (LevelManager* lm = LevelManager::instance; lm && IsAlive(lm)) lm->RespawnPlayer(_index);
+    if (LevelManager* lm = LevelManager::instance; NotDestroyed(lm)) lm->RespawnPlayer(_index);
 }
 
 void EnemyExploiseAction::OnCollisionEnter2D(const Collision2D& c) { OnTriggerEnter2D(c.collider); }

@@ -23,7 +23,7 @@ void ExploiseAction::Smash(Collider2D* other) {
   SpawnEffect(exploisionParticle, transform()->position(), transform()->eulerAngles());
   renderer->setEnabled(false);
   if (auto* c = GetComponent<Collider2D>()) c->setEnabled(false);
-  if (source && IsAlive(source) && AudioManager::getHasSound()) source->Play();
+  if (IsAlive(source) && AudioManager::getHasSound()) source->Play();
 }
 
 void ExploiseAction::OnTriggerEnter2D(Collider2D* other) { Smash(other); }

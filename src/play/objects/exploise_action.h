@@ -21,7 +21,7 @@ class ExploiseAction : public Component {
 
  private:
   void Smash(Collider2D* other);
-  AudioSource* source = nullptr;
+  Ref<AudioSource> source;
 };
 
 }  // namespace umb

@@ -42,7 +42,7 @@ Vec3 GravityButtonController::Offset() const {
 void GravityButtonController::OnTriggerEnter2D(Collider2D* other) {
   if (_shouldHide || !IsPlayerContact(other)) return;
   CheckpointManager::GetInstance().AddCheckpoint(false);
-  if (PlayerController* p = PlayerController::instance; p && IsAlive(p)) p->gravityChanged();
+  if (PlayerController* p = PlayerController::instance; NotDestroyed(p)) p->gravityChanged();
   _isDone = true;
   _shouldHide = true;
   _posToHide = transform()->position() + Offset();

@@ -6,9 +6,11 @@
 
 namespace umb {
 
+void GravityChanger::SetPlayer(PlayerController* player) { _player = player; }
+
 float GravityChanger::GetCurrentGravityScale() const {
   // The gravity the player has or comes back with: held at 0 it would read as neither up nor down.
-  return _player && IsAlive(_player) ? _player->effectiveGravityScale() : 1.0f;
+  return IsAlive(_player) ? _player->effectiveGravityScale() : 1.0f;
 }
 
 void GravityChanger::Start() { currentTime = changeTime; }
@@ -17,20 +19,20 @@ void GravityChanger::Update() {
   currentTime -= Time::deltaTime();
   if (currentTime < 0) {
     currentTime += changeTime;
-    if (_player && IsAlive(_player)) _player->gravityChanged();
+    if (IsAlive(_player)) _player->gravityChanged();
     _changeEvent.Invoke(GetCurrentGravityScale());
   }
   Report();
 }
 
 void GravityChanger::Report() {
-  if (_player && IsAlive(_player) && _onGravityCallback && changeTime > 0)
+  if (IsAlive(_player) && _onGravityCallback && changeTime > 0)
     _onGravityCallback(currentTime / changeTime, _player->effectiveGravityScale());
 }
 
 void GravityChanger::DoReset() {
   currentTime = changeTime;
-  if (_player && IsAlive(_player)) _player->gravityReset();
+  if (IsAlive(_player)) _player->gravityReset();
   Report();
   _changeEvent.Invoke(GetCurrentGravityScale());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "platform/engine/ref.h"
 #include "play/base_reset_object.h"
 #include "play/level_object_hooks.h"
 #include "play/objects/gravity_changer_event.h"
@@ -18,7 +19,7 @@ class GravityChanger : public BaseResetObject, public IGravityTimer {
   float changeTime = 2;
   float currentTime = 2;
 
-  void SetPlayer(PlayerController* player) { _player = player; }
+  void SetPlayer(PlayerController* player);
   PlayerController* Player() const { return _player; }
   void SetOnGravityUpdateCallback(GravityCallback callback) { _onGravityCallback = std::move(callback); }
   float GetCurrentGravityScale() const;
@@ -31,7 +32,7 @@ class GravityChanger : public BaseResetObject, public IGravityTimer {
 
  private:
   void Report();
-  PlayerController* _player = nullptr;
+  Ref<PlayerController> _player;
   GravityChangerEvent _changeEvent;
   GravityCallback _onGravityCallback;
 };

@@ -8,10 +8,10 @@
 namespace umb {
 
 void GravityChangerObject::SetGravity(GravityChanger* changer, PlayerController* player) {
-  if (_gravity && IsAlive(_gravity) && _listener) _gravity->OnChangeEvent().RemoveListener(_listener);
+  if (IsAlive(_gravity) && _listener) _gravity->OnChangeEvent().RemoveListener(_listener);
   _gravity = changer;
   _listener = changer ? changer->OnChangeEvent().AddListener([this](float v) { OnGravityChanged(v); }) : 0;
-  OnGravityChanged(player && IsAlive(player) ? player->getGravityScale() : 1.0f);
+  OnGravityChanged(NotDestroyed(player) ? player->getGravityScale() : 1.0f);
 }
 
 void GravityChangerObject::SetGravity(IGravityTimer* timer, PlayerController* player) {
@@ -19,12 +19,12 @@ void GravityChangerObject::SetGravity(IGravityTimer* timer, PlayerController* pl
 }
 
 void GravityChangerObject::OnGravityChanged(float value) {
-  if (_glowBlue && IsAlive(_glowBlue)) _glowBlue->gameObject()->SetActive(value > 0);
-  if (_glowRed && IsAlive(_glowRed)) _glowRed->gameObject()->SetActive(value < 0);
+  if (IsAlive(_glowBlue)) _glowBlue->gameObject()->SetActive(value > 0);
+  if (IsAlive(_glowRed)) _glowRed->gameObject()->SetActive(value < 0);
 }
 
 void GravityChangerObject::OnDisable() {
-  if (_gravity && IsAlive(_gravity) && _listener) _gravity->OnChangeEvent().RemoveListener(_listener);
+  if (IsAlive(_gravity) && _listener) _gravity->OnChangeEvent().RemoveListener(_listener);
   _listener = 0;
 }
 

@@ -12,8 +12,8 @@ class SpriteRenderer;
 /// The visible marker of a gravity-timer level: a blue glow while gravity is normal, red while reversed.
 class GravityChangerObject : public Component, public IGravityMarker {
  public:
-  SpriteRenderer* _glowBlue = nullptr;
-  SpriteRenderer* _glowRed = nullptr;
+  Ref<SpriteRenderer> _glowBlue;
+  Ref<SpriteRenderer> _glowRed;
 
   void SetGravity(GravityChanger* changer, PlayerController* player);
   /// The level loader's call: its presence gives the level a gravity timer, which it then connects here.
@@ -24,7 +24,7 @@ class GravityChangerObject : public Component, public IGravityMarker {
   void OnDisable() override;
 
  private:
-  GravityChanger* _gravity = nullptr;
+  Ref<GravityChanger> _gravity;
   Event<float>::Id _listener = 0;
 };
 

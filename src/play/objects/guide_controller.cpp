@@ -8,14 +8,14 @@
 namespace umb {
 
 void GuideController::Start() {
-  if (guideSprite && IsAlive(guideSprite)) guideRenderer = guideSprite->GetComponent<SpriteRenderer>();
+  if (IsAlive(guideSprite)) guideRenderer = guideSprite->GetComponent<SpriteRenderer>();
   SetAlpha(startAlpha);
 }
 
-float GuideController::Alpha() const { return guideRenderer && IsAlive(guideRenderer) ? guideRenderer->color().a : 0; }
+float GuideController::Alpha() const { return IsAlive(guideRenderer) ? guideRenderer->color().a : 0; }
 
 void GuideController::SetAlpha(float a) {
-  if (!guideRenderer || !IsAlive(guideRenderer)) return;
+  if (!IsAlive(guideRenderer)) return;
   Rgba c = guideRenderer->color();
   c.a = a;
   guideRenderer->setColor(c);
@@ -34,7 +34,7 @@ void GuideController::OnTriggerExit2D(Collider2D* other) {
 }
 
 void GuideController::Update() {
-  if (!guideSprite || !guideRenderer || !IsAlive(guideRenderer)) return;
+  if (!guideSprite || !IsAlive(guideRenderer)) return;
   const float step = fadeSpeed * Time::deltaTime();
   if (isFadingIn) {
     float a = Alpha() + step;

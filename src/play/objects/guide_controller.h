@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/ref.h"
 #include "play/base_reset_object.h"
 
 namespace umb {
@@ -8,7 +9,7 @@ class SpriteRenderer;
 /// A tutorial picture that fades in while the player is near and out when it leaves.
 class GuideController : public BaseResetObject {
  public:
-  GameObject* guideSprite = nullptr;
+  Ref<GameObject> guideSprite;
   float startAlpha = 0;
   float endAlpha = 1;
   bool isFadingIn = false;
@@ -25,7 +26,7 @@ class GuideController : public BaseResetObject {
 
  private:
   void SetAlpha(float a);
-  SpriteRenderer* guideRenderer = nullptr;
+  Ref<SpriteRenderer> guideRenderer;
 };
 
 }  // namespace umb

@@ -30,7 +30,7 @@ void JumpAction::Start() {
 
 void JumpAction::OnTriggerEnter2D(Collider2D* other) {
   if (!IsPlayerContact(other)) return;
-  if (PlayerController* p = PlayerController::instance; p && IsAlive(p)) p->JumpWithVector(Direction() * jumpHeight);
+  if (PlayerController* p = PlayerController::instance; NotDestroyed(p)) p->JumpWithVector(Direction() * jumpHeight);
 }
 
 }  // namespace umb

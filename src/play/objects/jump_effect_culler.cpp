@@ -12,7 +12,8 @@ void JumpEffectCuller::Start() {
   if (!jumpCollider) jumpCollider = GetComponent<BoxCollider2D>();
   if (!jumpAction) jumpAction = GetComponent<JumpAction>();
   if (!particleRenderer) particleRenderer = GetComponentInChildren<Renderer>();
-  parSystems = RenderBridge::ParticleSystems(gameObject());
+  auto systems = RenderBridge::ParticleSystems(gameObject());
+  parSystems.assign(systems.begin(), systems.end());
   nParticleSystem = static_cast<int>(parSystems.size());
   // Visibility is not known before the first drawn frame: switch everything on, like SpriteEnabler, and act
   // only on changes, so a jumper that starts out of view works until it has been seen and has left again.
@@ -21,7 +22,7 @@ void JumpEffectCuller::Start() {
 }
 
 void JumpEffectCuller::Update() {
-  if (!particleRenderer || !IsAlive(particleRenderer)) return;
+  if (!IsAlive(particleRenderer)) return;
   bool visible = RenderBridge::InPlayView(particleRenderer);
   if (visible == isOnScreen) return;
   isOnScreen = visible;
@@ -29,9 +30,9 @@ void JumpEffectCuller::Update() {
 }
 
 void JumpEffectCuller::Apply(bool on) {
-  if (jumpCollider && IsAlive(jumpCollider)) jumpCollider->setEnabled(on);
-  if (jumpAction && IsAlive(jumpAction)) jumpAction->setEnabled(on);
-  for (Component* ps : parSystems)
+  if (IsAlive(jumpCollider)) jumpCollider->setEnabled(on);
+  if (IsAlive(jumpAction)) jumpAction->setEnabled(on);
+  for (const Ref<Component>& ps : parSystems)
     if (IsAlive(ps)) RenderBridge::SetEmission(ps->gameObject(), on);
 }
 

@@ -13,9 +13,9 @@ class Renderer;
 /// it is out of view.
 class JumpEffectCuller : public Component {
  public:
-  BoxCollider2D* jumpCollider = nullptr;
-  JumpAction* jumpAction = nullptr;
-  Renderer* particleRenderer = nullptr;
+  Ref<BoxCollider2D> jumpCollider;
+  Ref<JumpAction> jumpAction;
+  Ref<Renderer> particleRenderer;
 
   bool IsOnScreen() const { return isOnScreen; }
 
@@ -24,7 +24,7 @@ class JumpEffectCuller : public Component {
 
  private:
   void Apply(bool on);
-  std::vector<Component*> parSystems;
+  std::vector<Ref<Component>> parSystems;
   int nParticleSystem = 0;
   bool isOnScreen = false;
 };

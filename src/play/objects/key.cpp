@@ -10,6 +10,8 @@
 
 namespace umb {
 
+void Key::SetDoor(Door* door) { doorToOpen = door; }
+
 void Key::LinkDoor(GameObject* door) { doorToOpen = door ? door->GetComponent<Door>() : nullptr; }
 
 void Key::SetDoorToOpen(LevelDoorLink* door) { doorToOpen = dynamic_cast<Door*>(door); }
@@ -20,7 +22,7 @@ void Key::Start() {
 }
 
 void Key::OnTriggerEnter2D(Collider2D* other) {
-  if (!IsPlayerContact(other) || !doorToOpen || !IsAlive(doorToOpen)) return;
+  if (!IsPlayerContact(other) || !IsAlive(doorToOpen)) return;
   doorToOpen->Open();
   ShowKey(false);
   PlaySound(SoundType::GET_KEY);
@@ -37,8 +39,8 @@ void Key::CreatePickupEffect() {
 
 void Key::ShowKey(bool shown) {
   if (!_collider) _collider = GetComponent<Collider2D>();
-  if (_collider && IsAlive(_collider)) _collider->setEnabled(shown);
-  if (_displayer && IsAlive(_displayer)) _displayer->setEnabled(shown);
+  if (IsAlive(_collider)) _collider->setEnabled(shown);
+  if (IsAlive(_displayer)) _displayer->setEnabled(shown);
 }
 
 void Key::DoReset() { ShowKey(true); }
@@ -49,7 +51,7 @@ void Key::LockReset() {
 }
 
 void Key::OnCheckpointTaken() {
-  if (IsResetLocked() || !doorToOpen || !IsAlive(doorToOpen) || !doorToOpen->IsOpened()) return;
+  if (IsResetLocked() || !IsAlive(doorToOpen) || !doorToOpen->IsOpened()) return;
   LockReset();
   doorToOpen->LockReset();
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "level/level_object_links.h"
+#include "platform/engine/ref.h"
 #include "play/base_reset_object.h"
 #include "play/level_object_hooks.h"
 
@@ -14,12 +15,12 @@ class Collider2D;
 /// A key: taking it opens its door.
 class Key : public BaseResetObject, public IDoorKey, public ICheckpointLock, public LevelKeyLink {
  public:
-  SpriteRenderer* _displayer = nullptr;
+  Ref<SpriteRenderer> _displayer;
   /// Template of the pick-up burst.
   std::string pickUpEffect = "Effects/KeyPickup";
 
   Door* GetDoor() const { return doorToOpen; }
-  void SetDoor(Door* door) { doorToOpen = door; }
+  void SetDoor(Door* door);
   void LinkDoor(GameObject* door) override;
   void SetDoorToOpen(LevelDoorLink* door) override;
   void CreatePickupEffect();
@@ -34,8 +35,8 @@ class Key : public BaseResetObject, public IDoorKey, public ICheckpointLock, pub
 
  private:
   void ShowKey(bool shown);
-  Door* doorToOpen = nullptr;
-  Collider2D* _collider = nullptr;
+  Ref<Door> doorToOpen;
+  Ref<Collider2D> _collider;
 };
 
 }  // namespace umb

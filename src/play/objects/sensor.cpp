@@ -8,7 +8,7 @@ namespace umb {
 
 void Sensor::Arm(bool on) {
   for (Transform* t : objectArray) {
-    if (!t || !IsAlive(t->gameObject())) continue;
+    if (!t) continue;
     if (auto* s = t->gameObject()->GetComponent<SensorObject>()) s->shouldAction = on;
   }
 }

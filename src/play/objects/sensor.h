@@ -10,7 +10,7 @@ class Transform;
 /// Arms the sensor objects it lists while the player is inside it.
 class Sensor : public Component {
  public:
-  std::vector<Transform*> objectArray;
+  std::vector<Ref<Transform>> objectArray;
 
   void OnTriggerEnter2D(Collider2D* other) override;
   void OnTriggerExit2D(Collider2D* other) override;

@@ -13,7 +13,7 @@ void SpriteCullerDisabler::Start() {
 }
 
 void SpriteCullerDisabler::reEnableAction() {
-  if (_enabler && IsAlive(_enabler)) _enabler->setEnabled(true);
+  if (IsAlive(_enabler)) _enabler->setEnabled(true);
 }
 
 }  // namespace umb

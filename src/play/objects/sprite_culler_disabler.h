@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/ref.h"
 #include "play/level_object_hooks.h"
 #include "play/motion/action_disabler.h"
 
@@ -13,7 +14,7 @@ class SpriteCullerDisabler : public ActionDisabler, public ICullingComponent {
   void reEnableAction() override;
 
  private:
-  SpriteEnabler* _enabler = nullptr;
+  Ref<SpriteEnabler> _enabler;
 };
 
 }  // namespace umb

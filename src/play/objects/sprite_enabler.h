@@ -21,8 +21,8 @@ class SpriteEnabler : public Component, public ICullingComponent {
  private:
   void OnScreen();
   void OffScreen();
-  Collider2D* _collider = nullptr;
-  SpriteRenderer* _renderer = nullptr;
+  Ref<Collider2D> _collider;
+  Ref<SpriteRenderer> _renderer;
   int _layerBackup = 0;
   bool _isOnScreen = true;
   bool _haveRenderer = false;

@@ -24,7 +24,7 @@ namespace {
 using AH = AnalyticsHelper;
 LevelPlayType PlayType() { return GlobalDataManager::Instance().PlayType; }
 void SetButtonEnabled(GameObject* obj, bool on) {
-  if (!IsAlive(obj)) return;
+  if (!NotDestroyed(obj)) return;
   if (auto* b = obj->GetComponent<Button>()) {
     b->interactable = on;
     b->ApplyStateNow();
@@ -70,7 +70,7 @@ void GameUiController::OnDestroy() {
 }
 
 void GameUiController::SetBoosterItemInfoShow(GameObject* obj, bool showed) {
-  if (!IsAlive(obj) || !obj->activeInHierarchy()) return;
+  if (!NotDestroyed(obj) || !obj->activeInHierarchy()) return;
   for (const char* mark : {"Dot", "New"})
     if (Transform* m = obj->transform()->Find(mark)) m->gameObject()->SetActive(!showed);
 }
@@ -92,7 +92,7 @@ void GameUiController::ApplyCheckpointButtons() {
 
 // A touch that would open the buy-item dialog is not offered until the economy is connected.
 void GameUiController::ApplyPurchaseAvailability() {
-  bool canBuy = PlayPurchases::CanBuy();
+  bool canBuy = purchases->CanBuy();
   SetButtonEnabled(checkpointButton, canBuy || !UserDefault::isCheckpointItemInfoShowed());
   int n = UserDefault::getCurrentLevel();
   bool skipIsFree = !UserDefault::isSkipItemInfoShowed() || n >= GameConfig::MAX_LEVELS ||
@@ -156,22 +156,22 @@ void GameUiController::OnButtonCheckpointTouched() {
   if (cm.Enabled) return;
   if (!UserDefault::isCheckpointItemInfoShowed()) {
     if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Turns on checkpoints: after a death you start again from the last one you reached.")) {
-      d->OnDialogDidHide([this] {
+      auto seen = [self = Ref(this)] {
         UserDefault::setCheckpointItemInfoShow(true);
-        RefreshUi();
-      });
-      d->SetResultCallback([this](bool) {
-        UserDefault::setCheckpointItemInfoShow(true);
-        RefreshUi();
-      });
+        if (GameUiController* ui = self.Get()) ui->RefreshUi();
+      };
+      d->OnDialogDidHide(seen);
+      d->SetResultCallback([seen](bool) { seen(); });
     }
     return;
   }
-  int price = PlayPurchases::CheckpointPrice();
+  int price = purchases->CheckpointPrice();
   if (price < 0) return;
   AH::Instance().TrackCheckpoint("start_checkpoint");
-  PlayPurchases::ShowBuyItem("Enable checkpoint for this level?", price, AH::Item::Checkpoint, AH::Scene::Pause,
-                             [this](BuyItemResult r) { OnCheckpointBuyResult(r); });
+  purchases->ShowBuyItem("Enable checkpoint for this level?", price, AH::Item::Checkpoint, AH::Scene::Pause,
+                         [self = Ref(this)](BuyItemResult r) {
+                           if (GameUiController* ui = self.Get()) ui->OnCheckpointBuyResult(r);
+                         });
 }
 
 void GameUiController::OnCheckpointBuyResult(BuyItemResult result) {
@@ -191,7 +191,7 @@ void GameUiController::OnCheckpointBuyResult(BuyItemResult result) {
       ah.TrackCheckpoint("checkpoint_error");
       break;
     case BuyItemResult::NotEnoughOrb:
-      PlayPurchases::OpenOrbShop(AH::Scene::Pause);
+      purchases->OpenOrbShop(AH::Scene::Pause);
       ah.TrackCheckpoint("checkpoint_not_enough");
       break;
     case BuyItemResult::Cancel: break;
@@ -215,9 +215,9 @@ void GameUiController::OnButtonRemoveCheckpointTouched() {
 void GameUiController::OnButtonSkipTouched() {
   if (!UserDefault::isSkipItemInfoShowed()) {
     if (ConfirmDialog* d = ConfirmDialog::ShowNotice("Unlocks the next level without playing this one.")) {
-      auto seen = [this] {
+      auto seen = [self = Ref(this)] {
         UserDefault::setSkipItemInfoShow(true);
-        RefreshUi();
+        if (GameUiController* ui = self.Get()) ui->RefreshUi();
       };
       d->OnDialogDidHide(seen);
       d->SetResultCallback([seen](bool) { seen(); });
@@ -232,11 +232,13 @@ void GameUiController::OnButtonSkipTouched() {
     UserDefault::setCurrentLevel(n + 1);
     SceneManager::Instance().loadCurrentLevel();
   } else {
-    int price = PlayPurchases::SkipPrice();
+    int price = purchases->SkipPrice();
     if (price >= 0)
-      PlayPurchases::ShowBuyItem("Do you want to unlock level " + std::to_string(n + 2) + "?", price,
-                                 AH::Item::SkipItem, AH::Scene::Pause,
-                                 [this](BuyItemResult r) { OnBuyConfirmDialogCallback(r); });
+      purchases->ShowBuyItem("Do you want to unlock level " + std::to_string(n + 2) + "?", price,
+                             AH::Item::SkipItem, AH::Scene::Pause,
+                             [self = Ref(this)](BuyItemResult r) {
+                               if (GameUiController* ui = self.Get()) ui->OnBuyConfirmDialogCallback(r);
+                             });
   }
   AH::Instance().TrackButton(AH::Scene::Game, "btn_skip");
 }
@@ -255,7 +257,7 @@ void GameUiController::OnBuyConfirmDialogCallback(BuyItemResult result) {
       ah.TrackSinkItem(AH::Scene::Pause, AH::Item::SkipItem, AH::ResultCommon::Error, AH::Item::SkipItem, 1);
       break;
     case BuyItemResult::NotEnoughOrb:
-      PlayPurchases::OpenOrbShop(AH::Scene::Pause);
+      purchases->OpenOrbShop(AH::Scene::Pause);
       ah.TrackSinkItem(AH::Scene::Pause, AH::Item::SkipItem, AH::ResultCommon::Error, AH::Item::SkipItem, 1);
       break;
     case BuyItemResult::Cancel: break;
@@ -264,8 +266,8 @@ void GameUiController::OnBuyConfirmDialogCallback(BuyItemResult result) {
 
 void GameUiController::DoShowPromptBuyItemDialog() {
   if (ConfirmDialog* d = ConfirmDialog::ShowConfirm("Out of stock. Do you want to get more?"))
-    d->SetResultCallback([](bool yes) {
-      if (yes) PlayPurchases::OpenOrbShop(AH::Scene::Pause);
+    d->SetResultCallback([shop = purchases](bool yes) {
+      if (yes) shop->OpenOrbShop(AH::Scene::Pause);
     });
 }
 

@@ -17,21 +17,23 @@ class Text;
 /// buttons with their badges and the pause button (or the editor's close button in a test play).
 class GameUiController : public Component {
  public:
-  GameObject* levelNameText = nullptr;
-  GameObject* skipButton = nullptr;
+  Ref<GameObject> levelNameText;
+  Ref<GameObject> skipButton;
   Text* skipCountText = nullptr;
-  GameObject* _editorCloseBtn = nullptr;
-  GameObject* _btnPause = nullptr;
+  Ref<GameObject> _editorCloseBtn;
+  Ref<GameObject> _btnPause;
   Text* timeLabel = nullptr;
-  GameObject* checkpointButton = nullptr;
-  GameObject* addCheckpointButton = nullptr;
-  GameObject* removeCheckpointButton = nullptr;
-  GameObject* gravityIconContainer = nullptr;
+  Ref<GameObject> checkpointButton;
+  Ref<GameObject> addCheckpointButton;
+  Ref<GameObject> removeCheckpointButton;
+  Ref<GameObject> gravityIconContainer;
   Image* gravityTimeProgress = nullptr;
   Transform* gravityDirectionArrow = nullptr;
   float fadeDuration = 1;
   float startUiAlpha = 1;
   bool gravityChangeEnabled = false;
+  /// The buy-item dialog, the shop and the prices, as the level interface was installed with.
+  PlayPurchases* purchases = &PlayPurchases::None();
 
   void Initialize(PauseMenuController* controller);
   void RefreshUi();
@@ -67,8 +69,8 @@ class GameUiController : public Component {
   void OnCheckpointBuyResult(BuyItemResult result);
   CanvasGroup* Group() const;
 
-  PlayerController* _player = nullptr;
-  PauseMenuController* _controller = nullptr;
+  Ref<PlayerController> _player;
+  Ref<PauseMenuController> _controller;
   GravityIndicator _gravity;
   bool _isFading = false;
   bool _paused = false;

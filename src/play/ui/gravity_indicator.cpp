@@ -17,6 +17,8 @@ void GravityIndicator::Detach() {
   _timer = nullptr;
 }
 
+void GravityIndicator::SetPlayer(PlayerController* player) { _player = player; }
+
 void GravityIndicator::Attach(IGravityTimer* timer, PlayerController* player) {
   _timer = timer;
   *_alive = false;  // a callback given to an earlier timer stays silent

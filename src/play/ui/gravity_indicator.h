@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/engine/ref.h"
 #include "platform/tween/tween.h"
 
 namespace umb {
@@ -25,7 +26,7 @@ class GravityIndicator {
 
   /// Takes over the timer's progress callback (null: none). The arrow jumps to the current gravity.
   void Attach(IGravityTimer* timer, PlayerController* player);
-  void SetPlayer(PlayerController* player) { _player = player; }
+  void SetPlayer(PlayerController* player);
   bool hasTimer() const { return _timer != nullptr; }
   /// The angle the arrow is turning to.
   float targetAngle() const { return _target; }
@@ -37,7 +38,7 @@ class GravityIndicator {
  private:
   float AngleFor(float gravity) const;
   IGravityTimer* _timer = nullptr;
-  PlayerController* _player = nullptr;
+  Ref<PlayerController> _player;
   float _target = 0;
   TweenPtr _turn;
   // The timer may outlive this indicator within a frame of a scene change: its callback checks this first.

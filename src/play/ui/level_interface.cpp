@@ -18,7 +18,6 @@
 #include "play/ui/pause_menu_controller.h"
 #include "play/ui/pause_ui_controller.h"
 #include "play/ui/win_level_dialog.h"
-#include "services/analytics/play_services.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/ui_builder.h"
@@ -56,7 +55,7 @@ class LevelDialogPause : public Component {
   }
 
  private:
-  DialogManager* _manager = nullptr;
+  Ref<DialogManager> _manager;
   Event<>::Id _show = 0, _beginHide = 0, _hide = 0;
 };
 
@@ -79,10 +78,11 @@ Text* AddLabel(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos
 }
 
 /// Level name, time, gravity timer, item buttons and the pause (or, in a test play, close) button.
-GameUiController* BuildGameUi(Transform* parent, PauseMenuController* menu) {
+GameUiController* BuildGameUi(Transform* parent, PauseMenuController* menu, PlayPurchases& purchases) {
   GameObject* root = UiBuilder::Stretched("GameUi", parent);
   root->AddComponent<CanvasGroup>();
   auto* ui = root->AddComponent<GameUiController>();
+  ui->purchases = &purchases;
   Transform* t = root->transform();
 
   Button* pause = UiBuilder::IconButton("BtnPause", t, kTopLeft, {56, -56}, 80, UiIcons::Pause(), UiStyle::kText);
@@ -216,10 +216,10 @@ GameObject* BuildFireworks(Transform* parent) {
 
 }  // namespace
 
-GameObject* BuildPauseInterface(Transform* parent) {
+GameObject* BuildPauseInterface(Transform* parent, PlayPurchases& purchases) {
   GameObject* root = UiBuilder::CanvasRoot("PauseInterface", kInterfaceSortOrder, parent);
   auto* menu = root->AddComponent<PauseMenuController>();
-  menu->gameUi = BuildGameUi(root->transform(), menu);
+  menu->gameUi = BuildGameUi(root->transform(), menu, purchases);
   menu->pauseUi = BuildPauseUi(root->transform(), menu);
 
   GameObject* blink = UiBuilder::Stretched("DeathFlash", root->transform());
@@ -239,13 +239,11 @@ GameObject* BuildPauseInterface(Transform* parent) {
   return root;
 }
 
-void RegisterLevelInterface() {
-  Templates::Register("Play/PauseInterface", &BuildPauseInterface);
+void InstallLevelInterface(PlayPurchases& purchases) {
+  Templates::Register("Play/PauseInterface",
+                      [&purchases](Transform* parent) { return BuildPauseInterface(parent, purchases); });
   Templates::Register(WinLevelDialog::kTemplatePath, &WinLevelDialog::BuildTemplate);
   Templates::Register(WinLevelDialog::kFireworksTemplate, &BuildFireworks);
-  PlayServices::ConnectWinDialog([](const PlayServices::WinInfo& w) {
-    WinLevelDialog::ShowDialog(w.attemptCount, w.totalPlayTime, w.winTime, w.score, w.difficulty);
-  });
   static bool extended = false;
   if (!extended) {
     extended = true;

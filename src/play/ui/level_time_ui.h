@@ -10,7 +10,7 @@ class Text;
 class LevelTimeUi : public Component {
  public:
   Text* _timeText = nullptr;
-  PlayerController* _player = nullptr;
+  Ref<PlayerController> _player;
 
   void Refresh();
   void Update() override { Refresh(); }

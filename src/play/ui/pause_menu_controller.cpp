@@ -48,7 +48,7 @@ void PauseMenuController::Start() {
 void PauseMenuController::OnDestroy() {
   if (_instance == this) _instance = nullptr;
   if (_blink) _blink->Kill();
-  if (_dialogs && DialogManager::Instance() == _dialogs && IsAlive(_dialogs))
+  if (IsAlive(_dialogs) && DialogManager::Instance() == _dialogs)
     _dialogs->OnEventDialogHide().RemoveListener(_dialogHidden);
 }
 

@@ -21,13 +21,13 @@ class PlayerController;
 class PauseMenuController : public Component, public IPlayInterface {
  public:
   bool isPaused = false;
-  GameUiController* gameUi = nullptr;
-  PauseUiController* pauseUi = nullptr;
+  Ref<GameUiController> gameUi;
+  Ref<PauseUiController> pauseUi;
   Image* _blinkImage = nullptr;
   float _blinkTime = 0.1f;
-  GameObject* _blackBg = nullptr;
+  Ref<GameObject> _blackBg;
   /// "Tap to skip" at the bottom of the screen during the level-start pan.
-  GameObject* _skipHint = nullptr;
+  Ref<GameObject> _skipHint;
 
   /// The live controller of the play scene, or null.
   static PauseMenuController* Instance() { return _instance; }
@@ -76,7 +76,7 @@ class PauseMenuController : public Component, public IPlayInterface {
   void OnDialogHidden();
   static inline PauseMenuController* _instance = nullptr;
   TweenPtr _blink;
-  DialogManager* _dialogs = nullptr;
+  Ref<DialogManager> _dialogs;
   std::uint64_t _dialogHidden = 0;
 };
 

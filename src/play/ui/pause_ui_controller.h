@@ -10,11 +10,11 @@ class PauseUiController : public Component {
  public:
   Text* levelCountText = nullptr;
   Text* _levelIdText = nullptr;
-  GameObject* _btnHome = nullptr;
-  GameObject* _btnBack = nullptr;
-  GameObject* _btnLevels = nullptr;
+  Ref<GameObject> _btnHome;
+  Ref<GameObject> _btnBack;
+  Ref<GameObject> _btnLevels;
   /// Takes the keyboard focus while the panel is up, so Enter resumes.
-  GameObject* _btnResume = nullptr;
+  Ref<GameObject> _btnResume;
 
   void Initialize();
   void OnEnable() override;

@@ -85,7 +85,7 @@ void WinLevelDialog::OnButtonReplayTouched() {
     CommonUtils::RunFunctionAtEndOfFrame(this, [] { GlobalDataManager::Instance().DoPlayEditingLevel(); });
     return;
   }
-  std::string content = FlowServices::ReadLevelFile(g.CurrentLevelId).value_or("");
+  std::string content = FlowServices::Installed().ReadLevelFile(g.CurrentLevelId).value_or("");
   if (content.empty()) {
     if (ConfirmDialog* n = ConfirmDialog::ShowNotice("Level error! Please try again later!")) {
       auto menu = [] { SceneManager::Instance().loadScene(GameConfig::SCENE_ONLINE_LEVEL_LIST); };

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/engine/ref.h"
 #include "ui/dialogs/dialog.h"
 
 namespace umb {
@@ -25,10 +26,10 @@ class WinLevelDialog : public Dialog {
   void OnButtonEditTouched();
   void OnButtonMenuTouched();
 
-  GameObject* _iconDiff = nullptr;
+  Ref<GameObject> _iconDiff;
   Text* _leftText = nullptr;
   Text* _statText = nullptr;
-  GameObject* _btnEditObject = nullptr;
+  Ref<GameObject> _btnEditObject;
   std::string _fireworks = kFireworksTemplate;
 
   void Start() override;

@@ -16,7 +16,7 @@ void EditorStatTracker::LoadNextScreen() {
     UserDefault::SetEditorLevelVerify(id, true);
     UserDefault::Flush();
   }
-  PlayServices::ShowWinDialog({_attemptCount, _totalPlayTime, _winTime, -1, 0});
+  PlayServices::Installed().ShowWinDialog({_attemptCount, _totalPlayTime, _winTime, -1, 0});
 }
 
 }  // namespace umb

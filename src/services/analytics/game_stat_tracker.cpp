@@ -28,7 +28,7 @@ float GameStatTracker::GetCurrentLevelTime() { return UserDefault::GetLevelTryTi
 void GameStatTracker::TrackLevelCompleted(int level, float gameTime, float levelTime) {
   AnalyticsHelper::Instance().TrackPlay(AnalyticsHelper::ResultPlay::Goal, gameTime, levelTime);
   SceneManager::Instance().unlockNextLevel();
-  PlayServices::CheckShowReviewDialog();
+  PlayServices::Installed().CheckShowReviewDialog();
   UserDefault::setTotalGameTime(UserDefault::getTotalGameTime() + gameTime);
   UserDefault::setTimeByLevel(level + 1, gameTime);
   int current = UserDefault::getCurrentLevel();
@@ -36,14 +36,15 @@ void GameStatTracker::TrackLevelCompleted(int level, float gameTime, float level
   UserDefault::SetLevelTryCount(current, 0);
   float score = ScoreHelper::calcGameScore();
   Debug::LogDebug("Report score: " + std::to_string(score));
-  PlayServices::ReportScore(static_cast<long long>(score));
-  PlayServices::reportLevelAchievement(false);
-  PlayServices::ReportLevel(current);
+  PlayServices::Installed().ReportScore(static_cast<long long>(score));
+  PlayServices::Installed().reportLevelAchievement(false);
+  PlayServices::Installed().ReportLevel(current);
   auto& data = GlobalDataManager::Instance();
   if (!data.WasLevelEditorUnlocked && data.IsLevelEditorUnlocked()) {
     // Announced only when the game has an editor to open: a stand-in scene would be an empty promise.
     const std::string editor(GameConfig::SCENE_EDITOR_FUNCTIONS);
-    if (Scenes::Exists(editor) && !IsPlaceholderScene(editor)) FlowServices::ShowToast("* Level editor is unlocked");
+    if (Scenes::Exists(editor) && !IsPlaceholderScene(editor))
+      FlowServices::Installed().ShowToast("* Level editor is unlocked");
     data.WasLevelEditorUnlocked = true;
   }
   UserDefault::Flush();
@@ -54,7 +55,7 @@ void GameStatTracker::LoadNextScreen() { SceneManager::Instance().loadCurrentLev
 int GameStatTracker::TrackPlayerDie(int enemyIndex, int deadCount, float gameTime, float levelTime) {
   if (!Preview()) {
     UserDefault::setTotalGameTime(UserDefault::getTotalGameTime() + gameTime);
-    PlayServices::reportDeadCountAchievement(false);
+    PlayServices::Installed().reportDeadCountAchievement(false);
     ++deadCount;
   }
   int level = UserDefault::getCurrentLevel();
@@ -71,13 +72,13 @@ void GameStatTracker::SetLevelTryTime(int level, float levelTime) { UserDefault:
 void GameStatTracker::IncreaseJumpCount() {
   if (Preview()) return;
   UserDefault::setJumpCount(UserDefault::getJumpCount() + 1);
-  PlayServices::reportJumpAchievements(false);
+  PlayServices::Installed().reportJumpAchievements(false);
 }
 
 void GameStatTracker::IncreaseWallCount() {
   if (Preview()) return;
   UserDefault::setHitWallCount(UserDefault::getHitWallCount() + 1);
-  PlayServices::reportHitWallAchievements(false);
+  PlayServices::Installed().reportHitWallAchievements(false);
 }
 
 void GameStatTracker::IncreaseAttemptCount() {

@@ -15,14 +15,15 @@ void OnlineLevelStatTracker::TrackLevelCompleted(int /*level*/, float gameTime, 
   _winTime = gameTime;
   _totalPlayTime = levelTime;
   _score = CalcScore(levelTime, _attemptCount);
-  PlayServices::CompleteOnlineLevel(GlobalDataManager::Instance().CurrentLevelId, levelTime, gameTime, _score);
+  PlayServices::Installed().CompleteOnlineLevel(GlobalDataManager::Instance().CurrentLevelId, levelTime, gameTime,
+                                                _score);
 }
 
 void OnlineLevelStatTracker::LoadNextScreen() {
   // The player stops being simulated under the win dialog.
   for (GameObject* player : GameObject::FindGameObjectsWithTag("Player")) player->SetActive(false);
-  PlayServices::ShowWinDialog({_attemptCount, _totalPlayTime, _winTime, static_cast<int>(_score),
-                               GlobalDataManager::Instance().CurrentLevelDiff});
+  PlayServices::Installed().ShowWinDialog({_attemptCount, _totalPlayTime, _winTime, static_cast<int>(_score),
+                                           GlobalDataManager::Instance().CurrentLevelDiff});
 }
 
 }  // namespace umb

@@ -1,12 +1,15 @@
 #pragma once
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace umb {
 
+class IAnalyticsSink;
+
 /// What the stat trackers need from Parts built elsewhere: the review prompt, leaderboards and achievements,
-/// the win dialog and the online completion report. Their owners connect them at start-up; until then each
-/// call writes "<name>: not connected" to the debug log and returns false. Nothing is pretended done.
+/// the win dialog and the online completion report. The app builds one and hands it to InstallAnalytics at
+/// start-up. This base has nothing connected: each call writes "<name>: not connected" to the debug log and
+/// returns false (nothing is pretended done), so a fake overrides only what its test watches.
 class PlayServices {
  public:
   struct WinInfo {
@@ -16,35 +19,27 @@ class PlayServices {
     int score = -1;
     float difficulty = 0;
   };
-  using VoidFn = std::function<void()>;
-  using BoolFn = std::function<void(bool)>;
-  using ScoreFn = std::function<void(long long)>;
-  using WinDialogFn = std::function<void(const WinInfo&)>;
-  using CompleteOnlineFn =
-      std::function<void(const std::string& levelId, float totalTime, float time, float score)>;
-
-  static void ConnectReviewCheck(VoidFn fn);
-  static void ConnectScoreLeaderboard(ScoreFn fn);
-  static void ConnectLevelLeaderboard(ScoreFn fn);
-  static void ConnectLevelAchievement(BoolFn fn);
-  static void ConnectDeadCountAchievement(BoolFn fn);
-  static void ConnectJumpAchievements(BoolFn fn);
-  static void ConnectHitWallAchievements(BoolFn fn);
-  static void ConnectWinDialog(WinDialogFn fn);
-  static void ConnectCompleteOnlineLevel(CompleteOnlineFn fn);
-  static void DisconnectAll();
+  virtual ~PlayServices() = default;
 
   /// ReviewDialog.CheckShowReviewDialog.
-  static bool CheckShowReviewDialog();
-  static bool ReportScore(long long score);
-  static bool ReportLevel(long long level);
-  static bool reportLevelAchievement(bool force);
-  static bool reportDeadCountAchievement(bool force);
-  static bool reportJumpAchievements(bool force);
-  static bool reportHitWallAchievements(bool force);
-  static bool ShowWinDialog(const WinInfo& info);
+  virtual bool CheckShowReviewDialog();
+  virtual bool ReportScore(long long score);
+  virtual bool ReportLevel(long long level);
+  virtual bool reportLevelAchievement(bool force);
+  virtual bool reportDeadCountAchievement(bool force);
+  virtual bool reportJumpAchievements(bool force);
+  virtual bool reportHitWallAchievements(bool force);
+  virtual bool ShowWinDialog(const WinInfo& info);
   /// FunctionManager.CompleteOnlineLevel without a callback.
-  static bool CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score);
+  virtual bool CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score);
+
+  /// What InstallAnalytics was given, or the unconnected base.
+  static PlayServices& Installed();
 };
+
+/// Analytics events go to `sink` (null: the debug log only) and the stat trackers use `trackers`, which must
+/// live until UninstallAnalytics (or the next install).
+void InstallAnalytics(std::shared_ptr<IAnalyticsSink> sink, PlayServices& trackers);
+void UninstallAnalytics();
 
 }  // namespace umb

@@ -6,9 +6,15 @@
 
 namespace umb {
 
-void InstallCloudSave(CloudSaveServices* services) {
+void InstallCloudSave(CloudSaveServices* services, Backend* backend) {
   Templates::Register(CloudCompareDialog::kTemplatePath, &CloudCompareDialog::BuildTemplate);
   UserCloudHelper::UseServices(services);
+  UserCloudHelper::UseBackend(backend);
+}
+
+void UninstallCloudSave() {
+  UserCloudHelper::UseServices(nullptr);
+  UserCloudHelper::UseBackend(nullptr);
 }
 
 }  // namespace umb

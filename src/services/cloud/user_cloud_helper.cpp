@@ -9,7 +9,6 @@
 #include "persistence/user_default.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/time.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/cloud/cloud_load_backup.h"
@@ -24,9 +23,10 @@ namespace umb {
 namespace {
 
 CloudSaveServices* g_services = nullptr;
+Backend* g_backend = nullptr;
 
 // The installed backend at the time of each step (it may have been replaced meanwhile).
-Backend* Current() { return PlatformServices::HasBackend() ? &PlatformServices::backend() : nullptr; }
+Backend* Current() { return g_backend; }
 const CloudRecords::BackendRef kBackend = [] { return Current(); };
 
 void HideLoading() {
@@ -117,6 +117,8 @@ int OwnLevelsHere() {
 }  // namespace
 
 void UserCloudHelper::UseServices(CloudSaveServices* services) { g_services = services; }
+
+void UserCloudHelper::UseBackend(Backend* backend) { g_backend = backend; }
 
 CloudSaveServices& UserCloudHelper::Services() {
   static CloudSaveServices unconnected;

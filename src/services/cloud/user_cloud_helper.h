@@ -6,6 +6,7 @@
 
 namespace umb {
 
+class Backend;
 class CloudSaveServices;
 
 /// The game's writes to and reads from the realtime database: the player's cloud copy (progress at
@@ -38,6 +39,9 @@ class UserCloudHelper {
   /// unconnected base. It must live until the next call.
   static void UseServices(CloudSaveServices* services);
   static CloudSaveServices& Services();
+  /// The backend the records go to (null: every save, load and feedback write fails as offline); it must live
+  /// until the next call.
+  static void UseBackend(Backend* backend);
 
   /// The main menu's entry after the player confirmed: signs in when needed, then saves or loads, starts the
   /// once-per-run level sync and refreshes the menu.

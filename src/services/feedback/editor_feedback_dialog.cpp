@@ -38,9 +38,9 @@ void EditorFeedbackDialog::OnButtonSubmitTouched() {
   DialogManager::GetOrCreate().ShowLoading("Loading");
   UserCloudHelper::SubmitFeedback(
       record.dump(),
-      [this, alive = std::weak_ptr<bool>(_alive)](bool ok) {
+      [this, self = Ref(this)](bool ok) {
         if (DialogManager* m = DialogManager::Instance()) m->HideLoading();
-        if (alive.expired()) return;  // gone with its scene
+        if (!IsAlive(self)) return;  // gone with its scene
         OnDialogDidHide([ok] {
           ConfirmDialog::ShowNotice(ok ? "Thanks for your feedback!" : "Failed to send your feedback.");
         });
@@ -53,11 +53,6 @@ void EditorFeedbackDialog::OnButtonCloseTouched() {
   if (_hiding) return;
   AudioManager::playSound(SoundType::CLICK);
   Hide();
-}
-
-void EditorFeedbackDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* EditorFeedbackDialog::BuildTemplate(Transform* parent) {

@@ -29,12 +29,10 @@ class EditorFeedbackDialog : public Dialog {
   TextField* _inputFeedback = nullptr;
 
   void Start() override;
-  void OnDestroy() override;
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
   bool _sending = false;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace umb

@@ -40,9 +40,9 @@ void FeedbackDialog::OnButtonSubmitTouched() {
   if (_submitButton) _submitButton->interactable = false;
   UserCloudHelper::SubmitFeedback(
       review.ToJson().dump(),
-      [this, alive = std::weak_ptr<bool>(_alive)](bool ok) {
+      [this, self = Ref(this)](bool ok) {
         ConfirmDialog::ShowNotice(ok ? "Thanks for your feedback!" : "Failed to send your feedback.");
-        if (!alive.expired()) Hide();
+        if (IsAlive(self)) Hide();
       },
       kRootNode);
 }
@@ -52,11 +52,6 @@ void FeedbackDialog::OnButtonCloseTouched() {
   AudioManager::playSound(SoundType::CLICK);
   Hide();
   AnalyticsHelper::Instance().TrackButton(AnalyticsHelper::Scene::FeedbackDialog, "btn_close");
-}
-
-void FeedbackDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* FeedbackDialog::BuildTemplate(Transform* parent) {

@@ -38,12 +38,10 @@ class FeedbackDialog : public Dialog {
   int _star = -1;
 
   void Start() override;
-  void OnDestroy() override;
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
   bool _sending = false;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace umb

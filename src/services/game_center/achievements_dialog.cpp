@@ -5,7 +5,6 @@
 
 #include "persistence/user_default.h"
 #include "platform/backend/backend.h"
-#include "platform/locator/platform_services.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -63,19 +62,19 @@ void AchievementsDialog::Load() {
     Refresh();
     return;
   }
-  std::weak_ptr<bool> alive = _alive;
-  gs->LoadAchievements([this, alive](const std::vector<AchievementState>& states) {
-    if (alive.expired()) return;
+  Ref<Dialog> self = this;
+  gs->LoadAchievements([this, self](const std::vector<AchievementState>& states) {
+    if (!IsAlive(self)) return;
     _currentLevel = UserDefault::getCurrentLevel();
     for (int i = 0; i < kCount; ++i) _progress[static_cast<size_t>(i)] = ProgressOf(i, states);
-    if (!states.empty() || !PlatformServices::HasBackend()) {
+    if (!states.empty() || !GameCenterHelper::ServiceBackend()) {
       _loaded = true;
       Refresh();
       return;
     }
     // An empty answer is also what a failed request gives: say so when the server cannot be reached.
-    PlatformServices::backend().CheckReachable([this, alive](bool reachable) {
-      if (alive.expired()) return;
+    GameCenterHelper::ServiceBackend()->CheckReachable([this, self](bool reachable) {
+      if (!IsAlive(self)) return;
       _loaded = true;
       _failed = !reachable;
       Refresh();
@@ -125,11 +124,6 @@ void AchievementsDialog::OnButtonCloseTouched() {
   if (_hiding) return;
   AudioManager::playSound(SoundType::CLICK);
   Hide();
-}
-
-void AchievementsDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* AchievementsDialog::BuildTemplate(Transform* parent) {

@@ -47,7 +47,6 @@ class AchievementsDialog : public Dialog {
   Text* _summaryText = nullptr;
   Text* _statusText = nullptr;
 
-  void OnDestroy() override;
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
@@ -56,7 +55,6 @@ class AchievementsDialog : public Dialog {
   int _currentLevel = 0;
   bool _loaded = false;
   bool _failed = false;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace umb

@@ -4,12 +4,12 @@
 
 #include "core/score_helper.h"
 #include "persistence/user_default.h"
-#include "platform/locator/platform_services.h"
 #include "platform/log/debug.h"
 #include "platform/services/game_services.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/game_center/achievements_dialog.h"
 #include "services/game_center/leaderboard_dialog.h"
+#include "services/game_center/sign_in_listener.h"
 #include "services/game_center/sign_in_dialog.h"
 #include "ui/dialogs/confirm_dialog.h"
 
@@ -19,10 +19,12 @@ namespace {
 
 using Kind = GameCenterHelper::AchievementKind;
 
-std::function<void(const std::string&)>& UserIdListener() {
-  static std::function<void(const std::string&)> listener;
-  return listener;
-}
+struct Installed {
+  Backend* backend = nullptr;
+  GameServices* services = nullptr;
+  SignInListener* signIn = nullptr;
+};
+Installed g_installed;
 
 // Achievements of one counter family, lowest threshold first.
 std::vector<const GameCenterHelper::AchievementInfo*> Family(Kind kind) {
@@ -112,9 +114,12 @@ const std::array<GameCenterHelper::AchievementInfo, 25>& GameCenterHelper::Achie
   return list;
 }
 
-GameServices* GameCenterHelper::Services() {
-  return PlatformServices::HasGameServices() ? &PlatformServices::gameServices() : nullptr;
+void GameCenterHelper::Use(Backend* backend, GameServices* services, SignInListener* signIn) {
+  g_installed = {backend, services, signIn};
 }
+
+GameServices* GameCenterHelper::Services() { return g_installed.services; }
+Backend* GameCenterHelper::ServiceBackend() { return g_installed.backend; }
 
 void GameCenterHelper::Awake() {
   // Our platform client needs no configuration beyond the installed services; saved games live in the
@@ -125,10 +130,6 @@ void GameCenterHelper::Awake() {
 bool GameCenterHelper::IsLoggedIn() {
   GameServices* gs = Services();
   return gs && gs->IsSignedIn();
-}
-
-void GameCenterHelper::ConnectUserIdRefresh(std::function<void(const std::string&)> listener) {
-  UserIdListener() = std::move(listener);
 }
 
 void GameCenterHelper::Login(BoolCallback callback) {
@@ -158,7 +159,7 @@ void GameCenterHelper::Login(BoolCallback callback) {
     std::string userId = "g" + gs->PlayerId();
     UserDefault::SetUserId(userId);
     UserDefault::SetUserName(gs->PlayerName());
-    if (UserIdListener()) UserIdListener()(userId);
+    if (g_installed.signIn) g_installed.signIn->OnUserIdRefreshed(userId);
     // What the player reached before signing in counts on the leaderboards at once: a board opened right
     // after the sign-in must not say there are no scores while the statistics show them.
     ReportStoredBest([callback] {

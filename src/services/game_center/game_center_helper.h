@@ -8,11 +8,14 @@
 
 namespace umb {
 
+class Backend;
 class GameServices;
+class SignInListener;
 
 /// The game's side of the platform game services: sign-in, the best-score and best-level leaderboards and
 /// the 25 achievements. Everything is static; the component only does the set-up when the first scene makes
-/// it. Without installed game services every report is dropped with a log line and sign-in fails.
+/// it. Its collaborators come from InstallGameServices; without game services every report is dropped with a
+/// log line and sign-in fails.
 class GameCenterHelper : public Component {
  public:
   // Identifiers of the game's registration with the platform (settings, not logic).
@@ -78,12 +81,12 @@ class GameCenterHelper : public Component {
   static void reportLevelAchievement(bool force);
   static void reportCacheAchievements();
 
-  /// Called after every successful sign-in with the game's user id ("g" + platform id); the online sign-in
-  /// manager connects here to refresh its user id. One listener; a new one replaces the old.
-  static void ConnectUserIdRefresh(std::function<void(const std::string& userId)> listener);
-
+  /// What InstallGameServices hands over (each may be null); they must live until the next call.
+  static void Use(Backend* backend, GameServices* services, SignInListener* signIn);
   /// The installed game services, or null.
   static GameServices* Services();
+  /// The installed backend (the service windows test reachability with it), or null.
+  static Backend* ServiceBackend();
 };
 
 }  // namespace umb

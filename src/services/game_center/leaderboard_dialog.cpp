@@ -2,7 +2,6 @@
 
 #include "platform/backend/backend.h"
 #include "platform/engine/game_object.h"
-#include "platform/locator/platform_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -67,18 +66,18 @@ void LeaderboardDialog::SetBoard(Board board) {
     return;
   }
   // Answers of an earlier board (or of a closed window) are dropped.
-  std::weak_ptr<bool> alive = _alive;
-  auto current = [this, alive, generation] { return !alive.expired() && generation == _generation; };
+  Ref<Dialog> self = this;
+  auto current = [this, self, generation] { return IsAlive(self) && generation == _generation; };
   gs->LoadTopScores(BoardId(board), kTopCount, [this, current](const std::vector<LeaderboardEntry>& list) {
     if (!current()) return;
     _entries = list;
-    if (!list.empty() || !PlatformServices::HasBackend()) {
+    if (!list.empty() || !GameCenterHelper::ServiceBackend()) {
       _topLoaded = true;
       Refresh();
       return;
     }
     // An empty answer is also what a failed request gives: tell an empty board from an unreachable server.
-    PlatformServices::backend().CheckReachable([this, current](bool reachable) {
+    GameCenterHelper::ServiceBackend()->CheckReachable([this, current](bool reachable) {
       if (!current()) return;
       _topLoaded = true;
       _unreachable = !reachable;
@@ -137,11 +136,6 @@ void LeaderboardDialog::OnButtonCloseTouched() {
   if (_hiding) return;
   AudioManager::playSound(SoundType::CLICK);
   Hide();
-}
-
-void LeaderboardDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* LeaderboardDialog::BuildTemplate(Transform* parent) {

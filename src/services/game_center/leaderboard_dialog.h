@@ -50,7 +50,6 @@ class LeaderboardDialog : public Dialog {
   Text* _statusText = nullptr;
   Text* _ownText = nullptr;
 
-  void OnDestroy() override;
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
@@ -62,7 +61,6 @@ class LeaderboardDialog : public Dialog {
   LeaderboardEntry _own{-1, "", "", 0};
   bool _topLoaded = false, _ownLoaded = false, _failed = false, _unreachable = false;
   int _generation = 0;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace umb

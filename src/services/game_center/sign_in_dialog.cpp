@@ -124,10 +124,10 @@ void SignInDialog::OnButtonSubmitTouched() {
   }
   SetBusy(true);
   ShowMessage(_mode == Mode::SignIn ? "Signing in..." : "Creating your player...", false);
-  std::weak_ptr<bool> alive = _alive;
+  Ref<Dialog> self = this;
   Mode mode = _mode;
-  auto done = [this, alive, mode](bool ok) {
-    if (alive.expired()) return;  // closed by a scene change meanwhile
+  auto done = [this, self, mode](bool ok) {
+    if (!IsAlive(self)) return;  // closed by a scene change meanwhile
     GameServices* services = GameCenterHelper::Services();
     if (ok) {
       Finished(true);
@@ -153,11 +153,6 @@ void SignInDialog::OnButtonCancelTouched() {
   if (_busy || _hiding) return;
   AudioManager::playSound(SoundType::CLICK);
   Hide();
-}
-
-void SignInDialog::OnDestroy() {
-  _alive.reset();
-  Dialog::OnDestroy();
 }
 
 GameObject* SignInDialog::BuildTemplate(Transform* parent) {

@@ -44,7 +44,6 @@ class SignInDialog : public Dialog {
   Button* _submitButton = nullptr;
   Button* _cancelButton = nullptr;
 
-  void OnDestroy() override;
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
@@ -57,7 +56,6 @@ class SignInDialog : public Dialog {
   std::vector<ResultCallback> _listeners;
   bool _busy = false;
   bool _signedIn = false;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace umb

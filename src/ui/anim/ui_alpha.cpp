@@ -5,14 +5,16 @@
 
 namespace umb {
 
-std::vector<Graphic*> CollectUiRenderers(GameObject* root) {
-  if (!IsAlive(root)) return {};
-  return root->GetComponentsInChildren<Graphic>(true);
+std::vector<Ref<Graphic>> CollectUiRenderers(GameObject* root) {
+  if (!NotDestroyed(root)) return {};
+  std::vector<Ref<Graphic>> out;
+  for (Graphic* g : root->GetComponentsInChildren<Graphic>(true)) out.emplace_back(g);
+  return out;
 }
 
-void SetUiAlpha(const std::vector<Graphic*>& renderers, float alpha) {
-  for (Graphic* g : renderers)
-    if (IsAlive(g)) g->color.a = alpha;
+void SetUiAlpha(const std::vector<Ref<Graphic>>& renderers, float alpha) {
+  for (const auto& ref : renderers)
+    if (Graphic* g = ref.Get()) g->color.a = alpha;
 }
 
 void SetUiAlpha(GameObject* root, float alpha) { SetUiAlpha(CollectUiRenderers(root), alpha); }

@@ -1,15 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/ref.h"
+
 namespace umb {
 
-class GameObject;
 class Graphic;
 
 /// The interface renderers at and below an element (inactive ones too, so a later show keeps the alpha).
-std::vector<Graphic*> CollectUiRenderers(GameObject* root);
-/// Sets the opacity of each renderer's own colour.
-void SetUiAlpha(const std::vector<Graphic*>& renderers, float alpha);
+std::vector<Ref<Graphic>> CollectUiRenderers(GameObject* root);
+/// Sets the opacity of each renderer's own colour (those that are gone are passed over).
+void SetUiAlpha(const std::vector<Ref<Graphic>>& renderers, float alpha);
 void SetUiAlpha(GameObject* root, float alpha);
 
 }  // namespace umb

@@ -8,7 +8,7 @@ namespace umb {
 
 UIFadeTo* UIFadeTo::createAction(GameObject* obj, float time, float startAlpha, float endAlpha, Ease easeType,
                                  float delay, Callback callback) {
-  if (!IsAlive(obj)) return nullptr;
+  if (!NotDestroyed(obj)) return nullptr;
   auto* action = obj->AddComponent<UIFadeTo>();
   action->_callback = std::move(callback);
   action->fade(time, startAlpha, endAlpha, easeType, delay);

@@ -22,7 +22,7 @@ class UIFadeTo2 : public Component {
 
  private:
   float _alpha = 1;
-  std::vector<Graphic*> _canvasRenderers;
+  std::vector<Ref<Graphic>> _canvasRenderers;
   TweenPtr _tween;
 };
 

@@ -24,7 +24,7 @@ class UIRotateAction : public Component {
   /// Adds a `T` to `target` and starts it; `loopType` 0 plays once, anything else repeats from the same start.
   template <class T>
   static T* Start(GameObject* target, float runTime, float rotateValue, Ease easeType, int loopType) {
-    if (!IsAlive(target)) return nullptr;
+    if (!NotDestroyed(target)) return nullptr;
     auto* action = target->AddComponent<T>();
     action->Setup(runTime, rotateValue, easeType, loopType);
     action->Run();

@@ -77,7 +77,7 @@ AudioClipPtr AudioManager::GetClip(SoundType type) const {
 }
 
 void AudioManager::Awake() {
-  if (_instance && IsAlive(_instance)) return;
+  if (NotDestroyed(_instance)) return;
   _instance = this;
   DontDestroyOnLoad(gameObject());
   _audioSources = gameObject()->GetComponents<AudioSource>();

@@ -14,7 +14,7 @@ void ButtonSound::OnEnable() {
 
 void ButtonSound::OnDisable() {
   // The button may already be on its way out when its object is destroyed.
-  if (_button && IsAlive(_button)) _button->onClick.RemoveListener(_listener);
+  if (IsAlive(_button)) _button->onClick.RemoveListener(_listener);
   _button = nullptr;
   _listener = 0;
 }

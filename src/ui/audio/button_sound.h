@@ -17,7 +17,7 @@ class ButtonSound : public Component {
   void OnDisable() override;
 
  private:
-  Button* _button = nullptr;
+  Ref<Button> _button;
   std::uint64_t _listener = 0;
 };
 

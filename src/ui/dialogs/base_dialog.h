@@ -12,8 +12,8 @@ class BaseDialog : public Component {
  public:
   using Callback = std::function<void()>;
 
-  GameObject* dialog = nullptr;
-  GameObject* blackScreen = nullptr;
+  Ref<GameObject> dialog;
+  Ref<GameObject> blackScreen;
   bool pauseTimeScaleOnShow = true;
   float savedTimeScale = 1;
   Callback didShowCallback;

@@ -22,11 +22,11 @@ Rgba ConfirmDlgController::ColorOf(int color) {
 
 namespace {
 void SetCaption(GameObject* button, const std::string& text) {
-  if (IsAlive(button))
+  if (NotDestroyed(button))
     if (Text* t = button->GetComponentInChildren<Text>(true)) t->SetText(text);
 }
 void SetTint(GameObject* button, int color) {
-  if (IsAlive(button))
+  if (NotDestroyed(button))
     if (Image* img = button->GetComponentInChildren<Image>(true)) img->color = ConfirmDlgController::ColorOf(color);
 }
 }  // namespace

@@ -16,16 +16,16 @@ class ConfirmDlgController : public Component {
  public:
   enum class DialogType { Confirm = 0, Notice = 1 };
 
-  GameObject* dialog = nullptr;
-  GameObject* blackScreen = nullptr;
+  Ref<GameObject> dialog;
+  Ref<GameObject> blackScreen;
   Text* messageText = nullptr;
   std::string _message;
   bool _ignoreTimeScale = false;
   bool _closeButtonEnabled = false;
-  GameObject* buttonYes = nullptr;
-  GameObject* buttonNo = nullptr;
-  GameObject* buttonOK = nullptr;
-  GameObject* buttonClose = nullptr;
+  Ref<GameObject> buttonYes;
+  Ref<GameObject> buttonNo;
+  Ref<GameObject> buttonOK;
+  Ref<GameObject> buttonClose;
   DialogType _dialogType = DialogType::Notice;
   std::function<void(bool)> _callback;
   float lastTimeScale = 1;

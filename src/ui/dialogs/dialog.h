@@ -19,7 +19,7 @@ class Dialog : public Component {
   bool CanDismiss = true;
   /// Its animations run in real time, also while the game is paused.
   bool IgnoreTimeScale = true;
-  DialogManager* Manager = nullptr;
+  Ref<DialogManager> Manager;
 
   virtual void Show();
   /// The scale the dialog shows at: 1, or less when its rectangle would not fit on the screen.

@@ -14,7 +14,7 @@
 namespace umb {
 
 DialogManager& DialogManager::GetOrCreate() {
-  if (IsAlive(_instance)) return *_instance;
+  if (NotDestroyed(_instance)) return *_instance;
   GameObject* root = UiBuilder::CanvasRoot("DialogManager", kSortOrder);
   GameObject* black = UiBuilder::Stretched("BlackBg", root->transform());
   UiBuilder::AddFill(black, {0.0f, 0.01f, 0.03f, 0.66f}, true);  // also stops touches reaching the game
@@ -25,7 +25,7 @@ DialogManager& DialogManager::GetOrCreate() {
 }
 
 void DialogManager::Awake() {
-  if (IsAlive(_instance) && _instance != this) {
+  if (NotDestroyed(_instance) && _instance != this) {
     Destroy(gameObject());
     return;
   }
@@ -57,28 +57,45 @@ void DialogManager::Push(Dialog* dialog) {
 }
 
 bool DialogManager::Pop() {
-  if (_dialogStacks.empty()) return false;
-  Dialog* top = _dialogStacks.back();
+  Dialog* top = Top();
+  if (!top) return false;
   if (top->CanDismiss) top->Hide();
   UpdateBlackBg();
   return true;
 }
 
-Dialog* DialogManager::Top() const { return _dialogStacks.empty() ? nullptr : _dialogStacks.back(); }
+Dialog* DialogManager::Top() const {
+  for (auto it = _dialogStacks.rbegin(); it != _dialogStacks.rend(); ++it)
+    if (Dialog* d = it->Get()) return d;
+  return nullptr;
+}
+
+int DialogManager::DialogCount() const {
+  return static_cast<int>(std::count_if(_dialogStacks.begin(), _dialogStacks.end(), [](const Ref<Dialog>& d) {
+    return IsAlive(d);
+  }));
+}
+
+void DialogManager::Prune() {
+  _dialogStacks.erase(std::remove_if(_dialogStacks.begin(), _dialogStacks.end(),
+                                     [](const Ref<Dialog>& d) { return !IsAlive(d); }),
+                      _dialogStacks.end());
+}
 
 void DialogManager::RemoveDialog(Dialog* dialog) {
   for (auto it = _dialogStacks.rbegin(); it != _dialogStacks.rend(); ++it) {
-    if (*it != dialog) continue;
+    if (it->Get() != dialog) continue;
     _dialogStacks.erase(std::next(it).base());
     if (_loadingDialog == dialog) _loadingDialog = nullptr;
-    if (IsAlive(dialog)) Destroy(dialog->gameObject());
+    if (NotDestroyed(dialog)) Destroy(dialog->gameObject());
     break;
   }
+  Prune();
   UpdateBlackBg();
 }
 
 void DialogManager::HideAllDialogs() {
-  for (Dialog* d : _dialogStacks)
+  for (const Ref<Dialog>& d : _dialogStacks)
     if (IsAlive(d)) Destroy(d->gameObject());
   _dialogStacks.clear();
   _loadingDialog = nullptr;
@@ -92,7 +109,7 @@ LoadingDialog* DialogManager::ShowLoading(const std::string& message) {
     _dialogStacks.push_back(_loadingDialog);
     _loadingDialog->transform()->SetAsLastSibling();
     UpdateBlackBg();
-    return static_cast<LoadingDialog*>(_loadingDialog);
+    return static_cast<LoadingDialog*>(_loadingDialog.Get());
   }
   LoadingDialog* dialog = LoadingDialog::ShowDialog(message);
   _loadingDialog = dialog;
@@ -104,15 +121,16 @@ void DialogManager::HideLoading() {
   _loadingDialog = nullptr;
 }
 
-bool DialogManager::IsShowLoading() const { return _loadingDialog && IsAlive(_loadingDialog); }
+bool DialogManager::IsShowLoading() const { return IsAlive(_loadingDialog); }
 
 void DialogManager::UpdateBlackBg() {
   if (!IsAlive(_blackBg)) return;
-  _blackBg->SetActive(!_dialogStacks.empty());
-  if (_dialogStacks.empty()) return;
+  Dialog* top = Top();
+  _blackBg->SetActive(top != nullptr);
+  if (!top) return;
   // Directly below the top dialog in drawing order.
   Transform* bg = _blackBg->transform();
-  int topIndex = _dialogStacks.back()->transform()->GetSiblingIndex();
+  int topIndex = top->transform()->GetSiblingIndex();
   int bgIndex = bg->GetSiblingIndex();
   bg->SetSiblingIndex(std::max(0, bgIndex < topIndex ? topIndex - 1 : topIndex));
 }

@@ -34,9 +34,11 @@ class DialogManager : public Component {
   void Push(Dialog* dialog);
   /// False on an empty stack; otherwise hides the top dialog when it may be dismissed, and true.
   bool Pop();
+  /// The top dialog that is still alive, or null.
   Dialog* Top() const;
-  int DialogCount() const { return static_cast<int>(_dialogStacks.size()); }
-  const std::vector<Dialog*>& dialogs() const { return _dialogStacks; }
+  /// Stacked dialogs that are still alive.
+  int DialogCount() const;
+  const std::vector<Ref<Dialog>>& dialogs() const { return _dialogStacks; }
   /// Takes the dialog off the stack and destroys its object.
   void RemoveDialog(Dialog* dialog);
   /// Destroys every stacked dialog at once: no animation, no callbacks (scene changes).
@@ -59,13 +61,15 @@ class DialogManager : public Component {
 
  private:
   void UpdateBlackBg();
+  /// Drops dialogs destroyed without leaving the stack.
+  void Prune();
   static inline DialogManager* _instance = nullptr;
-  GameObject* _blackBg = nullptr;
+  Ref<GameObject> _blackBg;
   Event<> _eventDialogShow;
   Event<> _eventDialogHide;
   Event<> _eventDialogBeginHide;
-  std::vector<Dialog*> _dialogStacks;
-  Dialog* _loadingDialog = nullptr;
+  std::vector<Ref<Dialog>> _dialogStacks;
+  Ref<Dialog> _loadingDialog;
 };
 
 }  // namespace umb

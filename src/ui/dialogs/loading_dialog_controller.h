@@ -12,8 +12,8 @@ class Text;
 /// message whose dots step every second; closed only by doHideAndDestroySelf.
 class LoadingDialogController : public Component {
  public:
-  GameObject* dialog = nullptr;
-  GameObject* blackScreen = nullptr;
+  Ref<GameObject> dialog;
+  Ref<GameObject> blackScreen;
   Transform* loadingIcon = nullptr;
   Text* messageText = nullptr;
   std::string _message;

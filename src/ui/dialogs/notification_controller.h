@@ -19,8 +19,8 @@ class NotificationController : public Component {
   static NotificationController* ShowNotification(const std::string& text);
   void DoShow();
 
-  GameObject* dialog = nullptr;      ///< the panel
-  GameObject* messageText = nullptr; ///< the text object
+  Ref<GameObject> dialog;       ///< the panel
+  Ref<GameObject> messageText;  ///< the text object
 
   static GameObject* BuildTemplate(Transform* parent);
   void OnDestroy() override;

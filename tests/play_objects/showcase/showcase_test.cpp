@@ -107,7 +107,7 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
   std::int64_t frame = 0;
   for (frame = 1; frame <= 60 * 60 && !won; ++frame) {
     engine.Step(1.0f / 60.0f);
-    PlayerController* p = PlayerController::instance;
+    Ref<PlayerController> p = PlayerController::instance;
     if (!p || !IsAlive(p)) continue;
     Vec3 pos = p->transform()->position();
     if (trace && frame % 15 == 0)
@@ -141,8 +141,11 @@ TEST(Showcase, ScriptedFingerPlaysEveryObjectFromStartToGoalWithoutDying) {
   // The order of the way through the level.
   const char* order[] = {"key", "door_open", "jumper", "teleport", "button_floor", "button_ceiling", "platform_ride",
                          "gate", "goal"};
-  for (std::size_t i = 1; i < std::size(order); ++i)
-    if (seen.count(order[i - 1]) && seen.count(order[i])) EXPECT_LT(seen[order[i - 1]], seen[order[i]]) << order[i];
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    if (seen.count(order[i - 1]) && seen.count(order[i])) {
+      EXPECT_LT(seen[order[i - 1]], seen[order[i]]) << order[i];
+    }
+  }
 }
 
 }  // namespace

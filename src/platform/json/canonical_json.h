@@ -1,15 +1,17 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
-
-#include "level/level_document.h"
 
 namespace umb {
 
-/// The game's JSON text form: no whitespace, members in insertion order, strings unescaped, and every number
-/// written as a double in general format with at most 15 significant digits. The level digest is taken over
-/// exactly this text, so a reader rewrites what it parsed with the same rules to check it.
+/// The game's JSON text form, shared by the level format and the server that checks uploaded levels: no
+/// whitespace, members in insertion order, strings unescaped, and every number written as a double in general
+/// format with at most 15 significant digits. The level digest is taken over exactly this text, so a reader
+/// rewrites what it parsed with the same rules to check it.
 class CanonicalJson {
  public:
+  using OrderedJson = nlohmann::ordered_json;
+
   static std::string Write(const OrderedJson& value);
   static void Write(const OrderedJson& value, std::string& out);
   /// 15 significant digits, "E+NN"/"E-NN" below 1e-4 or from 1e15, no trailing zeros; -0 and non-finite give "0".

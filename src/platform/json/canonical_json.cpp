@@ -1,4 +1,4 @@
-#include "level/canonical_json.h"
+#include "platform/json/canonical_json.h"
 
 #include <charconv>
 #include <cmath>

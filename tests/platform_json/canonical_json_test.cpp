@@ -1,9 +1,11 @@
-#include "level/canonical_json.h"
+#include "platform/json/canonical_json.h"
 
 #include <gtest/gtest.h>
 
 namespace umb {
 namespace {
+
+using OrderedJson = CanonicalJson::OrderedJson;
 
 TEST(CanonicalJson, NumbersFollowTheFifteenDigitGeneralForm) {
   struct Case {
