@@ -32,7 +32,8 @@ std::string AppUsage() {
          "  --data-dir DIR          data folder instead of $XDG_DATA_HOME/umbrafen\n"
          "  --server URL            online server (default: the embedded one)\n"
          "  --size WxH              window or screenshot size (default 1280x720, made smaller to fit the display)\n"
-         "  --fullscreen            start in full screen\n";
+         "  --fullscreen            start in full screen\n"
+         "  --software              draw with the software renderer also in a window (as with no GPU)\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +55,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       o.realtime = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--software") {
+      o.software = true;
     } else if (a == "--help" || a == "-h") {
       o.showHelp = true;
     } else if (a == "--frames") {

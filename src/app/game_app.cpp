@@ -30,6 +30,8 @@
 #include "platform/render/render_system.h"
 #include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
+#include "play/local_runs.h"
+#include "server/verifier_locator.h"
 #include "platform/ui/ui_install.h"
 #include "ui/audio/audio_manager.h"
 
@@ -83,6 +85,7 @@ bool GameApp::InstallSystems(std::string& error) {
   render.width = _options.width;
   render.height = _options.height;
   render.fullscreen = _options.fullscreen;
+  render.forceSoftware = _options.software;
   render.fitDisplay = !_options.sizeGiven;
   render.iconFile = GameData::File(GameData::kMarker).string();
   RenderSystem* renderSystem = nullptr;
@@ -111,7 +114,10 @@ bool GameApp::ConnectBackend(std::string& error) {
   auto serverFolder = DataFolder::Profile().Root() / "server";
   try {
     std::filesystem::create_directories(serverFolder);
-    auto backend = MakeBackend(url, serverFolder.string());
+    BackendOptions options;
+    // The embedded server checks recorded wins with the program installed beside the game.
+    options.verifierPath = VerifierLocator::Find(GameData::ProgramFolder().string());
+    auto backend = MakeBackend(url, serverFolder.string(), options);
     auto http = std::dynamic_pointer_cast<HttpBackend>(backend);
     std::shared_ptr<GameServices> services;
     if (http) services = std::make_shared<ServerGameServices>(http->Connection());
@@ -138,7 +144,7 @@ std::string GameApp::StartScene() const {
   return std::string(GameConfig::SCENE_MAIN_MENU);
 }
 
-int GameApp::Run() {
+int GameApp::Start() {
   std::string error;
   GameConfig::LoadSettings();
   if (!ProfileSession::Start(_options.profile, _options.dataDir)) {
@@ -146,6 +152,8 @@ int GameApp::Run() {
     return 1;
   }
   FindGameData();
+  // The player's own best runs live in the profile (ghosts); tools and tests that play levels keep none.
+  LocalRuns::Enable(true);
   if (!InstallSystems(error) || !ConnectBackend(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
     Shutdown();
@@ -160,6 +168,11 @@ int GameApp::Run() {
     return 2;
   }
   Time::setTargetFrameRate(60);
+  return 0;
+}
+
+int GameApp::Run() {
+  if (int code = Start()) return code;
   Engine::Instance().Run(_options.frames, _options.headless, _options.headless && _options.realtime);
   int code = 0;
   if (auto* render = Engine::Instance().GetSystem<RenderSystem>()) {

@@ -117,7 +117,17 @@ void TilemapView::Draw(RenderContext& context) {
   Vec2 cell = map->cellSize();
   BoundsBox view = context.camera().viewBounds();
   Vec3 vmin = view.min() - Vec3{cell.x, cell.y, 0}, vmax = view.max() + Vec3{cell.x, cell.y, 0};
-  map->ForEachTile([&](Vec2i c, std::uint32_t word) {
+  // Only the cells under the view are looked at: the view's corners taken into the map's own cells.
+  Affine2D toMap = base.Inverse();
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vec2 corner : {Vec2{vmin.x, vmin.y}, Vec2{vmax.x, vmin.y}, Vec2{vmin.x, vmax.y}, Vec2{vmax.x, vmax.y}}) {
+    Vec2 p = toMap.Apply(corner);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  auto cellOf = [](float v, float size) { return static_cast<int>(std::clamp(std::floor(v / size), -2e9f, 2e9f)); };
+  Vec2i first{cellOf(lo.x, cell.x) - 1, cellOf(lo.y, cell.y) - 1}, last{cellOf(hi.x, cell.x) + 1, cellOf(hi.y, cell.y) + 1};
+  map->ForEachTileIn(first, last, [&](Vec2i c, std::uint32_t word) {
     Vec2 centre = base.Apply(map->CellToLocal(c) + cell * 0.5f);
     if (centre.x < vmin.x || centre.x > vmax.x || centre.y < vmin.y || centre.y > vmax.y) return;
     float m[4];
@@ -190,6 +200,28 @@ void LevelView::DressHazard(GameObject* hazard, bool breaks) {
   SpriteRenderer* halo = AddPicture(glow, "glow", {1, 0.2f, 0.3f, 0.45f}, {1.5f, 1.5f}, true);
   halo->setSortingLayerID(pictures.front()->sortingLayerID());
   halo->setSortingOrder(pictures.front()->sortingOrder() - 1);
+}
+
+GameObject* LevelView::DressGhost(GameObject* ghost, const std::string& name) {
+  const float size = PlayerTuning::BodySize;
+  // The body turns and flips with the run; the name above it stays upright.
+  GameObject* body = GameObject::Create("GhostBody", ghost->transform());
+  GameObject* glow = GameObject::Create("GhostGlow", body->transform());
+  glow->transform()->setLocalPosition({0, 0, 0.02f});
+  AddPicture(glow, "glow", {1.0f, 0.75f, 0.35f, 0.35f}, {size * 3.2f, size * 3.2f}, true);
+  // Warm where the character is cold, and see-through: it is never mistaken for the player.
+  AddPicture(body, "disc", {1.0f, 0.8f, 0.45f, 0.45f}, {size * 1.15f, size * 1.15f}, true);
+  GameObject* eye = GameObject::Create("GhostEye", body->transform());
+  eye->transform()->setLocalPosition({size * 0.2f, size * 0.12f, -0.01f});
+  AddPicture(eye, "disc", {0.05f, 0.1f, 0.2f, 0.5f}, {size * 0.28f, size * 0.28f}, false)->setLit(false);
+  if (!name.empty()) {
+    GameObject* label = GameObject::Create("GhostName", ghost->transform());
+    label->transform()->setLocalPosition({0, size * 1.4f, 0});
+    DressAttemptText(label);
+    SetAttemptText(label, name);
+    SetTextAlpha(label, 0.6f);
+  }
+  return body;
 }
 
 void LevelView::DressPlayer(GameObject* player, GameObject* glow, GameObject* dust, GameObject* landing) {

@@ -2,6 +2,7 @@
 #include "editor/levels/editor_function_scene.h"
 #include "editor/levels/level_share_flow.h"
 #include "editor/levels/my_level_info_dialog.h"
+#include "editor/levels/my_level_item_object.h"
 #include "editor/levels/my_levels_controller.h"
 #include "editor_fixture.h"
 #include "online/auth_manager.h"
@@ -10,6 +11,9 @@
 #include "online/online_install.h"
 #include "services/game_center/install_game_services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "play/local_runs.h"
+#include "server/level_validator.h"
 #include "ui/dialogs/progress_dialog.h"
 
 namespace umb::test {
@@ -33,7 +37,18 @@ class SharingTest : public EditorFixture {
     level.Name = "Crystal Cave";
     ASSERT_EQ(UploadManager::SaveToFile(level.DataKey, ValidLevelText()), level.DataKey);
     UserDefault::SetEditorLevelVerify(level.DataKey, true);
+    KeepWinningRun();
     MyLevelModel::SaveList({level});
+  }
+  /// The winning test play of the saved level, as the editor keeps it (the verifier double trusts its claim).
+  void KeepWinningRun() {
+    LocalRuns::Enable(true);
+    RecordedRun run;
+    run.frames = 60;
+    run.input = "10 down\n";
+    std::string text = UploadManager::ReadFile(level.DataKey);
+    ASSERT_TRUE(ValidateLevelText(text, DefaultLevelKeyText(), nullptr, &run.levelDigest));
+    ASSERT_TRUE(LocalRuns::Offer(LocalRuns::KeyOf(LevelPlayType::Editor, -1, level.DataKey), run));
   }
   void TearDown() override {
     Engine::Instance().ResetWorld();
@@ -42,6 +57,7 @@ class SharingTest : public EditorFixture {
     client = TestClient{};
     harness.reset();
     CompletedLevelSync::Reset();
+    LocalRuns::Enable(false);
     EditorFixture::TearDown();
   }
   MyLevelsController* OpenList() {
@@ -107,21 +123,67 @@ TEST_F(SharingTest, ASignedInPlayersShareUploadsRegistersAndKeepsTheOnlineId) {
   const std::string id = list->_levels[0].OnlineLevelId;
   ASSERT_EQ(id.size(), 20u);
   EXPECT_EQ(MyLevelModel::LoadList()[0].OnlineLevelId, id);
+  // Listed once the server has checked the winning run that went with it; that run opens the board.
+  ASSERT_TRUE(client.WaitPublic(id));
+  EXPECT_TRUE(RunUntil([&] { return list->Rows().at(0)->_onlineText->text == "ONLINE: public"; }));
   json rec = ServerRecord(id);
   EXPECT_EQ(rec["name"], "Crystal Cave");
   EXPECT_EQ(rec["user"], "builder");
-  EXPECT_EQ(rec["data"], level.DataKey);
+  auto [boardOk, board] = client.Call("getLevelBoard", {{"level_id", id}});
+  ASSERT_TRUE(boardOk);
+  ASSERT_EQ(board["top"].size(), 1u);
+  EXPECT_EQ(board["top"][0]["frames"], 60);
   const std::int64_t firstDate = rec["date"].get<std::int64_t>();
   EXPECT_EQ(Top<ProgressDialog>(), nullptr);
 
-  // Shared again (a new version of the file): the same online level, a later date.
+  // Shared again (a new version of the file, won again): the same online level, a later date once checked.
   ASSERT_EQ(UploadManager::SaveToFile(level.DataKey, ValidLevelText()), level.DataKey);
+  KeepWinningRun();
   Top<ConfirmDialog>()->Hide();
   Frames(30);
   Share(list);
   EXPECT_EQ(Notice(), LevelShareFlow::kSucceeded);
   EXPECT_EQ(list->_levels[0].OnlineLevelId, id);
-  EXPECT_GT(ServerRecord(id)["date"].get<std::int64_t>(), firstDate);
+  EXPECT_TRUE(RunUntil([&] { return ServerRecord(id)["date"].get<std::int64_t>() > firstDate; }));
+}
+
+// The list tells the author what became of each shared copy: public, refused by the check (and why), hidden
+// by reports (and why), still being checked.
+TEST_F(SharingTest, TheListShowsWhatTheServerMadeOfEachShare) {
+  ASSERT_TRUE(client.CreateAccount("author"));
+  ASSERT_TRUE(client.SignInBackend());
+  UserDefault::SetUserId(client.Uid());
+  AuthManager::Instance().UpdateUserId();
+  ASSERT_TRUE(RunUntil([] { return AuthManager::Instance().LoggedIn(); }));
+  std::string open = client.ShareNewLevel("Open Door"), hidden = client.ShareNewLevel("Bad Name");
+  ASSERT_FALSE(open.empty());
+  ASSERT_FALSE(hidden.empty());
+  for (const char* name : {"ravena", "rowan", "rufus"}) {
+    TestClient reporter = harness->NewClient();
+    reporter.Join(name);
+    ASSERT_TRUE(reporter.Call("reportLevel", {{"level_id", hidden}, {"reason", "offensive_name"}}).first);
+  }
+  std::string file = NewFileName(), text = ValidLevelText();
+  ASSERT_GT(client.Upload(file, text), 0);
+  auto [ok, answer] = client.Call("shareLevel", {{"level_name", "Spiky"}, {"content", file}, {"user_name", "author"},
+                                                 {"size", text.size()}, {"old_id", ""}, {"uid", client.Uid()},
+                                                 {"frames", 60}, {"recording", "10 down\n# double: die\n"}});
+  ASSERT_TRUE(ok);
+  const std::string rejected = answer.get<std::string>();
+
+  std::vector<MyLevelModel> levels = {level, MyLevelModel::CreateNew(), MyLevelModel::CreateNew(), MyLevelModel::CreateNew()};
+  levels[1].OnlineLevelId = open;
+  levels[2].OnlineLevelId = hidden;
+  levels[3].OnlineLevelId = rejected;
+  MyLevelModel::SaveList(levels);
+  MyLevelsController* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  auto line = [&](std::size_t i) { return std::string(list->Rows().at(i)->_onlineText->text); };
+  ASSERT_TRUE(RunUntil([&] { return line(3) != "" && line(3) != "ONLINE: verifying..."; }));
+  EXPECT_EQ(line(0), "") << "never shared";
+  EXPECT_EQ(line(1), "ONLINE: public");
+  EXPECT_EQ(line(2), "ONLINE: hidden: hidden after 3 reports (offensive name: 3)");
+  EXPECT_EQ(line(3), "ONLINE: rejected: died at frame 30");
 }
 
 /// Shares that cannot happen, each from a level shared before under an id that must stay.
@@ -132,6 +194,10 @@ struct Refusal {
 };
 
 void NotVerified(SharingTest& t) { UserDefault::SetEditorLevelVerify(t.level.DataKey, false); }
+void NoWinningRun(SharingTest& t) {
+  // Verified on another device (the flag came with the cloud copy) or before runs were kept.
+  std::filesystem::remove(t.LevelsFolder() / ("run_" + LocalRuns::KeyOf(LevelPlayType::Editor, -1, t.level.DataKey) + ".json"));
+}
 void NoSignInPossible(SharingTest& t) { t.UseInGame(t.client.backend.get(), nullptr); }
 void FileNeverSaved(SharingTest& t) {
   ASSERT_TRUE(t.client.CreateAccount("nofile"));
@@ -146,6 +212,7 @@ void RefusedByTheServer(SharingTest& t) {
 
 const Refusal kRefusals[] = {
     {"NotVerified", NotVerified, LevelShareFlow::kNotVerified},
+    {"NoWinningRun", NoWinningRun, LevelShareFlow::kNotVerified},
     {"NoSignInPossible", NoSignInPossible, LevelShareFlow::kLoginFirst},
     {"FileNeverSaved", FileNeverSaved, LevelShareFlow::kFailed},
     {"RefusedByTheServer", RefusedByTheServer, LevelShareFlow::kFailed},
@@ -169,7 +236,7 @@ TEST_P(SharingRefusal, SaysWhyAndKeepsTheRecordAsItWas) {
   EXPECT_TRUE(ok && fresh.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SharingRefusal, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Cases, SharingRefusal, ::testing::Range(0, 5),
                          [](const auto& info) { return std::string(kRefusals[info.param].what); });
 
 TEST_F(SharingTest, CancelledUploadSharesNothingAndSaysNothing) {
