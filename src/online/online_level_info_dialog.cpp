@@ -188,9 +188,11 @@ void OnlineLevelInfoDialog::OnButtonReportTouched() {
   AudioManager::playSound(SoundType::CLICK);
   if (ReportLevelDialog* report = ReportLevelDialog::ShowDialog(_model.Id)) {
     Ref<OnlineLevelInfoDialog> self(this);
-    report->OnDialogDidHide([this, self] {
+    auto refresh = [this, self] {
       if (self.Get() && _btnReport) _btnReport->interactable = !ReportLevelDialog::IsReported(_model.Id);
-    });
+    };
+    report->OnDialogDidHide(refresh);
+    report->OnReported(refresh);
   }
 }
 
