@@ -81,6 +81,7 @@ void LevelCache::DropList(List list) {
 }
 
 void LevelCache::LevelChanged(const std::string& id, Change change) {
+  if (change != Change::File) _pages.LevelChanged(id);
   std::lock_guard lock(_mutex);
   if (change == Change::File) {
     ++_fileGenerations[Stripe(id)];
@@ -114,6 +115,7 @@ void LevelCache::Apply(const std::string& announcement) {
 }
 
 void LevelCache::SetReliable(bool reliable) {
+  _pages.SetReliable(reliable);
   std::lock_guard lock(_mutex);
   _reliable = reliable;
   DropList(List::New);

@@ -328,6 +328,19 @@ std::shared_ptr<const std::string> LevelFunctions::ListAnswer(LevelCache::List l
   return answer;
 }
 
+std::optional<json> LevelFunctions::AuthorLevels(const std::string& userName) {
+  std::optional<json> out;
+  _db.Transaction([&](SqlSession& s) {
+    json levels = json::array();
+    auto r = s.Exec(std::string(kRecordSelect) + "WHERE l.user_name = ? " + kNewOrder + " LIMIT ?",
+                    {userName, static_cast<std::int64_t>(kMaxAuthorLevels)});
+    for (const auto& row : r.rows) levels.push_back(RecordFromRow(row));
+    if (levels.empty() && s.Exec("SELECT 1 FROM players WHERE display_name = ? LIMIT 1", {userName}).rows.empty()) return;
+    out = std::move(levels);
+  });
+  return out;
+}
+
 json LevelFunctions::ListLevels(const char* order, const json& data) {
   // Plain variables, not a structured binding: clang before 16 cannot capture those in the lambdas below.
   auto [pageOffset, pageLimit] = PageArgs(data, kListSize, kMaxListOffset);

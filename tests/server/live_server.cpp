@@ -180,12 +180,12 @@ json LiveServer::Join(const std::string& name) {
   return json{{"token", backend.value("token", "")}, {"uid", account["uid"]}, {"player_id", account["player_id"]}};
 }
 
-std::string LiveServer::ShareLevel(const json& player) {
+std::string LiveServer::ShareLevel(const json& player, const std::string& levelName, const std::string& userName) {
   std::string file = FreshFileName();
   std::string text = LevelDocument();
   std::string token = player["token"];
   if (Send("PUT", "/v1/storage/levels/" + file, text, token).status != 200) return {};
-  Reply r = Call("shareLevel", {{"level_name", "L"}, {"content", file}, {"user_name", "u"}, {"size", text.size()},
+  Reply r = Call("shareLevel", {{"level_name", levelName}, {"content", file}, {"user_name", userName}, {"size", text.size()},
                                 {"old_id", ""}, {"uid", player["uid"]}},
                  token);
   json j = r.Json();

@@ -62,7 +62,8 @@ class LiveServer {
   /// A game-services account and a backend token bound to it: {token, uid, player_id}.
   nlohmann::json Join(const std::string& name);
   /// Uploads a fresh valid level for the token's player and shares it; returns the level id.
-  std::string ShareLevel(const nlohmann::json& player);
+  std::string ShareLevel(const nlohmann::json& player, const std::string& levelName = "L",
+                         const std::string& userName = "u");
 
  private:
   std::string _dir;
