@@ -183,7 +183,19 @@ void OnlineLevelInfoDialog::PlayLevel(const OnlineLevelData& model) {
   GlobalDataManager::Instance().DoPlayOnlineLevel(model.Id, text, model.Difficulty);
 }
 
-void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
+void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) { Download(model, PlayLevel); }
+
+OnlineLevelInfoDialog* OnlineLevelInfoDialog::ShowFor(const OnlineLevelData& model) {
+  OnlineLevelInfoDialog* dialog = ShowDialog();
+  if (!dialog) return nullptr;
+  dialog->SetData(model);
+  dialog->OnDataChanged([](const OnlineLevelData& changed) {
+    OnlineLevelMenu::ChangeRecords(changed.Id, [&changed](OnlineLevelData& r) { r = changed; });
+  });
+  return dialog;
+}
+
+void OnlineLevelInfoDialog::Download(const OnlineLevelData& model, std::function<void(const OnlineLevelData&)> then) {
   ProgressDialog* progress = ProgressDialog::ShowDialog();
   if (progress) progress->SetLoadingText("Downloading");
   LevelTransferPtr transfer = UploadManager::Instance().DownloadLevel(
@@ -191,7 +203,7 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
       [](float f) {
         if (ProgressDialog* p = TopProgress()) p->SetProgress(f);
       },
-      [model](UploadManager::DownloadResult result) {
+      [model, then](UploadManager::DownloadResult result) {
         ProgressDialog* p = TopProgress();
         if (result == UploadManager::DownloadResult::Cancelled) {
           if (p) p->Hide();
@@ -208,7 +220,7 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
         }
         UserDefault::AddDownloadOnlineLevel(model.ToJson());
         OnlineLevelMenu::RefreshRows();
-        PlayLevel(model);
+        if (then) then(model);
       });
   if (progress && !transfer->IsFinished()) {
     Button* cancel = UiBuilder::TextButton("ButtonCancel", progress->transform(), {0, -120}, {200, 60}, "CANCEL",

@@ -43,6 +43,11 @@ class OnlineLevelInfoDialog : public Dialog {
   static void PlayLevel(const OnlineLevelData& model);
   /// The download flow with its progress window (which can cancel it), then the play flow.
   static void DownloadAndPlay(const OnlineLevelData& model);
+  /// The download flow with its progress window; `then` follows a finished transfer (failed or not: a
+  /// failed one is caught by the empty read of the play flow), not a damaged or cancelled one.
+  static void Download(const OnlineLevelData& model, std::function<void(const OnlineLevelData&)> then);
+  /// The dialog over the current scene for `model`, its changes shown in the browser's rows.
+  static OnlineLevelInfoDialog* ShowFor(const OnlineLevelData& model);
 
   Text* _levelName = nullptr;
   Text* _userName = nullptr;
