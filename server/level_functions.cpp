@@ -8,6 +8,7 @@
 #include "server/file_storage.h"
 #include "server/identity_service.h"
 #include "server/level_search_index.h"
+#include "server/level_tallies.h"
 #include "server/level_validator.h"
 
 namespace umb {
@@ -16,14 +17,18 @@ namespace {
 using nlohmann::json;
 
 constexpr std::int64_t kMaxLevelsPerPlayer = 500;
+// Counting a word's levels stops here: past it, a word is common enough that which one leads matters little.
+constexpr std::int64_t kRareWordCap = 2000;
 
-const char* const kRecordSelect =
-    "SELECT l.id, l.name, l.user_name, l.downloads, l.plays,"
-    " COALESCE((SELECT AVG(CAST(d.vote AS DOUBLE PRECISION)) FROM diff_votes d WHERE d.level_id = l.id), 0),"
-    " (SELECT COUNT(*) FROM diff_votes d WHERE d.level_id = l.id),"
-    " (SELECT COUNT(*) FROM rate_votes r WHERE r.level_id = l.id AND r.rate = 1),"
-    " (SELECT COUNT(*) FROM rate_votes r WHERE r.level_id = l.id AND r.rate = 0),"
-    " l.date, l.data, l.size FROM levels l ";
+const std::string kRecordColumns = std::string("SELECT l.id, l.name, l.user_name, l.downloads, l.plays, ") +
+                                   LevelTallies::kColumns + ", l.date, l.data, l.size";
+
+// The records of the page of level ids that `pageSql` picks (column `idColumn`): the page is cut from an index
+// first, so the records and tallies of the rows an offset skips are never read.
+std::string PageOfRecords(const std::string& pageSql, const std::string& idColumn, const std::string& order) {
+  return kRecordColumns + " FROM (" + pageSql + ") p JOIN levels l ON l.id = p." + idColumn + LevelTallies::kJoin +
+         "ORDER BY " + order;
+}
 
 json RecordFromRow(const SqlRow& row) {
   return json{{"id", ColumnText(row, 0)},        {"name", ColumnText(row, 1)},      {"user", ColumnText(row, 2)},
@@ -43,7 +48,7 @@ std::string EncodeAnswer(const std::vector<std::string>& records) {
 }
 
 std::optional<json> LoadRecord(SqlSession& s, const std::string& id) {
-  auto r = s.Exec(std::string(kRecordSelect) + "WHERE l.id = ?", {id});
+  auto r = s.Exec(kRecordColumns + " FROM levels l" + LevelTallies::kJoin + "WHERE l.id = ?", {id});
   if (r.rows.empty()) return std::nullopt;
   return RecordFromRow(r.rows[0]);
 }
@@ -141,8 +146,8 @@ bool FirstPage(const json& data) {
 }
 
 // The id breaks ties of date, so pages neither overlap nor skip.
-const char* const kTopOrder = "ORDER BY l.downloads DESC, l.date DESC, l.id DESC";
-const char* const kNewOrder = "ORDER BY l.date DESC, l.id DESC";
+const char* const kTopOrder = "l.downloads DESC, l.date DESC, l.id DESC";
+const char* const kNewOrder = "l.date DESC, l.id DESC";
 
 }  // namespace
 
@@ -249,6 +254,7 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
     s.Exec("INSERT INTO levels (id, owner, name, user_name, data, size, date) VALUES (?, ?, ?, ?, ?, ?, ?)",
            {id, player.uid, levelName, userName, content, size, now});
     LevelSearchIndex::Index(s, id, levelName, now);
+    LevelTallies::Create(s, id);
     s.Announce(LevelCache::Announcement(id, LevelCache::Change::Shared));
   });
   _cache.LevelChanged(id, LevelCache::Change::Shared);
@@ -282,9 +288,7 @@ json LevelFunctions::RateLevel(const json& data, const Player& player) {
   json out;
   _db.Transaction([&](SqlSession& s) {
     RequireLevel(s, id);
-    s.Exec("INSERT INTO rate_votes (level_id, uid, rate) VALUES (?, ?, ?)"
-           " ON CONFLICT (level_id, uid) DO UPDATE SET rate = excluded.rate",
-           {id, player.uid, rate});
+    LevelTallies::Rate(s, id, player.uid, rate);
     s.Announce(LevelCache::Announcement(id, LevelCache::Change::Counted));
     json rec = *LoadRecord(s, id);
     out = json{{"id", id}, {"like", rec["like"]}, {"dislike", rec["dislike"]}};
@@ -299,9 +303,7 @@ json LevelFunctions::RateDiff(const json& data, const Player& player) {
   json out;
   _db.Transaction([&](SqlSession& s) {
     RequireLevel(s, id);
-    s.Exec("INSERT INTO diff_votes (level_id, uid, vote) VALUES (?, ?, ?)"
-           " ON CONFLICT (level_id, uid) DO UPDATE SET vote = excluded.vote",
-           {id, player.uid, vote});
+    LevelTallies::VoteDifficulty(s, id, player.uid, vote);
     s.Announce(LevelCache::Announcement(id, LevelCache::Change::Counted));
     json rec = *LoadRecord(s, id);
     out = json{{"id", id}, {"diff", rec["diff"]}, {"diff_count", rec["diff_count"]}};
@@ -317,7 +319,8 @@ std::shared_ptr<const std::string> LevelFunctions::ListAnswer(LevelCache::List l
   const char* order = list == LevelCache::List::Top ? kTopOrder : kNewOrder;
   std::vector<std::string> records, ids;
   _db.Transaction([&](SqlSession& s) {
-    auto r = s.Exec(std::string(kRecordSelect) + order + " LIMIT ?", {static_cast<std::int64_t>(kListSize)});
+    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l ORDER BY ") + order + " LIMIT ?", "id", order),
+                    {static_cast<std::int64_t>(kListSize)});
     for (const auto& row : r.rows) {
       records.push_back(RecordFromRow(row).dump());
       ids.push_back(ColumnText(row, 0));
@@ -332,7 +335,9 @@ std::optional<json> LevelFunctions::AuthorLevels(const std::string& userName) {
   std::optional<json> out;
   _db.Transaction([&](SqlSession& s) {
     json levels = json::array();
-    auto r = s.Exec(std::string(kRecordSelect) + "WHERE l.user_name = ? " + kNewOrder + " LIMIT ?",
+    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l WHERE l.user_name = ? ORDER BY ") + kNewOrder +
+                                      " LIMIT ?",
+                                  "id", kNewOrder),
                     {userName, static_cast<std::int64_t>(kMaxAuthorLevels)});
     for (const auto& row : r.rows) levels.push_back(RecordFromRow(row));
     if (levels.empty() && s.Exec("SELECT 1 FROM players WHERE display_name = ? LIMIT 1", {userName}).rows.empty()) return;
@@ -347,7 +352,9 @@ json LevelFunctions::ListLevels(const char* order, const json& data) {
   std::int64_t offset = pageOffset, limit = pageLimit;
   json out = json::array();
   _db.Transaction([&](SqlSession& s) {
-    auto r = s.Exec(std::string(kRecordSelect) + order + " LIMIT ? OFFSET ?", {limit, offset});
+    std::string sql = PageOfRecords(std::string("SELECT l.id FROM levels l ORDER BY ") + order + " LIMIT ? OFFSET ?",
+                                    "id", order);
+    auto r = s.Exec(sql, {limit, offset});
     for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
   });
   return out;
@@ -368,25 +375,34 @@ json LevelFunctions::SearchLevels(const json& data) {
     if (byId && offset == 0)
       if (auto rec = LoadRecord(s, trimmed)) out.push_back(*rec);
     if (words.empty()) return;
-    // The longest word is likely the rarest: it drives the walk down its index in date order, the others are
-    // looked up by key for each candidate.
+    // The rarest word drives the walk down its index in date order, the others are looked up by key for each
+    // candidate: the walk is never longer than the rarest word's levels.
     std::size_t lead = 0;
-    for (std::size_t i = 1; i < words.size(); ++i)
-      if (words[i].size() > words[lead].size()) lead = i;
-    std::string sql = std::string(kRecordSelect) + "JOIN level_words w ON w.level_id = l.id WHERE w.word = ?";
+    if (words.size() > 1) {
+      std::vector<std::int64_t> counts;
+      for (const auto& w : words)
+        counts.push_back(ColumnInt(
+            s.Exec("SELECT COUNT(*) FROM (SELECT 1 FROM level_words WHERE word = ? LIMIT ?) c", {w, kRareWordCap})
+                .rows.at(0),
+            0));
+      for (std::size_t i = 1; i < words.size(); ++i)
+        if (counts[i] < counts[lead] || (counts[i] == counts[lead] && words[i].size() > words[lead].size())) lead = i;
+    }
+    std::string page = "SELECT w.level_id, w.date FROM level_words w WHERE w.word = ?";
     std::vector<SqlValue> params{words[lead]};
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (i == lead) continue;
-      sql += " AND EXISTS (SELECT 1 FROM level_words x WHERE x.word = ? AND x.level_id = l.id)";
+      page += " AND EXISTS (SELECT 1 FROM level_words x WHERE x.word = ? AND x.level_id = w.level_id)";
       params.push_back(words[i]);
     }
     if (byId) {
-      sql += " AND l.id <> ?";
+      page += " AND w.level_id <> ?";
       params.push_back(trimmed);
     }
-    sql += " ORDER BY w.date DESC, w.level_id DESC LIMIT ? OFFSET ?";
+    page += " ORDER BY w.date DESC, w.level_id DESC LIMIT ? OFFSET ?";
     params.push_back(limit);
     params.push_back(offset);
+    std::string sql = PageOfRecords(page, "level_id", "p.date DESC, p.level_id DESC");
     auto r = s.Exec(sql, params);
     for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
   });

@@ -1,6 +1,7 @@
 #include "server/server_core.h"
 
 #include "server/level_search_index.h"
+#include "server/level_tallies.h"
 #include "server/server_schema.h"
 
 namespace umb {
@@ -10,6 +11,7 @@ std::unique_ptr<SqlDatabase> OpenAndPrepare(const ServerSettings& settings) {
                                : OpenSqlDatabase(settings.dbUrl, settings.threads);
   EnsureServerSchema(*db);
   LevelSearchIndex::IndexMissing(*db);
+  LevelTallies::CountMissing(*db);
   return db;
 }
 }  // namespace

@@ -32,6 +32,9 @@ const char* const kTables[] = {
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, rate BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
     "CREATE TABLE IF NOT EXISTS diff_votes ("
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, vote BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
+    "CREATE TABLE IF NOT EXISTS level_tallies ("
+    " level_id TEXT PRIMARY KEY, likes BIGINT NOT NULL DEFAULT 0, dislikes BIGINT NOT NULL DEFAULT 0,"
+    " diff_sum BIGINT NOT NULL DEFAULT 0, diff_count BIGINT NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS completions ("
     " uid TEXT NOT NULL, level_id TEXT NOT NULL, first_done BIGINT NOT NULL, best_score DOUBLE PRECISION,"
     " best_time DOUBLE PRECISION, total_time DOUBLE PRECISION, PRIMARY KEY (uid, level_id))",

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/editor/editor_world.h"
 #include "core/game_config.h"
 #include "editor/core/editor_look.h"
 #include "editor/core/editor_manager.h"
@@ -35,73 +36,11 @@
 namespace umb {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-constexpr const char* kLevelId = "bench-level";
-
-// 16,000 objects of eleven kinds above a 500 x 200 area of walls (60 % of its cells), every tenth one moving.
-std::string BigStoredLevel(int objects = 16000) {
-  MapDocument doc;
-  const int kinds[] = {4, 5, 7, 9, 10, 11, 18, 19, 22, 24, 25};
-  for (int i = 0; i < objects; ++i) {
-    ObjectEntry e;
-    e.type = kinds[i % 11];
-    e.tile = {i % 500, 200 + i / 500};
-    e.tid = e.tile.x * 10000 + e.tile.y;
-    e.scale = {1, 1};
-    e.size = {1, 1};
-    doc.objects.push_back(e);
-  }
-  TileMapEntry t{0, 499, 0, 199, {}, {}};
-  t.data = TileMapText::Encode(0, 499, 0, 199, [](int x, int y) {
-    return (x * 7 + y * 3) % 5 < 3 ? TileData::FromWall((x + y) % 3, false, false, 0).ToWord() : TileData::kEmptyWord;
-  });
-  doc.tilemaps.push_back(t);
-  return LevelDocumentCodec::Encode(MapDocumentToJson(doc));
-}
-
-/// A headless editor scene over a store and a level folder in a temporary directory.
-class EditorWorld {
- public:
-  EditorWorld() : _root(std::filesystem::temp_directory_path() / "umb-editor-bench") {
-    std::filesystem::remove_all(_root);
-    UserDefault::OpenIn(_root);
-    DataFolder::UseProfile(_root / "levels");
-    _folder = std::make_unique<DataFolder>(_root / "levels");
-    PhysicsSystem::Current();
-    Scenes::Clear();
-    Templates::Clear();
-    RegisterDialogTemplates();
-    AudioManager::RegisterTemplate();
-    RegisterPlayTemplates();
-    RegisterObjectTemplates();
-    RegisterMotionTemplates();
-    LevelTemplates::Register();
-    InstallEditor(_look);
-  }
-  ~EditorWorld() {
-    Engine::Instance().ResetWorld();
-    UninstallEditor();
-    UserDefault::Close();
-    std::filesystem::remove_all(_root);
-  }
-  void Save(const std::string& text) { _folder->WriteAtomic(kLevelId, text); }
-  /// The editor scene on an empty level.
-  void Open() {
-    Engine::Instance().ResetWorld();
-    UserDefault::SetCurrentEditLevelId("empty");
-    Scenes::LoadImmediate(std::string(GameConfig::SCENE_EDIT_LEVEL));
-    if (!AudioManager::Instance()) AudioManager::CreateDefault();
-    Step();
-  }
-  static void Step() { Engine::Instance().Step(1.0f / 60); }
-
- private:
-  std::filesystem::path _root;
-  std::unique_ptr<DataFolder> _folder;
-  EditorLook _look;
-};
+using bench::BigStoredLevel;
+using bench::Clock;
+using bench::EditorWorld;
+using bench::kLevelId;
+using bench::Ms;
 
 // Opening the big level in the editor (read, decode, build with touch parts, registration, connectors, history,
 // and the frame that indexes every object), against building the same text for play in the bare level template.

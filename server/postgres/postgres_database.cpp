@@ -29,7 +29,7 @@ std::string ToDollarPlaceholders(const std::string& sql) {
 
 class PostgresSession : public SqlSession {
  public:
-  explicit PostgresSession(PGconn* conn) : _conn(conn) {}
+  PostgresSession(PGconn* conn, const std::string& channel) : _conn(conn), _channel(channel) {}
 
   SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params) override {
     std::vector<std::string> texts(params.size());
@@ -83,10 +83,11 @@ class PostgresSession : public SqlSession {
 
   void LockKey(const std::string& key) override { Exec("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))", {key}); }
   // NOTIFY inside the transaction is delivered at its commit and dropped by a rollback.
-  void Announce(const std::string& payload) override { Exec("SELECT pg_notify(?, ?)", {std::string(kChannel), payload}); }
+  void Announce(const std::string& payload) override { Exec("SELECT pg_notify(?, ?)", {_channel, payload}); }
 
  private:
   PGconn* _conn;
+  const std::string& _channel;
 };
 
 void ExecPlain(PGconn* conn, const char* sql) {
@@ -107,6 +108,13 @@ PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize) : _url(
     _ownBackends.insert(PQbackendPID(conn));
     _idle.push_back(conn);
   }
+  // One channel per store: stores in other schemas of the same database must not drop each other's caches.
+  PGresult* res = PQexec(_all.front(), "SELECT current_schema()");
+  std::string schema = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && !PQgetisnull(res, 0, 0)
+                           ? PQgetvalue(res, 0, 0)
+                           : "";
+  PQclear(res);
+  _channel = schema.empty() || schema == "public" ? kChannel : (std::string(kChannel) + "_" + schema).substr(0, 63);
 }
 
 PostgresDatabase::~PostgresDatabase() {
@@ -136,7 +144,9 @@ void PostgresDatabase::Listen() {
     PGconn* conn = PQconnectdb(_url.c_str());
     bool ok = PQstatus(conn) == CONNECTION_OK;
     if (ok) {
-      PGresult* res = PQexec(conn, (std::string("LISTEN ") + kChannel).c_str());
+      char* quoted = PQescapeIdentifier(conn, _channel.c_str(), _channel.size());
+      PGresult* res = PQexec(conn, (std::string("LISTEN ") + (quoted ? quoted : kChannel)).c_str());
+      PQfreemem(quoted);
       ok = PQresultStatus(res) == PGRES_COMMAND_OK;
       PQclear(res);
     }
@@ -210,7 +220,7 @@ void PostgresDatabase::Transaction(const std::function<void(SqlSession&)>& work)
   }
   ExecPlain(conn, "BEGIN");
   try {
-    PostgresSession session(conn);
+    PostgresSession session(conn, _channel);
     work(session);
   } catch (...) {
     PGresult* res = PQexec(conn, "ROLLBACK");

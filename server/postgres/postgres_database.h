@@ -15,7 +15,8 @@ struct pg_conn;
 namespace umb {
 
 /// PostgreSQL store through libpq: a fixed pool of connections; several server processes may share one database.
-/// Announcements travel by NOTIFY on one channel; a connection of its own LISTENs for them.
+/// Announcements travel by NOTIFY on the store's channel (one per schema); a connection of its own LISTENs for
+/// them.
 class PostgresDatabase : public SqlDatabase {
  public:
   PostgresDatabase(const std::string& url, int poolSize);
@@ -32,6 +33,7 @@ class PostgresDatabase : public SqlDatabase {
   void Listen();
 
   std::string _url;
+  std::string _channel;
   std::mutex _mutex;
   std::condition_variable _available;
   std::vector<pg_conn*> _idle;

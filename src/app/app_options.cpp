@@ -31,6 +31,7 @@ bool IsLink(const std::string& arg) {
 std::string AppUsage() {
   return "usage: umbrafen [options]\n"
          "  --headless              no window, no sound device, 1/60 s per frame\n"
+         "  --realtime              with --headless: frames keep the clock's pace (a run that waits for a server)\n"
          "  --frames N              stop after N frames\n"
          "  --input FILE            scripted input (frame numbers with down/up/key/back/click)\n"
          "  --screenshot FRAME:FILE save that frame as a PNG (repeatable)\n"
@@ -58,6 +59,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {

@@ -8,6 +8,8 @@ namespace umb {
 /// Command-line options of the game binary.
 struct AppOptions {
   bool headless = false;
+  /// Headless frames keep the clock's pace (60 a second) instead of running as fast as they can.
+  bool realtime = false;
   long long frames = 0;  // 0: until quit
   std::string inputScript;
   std::string profile = "default";

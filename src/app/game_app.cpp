@@ -168,7 +168,7 @@ int GameApp::Run() {
     return 2;
   }
   Time::setTargetFrameRate(60);
-  Engine::Instance().Run(_options.frames, _options.headless);
+  Engine::Instance().Run(_options.frames, _options.headless, _options.headless && _options.realtime);
   int code = 0;
   if (auto* render = Engine::Instance().GetSystem<RenderSystem>()) {
     // A screenshot asked for and not written is a failed run, so scripts notice a picture that is missing.

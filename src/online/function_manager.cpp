@@ -177,48 +177,50 @@ void FunctionManager::AddCachedLevelList(const std::string& key, ListPtr listDat
   GlobalDataManager::Instance().OnlineCacheLevels[key] = std::move(entry);
 }
 
-void FunctionManager::FetchList(const char* function, const char* cacheKey, ListCallback callback) {
+void FunctionManager::FetchList(const char* function, const char* cacheKey, ListCallback callback,
+                                FailCallback failed) {
   if (CheckGetCachedLevelList(cacheKey, callback)) return;
   std::string key = cacheKey;
-  Call(function, json(), [callback, key](bool ok, const json& result) {
+  Call(function, json(), [callback, failed, key](bool ok, const json& result) {
     if (!ok) {
+      if (failed) failed();
       if (callback) callback(std::make_shared<OnlineLevelList>());
       return;
     }
+    if (!result.is_array() && failed) failed();
     ListPtr list = FromTaskResultToData(result);
     if (callback) callback(list);
     AddCachedLevelList(key, list);
   });
 }
 
-void FunctionManager::FetchPage(const char* function, int offset, ListCallback callback) {
-  Call(function, {{"offset", offset}, {"limit", kPageSize}}, [callback](bool ok, const json& result) {
+void FunctionManager::FetchPage(const char* function, const json& data, ListCallback callback, FailCallback failed) {
+  Call(function, data, [callback, failed](bool ok, const json& result) {
+    if ((!ok || !result.is_array()) && failed) failed();
     if (callback) callback(ok ? FromTaskResultToData(result) : std::make_shared<OnlineLevelList>());
   });
 }
 
-void FunctionManager::GetTopDownloads(ListCallback callback) {
-  FetchList("getTopDownloadLevels", kTopDownloads, std::move(callback));
+void FunctionManager::GetTopDownloads(ListCallback callback, FailCallback failed) {
+  FetchList("getTopDownloadLevels", kTopDownloads, std::move(callback), std::move(failed));
 }
-void FunctionManager::GetNewLevels(ListCallback callback) {
-  FetchList("getNewReleaseLevels", kNewLevels, std::move(callback));
+void FunctionManager::GetNewLevels(ListCallback callback, FailCallback failed) {
+  FetchList("getNewReleaseLevels", kNewLevels, std::move(callback), std::move(failed));
 }
-void FunctionManager::GetTopDownloadsPage(int offset, ListCallback callback) {
-  FetchPage("getTopDownloadLevels", offset, std::move(callback));
+void FunctionManager::GetTopDownloadsPage(int offset, ListCallback callback, FailCallback failed) {
+  FetchPage("getTopDownloadLevels", {{"offset", offset}, {"limit", kPageSize}}, std::move(callback), std::move(failed));
 }
-void FunctionManager::GetNewLevelsPage(int offset, ListCallback callback) {
-  FetchPage("getNewReleaseLevels", offset, std::move(callback));
+void FunctionManager::GetNewLevelsPage(int offset, ListCallback callback, FailCallback failed) {
+  FetchPage("getNewReleaseLevels", {{"offset", offset}, {"limit", kPageSize}}, std::move(callback), std::move(failed));
 }
 
-void FunctionManager::SearchLevels(const std::string& query, int offset, ListCallback callback) {
-  Call("searchLevels", {{"query", query}, {"offset", offset}, {"limit", kPageSize}},
-       [callback](bool ok, const json& result) {
-         if (callback) callback(ok ? FromTaskResultToData(result) : std::make_shared<OnlineLevelList>());
-       });
+void FunctionManager::SearchLevels(const std::string& query, int offset, ListCallback callback, FailCallback failed) {
+  FetchPage("searchLevels", {{"query", query}, {"offset", offset}, {"limit", kPageSize}}, std::move(callback),
+            std::move(failed));
 }
 
 void FunctionManager::GetLevelInfoByList(const std::vector<std::string>& levels, int offset, int limit,
-                                         ListCallback callback) {
+                                         ListCallback callback, FailCallback failed) {
   // Every cached list, whatever its age, in the map's order; the first record seen for an id wins.
   std::unordered_map<std::string, OnlineLevelData> index;
   for (const auto& [key, entry] : GlobalDataManager::Instance().OnlineCacheLevels)
@@ -228,11 +230,13 @@ void FunctionManager::GetLevelInfoByList(const std::vector<std::string>& levels,
   for (const auto& id : levels)
     if (!index.count(id)) request.push_back(id);
   Call("getLevelInfoInList", {{"levels", request}, {"offset", offset}, {"limit", limit}},
-       [callback, levels, index = std::move(index)](bool ok, const json& result) {
+       [callback, failed, levels, index = std::move(index)](bool ok, const json& result) {
          if (!ok) {
+           if (failed) failed();
            if (callback) callback(std::make_shared<OnlineLevelList>());
            return;
          }
+         if (!result.is_array() && failed) failed();
          ListPtr fetched = FromTaskResultToData(result);
          auto answer = std::make_shared<OnlineLevelList>();
          for (const auto& id : levels) {

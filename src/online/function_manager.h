@@ -23,6 +23,9 @@ class FunctionManager : public Component {
   using ListCallback = std::function<void(ListPtr)>;
   using BoolCallback = std::function<void(bool)>;
   using TextCallback = std::function<void(const std::string&)>;
+  /// Told, before the list callback gets its empty list, that the call failed or the answer was no list: the
+  /// browser says the levels could not be loaded instead of showing an empty list as if there were none.
+  using FailCallback = std::function<void()>;
 
   static constexpr const char* kTopDownloads = "top_downloads";
   static constexpr const char* kNewLevels = "new_levels";
@@ -43,14 +46,15 @@ class FunctionManager : public Component {
   void RateLevel(const std::string& levelId, bool isGood, BoolCallback callback);
   /// (id, diff) of the answer; ("", 0) on failure.
   void RateLevelDiff(const std::string& levelId, int index, std::function<void(const std::string&, float)> callback);
-  void GetTopDownloads(ListCallback callback);
-  void GetNewLevels(ListCallback callback);
+  void GetTopDownloads(ListCallback callback, FailCallback failed = nullptr);
+  void GetNewLevels(ListCallback callback, FailCallback failed = nullptr);
   /// Later pages of the NEW and TOP lists (never cached): `offset` records on.
-  void GetTopDownloadsPage(int offset, ListCallback callback);
-  void GetNewLevelsPage(int offset, ListCallback callback);
+  void GetTopDownloadsPage(int offset, ListCallback callback, FailCallback failed = nullptr);
+  void GetNewLevelsPage(int offset, ListCallback callback, FailCallback failed = nullptr);
   /// Shared levels by exact id or by the words of their name, newest first; an empty list on failure.
-  void SearchLevels(const std::string& query, int offset, ListCallback callback);
-  void GetLevelInfoByList(const std::vector<std::string>& levels, int offset, int limit, ListCallback callback);
+  void SearchLevels(const std::string& query, int offset, ListCallback callback, FailCallback failed = nullptr);
+  void GetLevelInfoByList(const std::vector<std::string>& levels, int offset, int limit, ListCallback callback,
+                          FailCallback failed = nullptr);
   void GetCompletedLevels(TextCallback callback);
   void CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score,
                            std::function<void()> callback);
@@ -73,8 +77,8 @@ class FunctionManager : public Component {
   /// Calls `name` (null data: without data) and continues on the main thread.
   void Call(const std::string& name, const nlohmann::json& data,
             std::function<void(bool ok, const nlohmann::json& result)> done);
-  void FetchList(const char* function, const char* cacheKey, ListCallback callback);
-  void FetchPage(const char* function, int offset, ListCallback callback);
+  void FetchList(const char* function, const char* cacheKey, ListCallback callback, FailCallback failed);
+  void FetchPage(const char* function, const nlohmann::json& data, ListCallback callback, FailCallback failed);
 
   static inline FunctionManager* _instance = nullptr;
   bool _initialized = false;

@@ -61,7 +61,10 @@ void Finish(const std::string& key, const UiSprite& sprite) {
 
 UiSprite FromText(const std::string& text) {
   MapDocument doc;
-  if (text.empty() || !LevelDocumentCodec::DecodeDocument(text, LevelLimits{}, doc)) return {};
+  // Decoding runs in a frame: a level file past this size gets no picture rather than a frame held for it.
+  if (text.empty() || text.size() > LevelThumbnail::kMaxPictureText ||
+      !LevelDocumentCodec::DecodeDocument(text, LevelLimits{}, doc))
+    return {};
   return LevelThumbnail::Paint(doc);
 }
 

@@ -17,6 +17,9 @@ class LevelThumbnail {
   static constexpr int kWidth = 192;
   static constexpr int kHeight = 112;
   static constexpr int kMaxFetches = 4;
+  /// Largest level file drawn (bytes of its stored text; a level of 4,000 wall cells and 1,000 objects is about
+  /// 17 kB): decoding one this size holds a frame for up to about 10 ms.
+  static constexpr std::size_t kMaxPictureText = 16 * 1024;
 
   /// A picture of the document.
   static UiSprite Paint(const MapDocument& doc);

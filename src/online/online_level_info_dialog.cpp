@@ -7,8 +7,10 @@
 #include "online/function_manager.h"
 #include "online/icon_difficulty.h"
 #include "online/level_thumbnail.h"
+#include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
+#include "online/transfer_progress.h"
 #include "online/upload_manager.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
@@ -43,11 +45,6 @@ bool CurrentCopy(const OnlineLevelData& m) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-ProgressDialog* TopProgress() {
-  DialogManager* dm = DialogManager::Instance();
-  return dm ? dynamic_cast<ProgressDialog*>(dm->Top()) : nullptr;
 }
 
 }  // namespace
@@ -171,13 +168,17 @@ void OnlineLevelInfoDialog::OnButtonPlayTouched() {
   else DownloadAndPlay(_model);
 }
 
+void OnlineLevelInfoDialog::AskToDownloadAgain(const OnlineLevelData& model) {
+  if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
+    ask->SetResultCallback([model](bool yes) {
+      if (yes) DownloadAndPlay(model);
+    });
+}
+
 void OnlineLevelInfoDialog::PlayLevel(const OnlineLevelData& model) {
   std::string text = UploadManager::ReadFile(model.Id);
   if (text.empty()) {
-    if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
-      ask->SetResultCallback([model](bool yes) {
-        if (yes) DownloadAndPlay(model);
-      });
+    AskToDownloadAgain(model);
     return;
   }
   GlobalDataManager::Instance().DoPlayOnlineLevel(model.Id, text, model.Difficulty);
@@ -196,15 +197,14 @@ OnlineLevelInfoDialog* OnlineLevelInfoDialog::ShowFor(const OnlineLevelData& mod
 }
 
 void OnlineLevelInfoDialog::Download(const OnlineLevelData& model, std::function<void(const OnlineLevelData&)> then) {
-  ProgressDialog* progress = ProgressDialog::ShowDialog();
-  if (progress) progress->SetLoadingText("Downloading");
+  ProgressDialog* progress = TransferProgress::Show("Downloading");
   LevelTransferPtr transfer = UploadManager::Instance().DownloadLevel(
       model,
       [](float f) {
-        if (ProgressDialog* p = TopProgress()) p->SetProgress(f);
+        if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(f);
       },
       [model, then](UploadManager::DownloadResult result) {
-        ProgressDialog* p = TopProgress();
+        ProgressDialog* p = TransferProgress::Top();
         if (result == UploadManager::DownloadResult::Cancelled) {
           if (p) p->Hide();
           return;  // the player said no: nothing counted, nothing kept
@@ -218,18 +218,21 @@ void OnlineLevelInfoDialog::Download(const OnlineLevelData& model, std::function
           ConfirmDialog::ShowNotice(kDamagedNotice);
           return;
         }
+        if (result != UploadManager::DownloadResult::Ok && OnlineLevelItemView::IsInDownloadedList(model.Id) &&
+            !UploadManager::ReadFile(model.Id).empty()) {
+          // An older copy is kept as it was: its record keeps its date, or the failed download of the new version
+          // would pass the old one off as current.
+          if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
+            ask->SetResultCallback([model, then](bool yes) {
+              if (yes) Download(model, then);
+            });
+          return;
+        }
         UserDefault::AddDownloadOnlineLevel(model.ToJson());
         OnlineLevelMenu::RefreshRows();
         if (then) then(model);
       });
-  if (progress && !transfer->IsFinished()) {
-    Button* cancel = UiBuilder::TextButton("ButtonCancel", progress->transform(), {0, -120}, {200, 60}, "CANCEL",
-                                           UiStyle::kAccentBad, 24);
-    cancel->onClick.AddListener([transfer] {
-      AudioManager::playSound(SoundType::CLICK);
-      transfer->Cancel();
-    });
-  }
+  TransferProgress::OfferCancel(progress, transfer);
 }
 
 GameObject* OnlineLevelInfoDialog::BuildTemplate(Transform* parent) {

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_style.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/ui_builder.h"
@@ -104,7 +105,10 @@ void OnlineLevelItemView::OnButtonViewTouched() {
 
 GameObject* OnlineLevelItemView::BuildTemplate(Transform* parent) {
   GameObject* root = UiBuilder::Rect("LevelRow", parent, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-16, kRowHeight - 10});
-  UiBuilder::DressPanel(root, {0.2f, 0.82f, 1.0f, 0.25f});
+  // A rim without the windows' fill and glow: the software renderer draws every row in view in every frame.
+  // The clear image takes the row's touches.
+  root->AddComponent<Image>()->color = {0, 0, 0, 0};
+  UiFactory::AddBorder(root, UiStyle::kBorder);
   auto* row = root->AddComponent<OnlineLevelItemView>();
   Transform* t = root->transform();
   // The whole row opens the level's info, like its buttons.

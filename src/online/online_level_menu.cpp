@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/flow_services.h"
 #include "core/global_data_manager.h"
 #include "core/game_config.h"
 #include "core/scene_manager.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/log/debug.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -28,9 +30,27 @@ void OnlineLevelMenu::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
+void OnlineLevelMenu::ConnectRows() {
+  if (!_list) return;
+  Ref self = this;
+  _list->createItem = [this, self](RectTransform* content) -> GameObject* {
+    GameObject* row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, content->transform());
+    if (!row) return nullptr;
+    row->GetComponent<OnlineLevelItemView>()->_viewEvent.AddListener([this, self](int index) {
+      if (IsAlive(self)) OnViewLevelAtIndex(index);
+    });
+    return row;
+  };
+  _list->bindItem = [this, self](GameObject* row, int index) {
+    if (IsAlive(self) && index < static_cast<int>(_listData->size()))
+      row->GetComponent<OnlineLevelItemView>()->SetData((*_listData)[static_cast<std::size_t>(index)], index);
+  };
+}
+
 void OnlineLevelMenu::Start() {
   _instance = this;
   if (_itemTemplate) _itemTemplate->SetActive(false);
+  ConnectRows();
   SetLoadingVisible(true);
   using AH = AnalyticsHelper;
   switch (GlobalDataManager::Instance().LevelType) {
@@ -81,6 +101,14 @@ std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bo
   return [this, self, gen, append](std::shared_ptr<OnlineLevelList> list) {
     if (!IsAlive(self) || gen != _generation) return;
     if (!list) list = std::make_shared<OnlineLevelList>();
+    if (append && _failed) {
+      // The rows shown stay; paging stops until the list is opened again.
+      _failed = false;
+      _loadingPage = false;
+      _mayHaveMore = false;
+      FlowServices::Installed().ShowToast(kPageFailed);
+      return;
+    }
     _mayHaveMore = _source != Source::Downloads && static_cast<int>(list->size()) >= FunctionManager::kPageSize;
     if (append) {
       _loadingPage = false;
@@ -96,23 +124,32 @@ std::function<void(std::shared_ptr<OnlineLevelList>)> OnlineLevelMenu::Answer(bo
   };
 }
 
+std::function<void()> OnlineLevelMenu::Failed() {
+  int gen = _generation;
+  Ref self = this;
+  return [this, self, gen] {
+    if (IsAlive(self) && gen == _generation) _failed = true;
+  };
+}
+
 void OnlineLevelMenu::Open(Source source) {
   ++_generation;
   _source = source;
   _loadingPage = false;
   _mayHaveMore = false;
+  _failed = false;
   ShowTitle();
   SetLoadingVisible(true);
 }
 
 void OnlineLevelMenu::LoadNewLevels() {
   Open(Source::New);
-  FunctionManager::Instance().GetNewLevels(Answer(false));
+  FunctionManager::Instance().GetNewLevels(Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadTopDownloads() {
   Open(Source::Top);
-  FunctionManager::Instance().GetTopDownloads(Answer(false));
+  FunctionManager::Instance().GetTopDownloads(Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadMyDownloadLevels() {
@@ -124,7 +161,7 @@ void OnlineLevelMenu::LoadMyDownloadLevels() {
   } catch (const std::exception&) {
     Debug::Log("Parse error");
   }
-  FunctionManager::Instance().GetLevelInfoByList(ids, 0, 50, Answer(false));
+  FunctionManager::Instance().GetLevelInfoByList(ids, 0, 50, Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadMyOnlineLevels() {
@@ -145,7 +182,7 @@ void OnlineLevelMenu::Search(const std::string& query) {
   }
   _query = q;
   Open(Source::Search);
-  FunctionManager::Instance().SearchLevels(q, 0, Answer(false));
+  FunctionManager::Instance().SearchLevels(q, 0, Answer(false), Failed());
 }
 
 void OnlineLevelMenu::LoadNextPage() {
@@ -153,9 +190,9 @@ void OnlineLevelMenu::LoadNextPage() {
   int offset = static_cast<int>(_listData->size());
   _loadingPage = true;
   FunctionManager& fm = FunctionManager::Instance();
-  if (_source == Source::New) fm.GetNewLevelsPage(offset, Answer(true));
-  else if (_source == Source::Top) fm.GetTopDownloadsPage(offset, Answer(true));
-  else if (_source == Source::Search) fm.SearchLevels(_query, offset, Answer(true));
+  if (_source == Source::New) fm.GetNewLevelsPage(offset, Answer(true), Failed());
+  else if (_source == Source::Top) fm.GetTopDownloadsPage(offset, Answer(true), Failed());
+  else if (_source == Source::Search) fm.SearchLevels(_query, offset, Answer(true), Failed());
   else _loadingPage = false;
 }
 
@@ -168,34 +205,18 @@ void OnlineLevelMenu::LateUpdate() {
 
 void OnlineLevelMenu::FillData(std::shared_ptr<OnlineLevelList> list) {
   _listData = list ? std::move(list) : std::make_shared<OnlineLevelList>();
-  if (!_contentView) return;
-  const auto& rows = *_listData;
-  int n = static_cast<int>(rows.size());
-  for (int i = 0; i < n; ++i) {
-    GameObject* row = nullptr;
-    if (i < _contentView->childCount()) {
-      row = _contentView->GetChild(i)->gameObject();
-    } else {
-      row = Templates::Instantiate(OnlineLevelItemView::kTemplatePath, _contentView);
-      auto* view = row->GetComponent<OnlineLevelItemView>();
-      Ref self = this;
-      view->_viewEvent.AddListener([this, self](int index) {
-        if (IsAlive(self)) OnViewLevelAtIndex(index);
-      });
-    }
-    if (auto* rt = row->GetComponent<RectTransform>())
-      rt->anchoredPosition = {0, -static_cast<float>(i) * OnlineLevelItemView::kRowHeight - 6};
-    row->SetActive(true);
-    row->GetComponent<OnlineLevelItemView>()->SetData(rows[static_cast<std::size_t>(i)], i);
-  }
-  for (int i = n; i < _contentView->childCount(); ++i) _contentView->GetChild(i)->gameObject()->SetActive(false);
-  if (auto* content = _contentView->gameObject()->GetComponent<RectTransform>())
-    content->sizeDelta.y = static_cast<float>(n) * OnlineLevelItemView::kRowHeight + 12;
+  int n = static_cast<int>(_listData->size());
+  if (_list) _list->SetItemCount(n);
   SetLoadingVisible(false);
   if (_emptyText) {
-    _emptyText->SetText(_source == Source::Search ? kNoMatch : kEmptyList);
+    _emptyText->SetText(_failed ? kLoadFailed : _source == Source::Search ? kNoMatch : kEmptyList);
     _emptyText->gameObject()->SetActive(n == 0);
   }
+}
+
+OnlineLevelItemView* OnlineLevelMenu::RowAt(int index) const {
+  GameObject* row = _list ? _list->RowForIndex(index) : nullptr;
+  return row ? row->GetComponent<OnlineLevelItemView>() : nullptr;
 }
 
 void OnlineLevelMenu::OnViewLevelAtIndex(int index) {

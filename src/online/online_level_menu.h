@@ -9,18 +9,23 @@
 namespace umb {
 
 class GameObject;
+class ListView;
+class OnlineLevelItemView;
 class ScrollRect;
 class Text;
 class TextField;
 class Transform;
 
 /// The shared-level browser ("OnlineLevelScene"): the newest, the most downloaded or this player's
-/// downloaded levels, one reused row per level. Beyond the first page, scrolling to the end of NEW, TOP or a
-/// search loads the next one; the search field finds levels by id or by words of their name.
+/// downloaded levels. Rows are reused: only those in view exist, each bound to the level at its place in the
+/// list, so a list of hundreds scrolls as lightly as a short one. Beyond the first page, scrolling to the end
+/// of NEW, TOP or a search loads the next one; the search field finds levels by id or by words of their name.
 class OnlineLevelMenu : public Component {
  public:
   static constexpr const char* kEmptyList = "No levels here yet";
   static constexpr const char* kNoMatch = "No level matches your search";
+  static constexpr const char* kLoadFailed = "The levels could not be loaded. Please try again later.";
+  static constexpr const char* kPageFailed = "More levels could not be loaded. Please try again later.";
 
   GameObject* _itemTemplate = nullptr;
   Transform* _contentView = nullptr;
@@ -29,10 +34,13 @@ class OnlineLevelMenu : public Component {
   std::shared_ptr<OnlineLevelList> _listData = std::make_shared<OnlineLevelList>();
 
   ScrollRect* _scroll = nullptr;
+  ListView* _list = nullptr;
   TextField* _searchField = nullptr;
   Text* _emptyText = nullptr;
 
   static OnlineLevelMenu* Live();
+  /// The row showing the level at `index`, or null while that place is out of view.
+  OnlineLevelItemView* RowAt(int index) const;
 
   void FillData(std::shared_ptr<OnlineLevelList> list);
   void OnViewLevelAtIndex(int index);
@@ -64,8 +72,12 @@ class OnlineLevelMenu : public Component {
  private:
   enum class Source { None, New, Top, Downloads, Search };
   void Open(Source source);
+  /// Rows are made from the template as they come into view and bound to the level at their place.
+  void ConnectRows();
   /// A loader's answer for generation `gen`: dropped when a newer load started or the scene is gone.
   std::function<void(std::shared_ptr<OnlineLevelList>)> Answer(bool append);
+  /// Marks generation `gen`'s load as failed (told before its empty answer arrives).
+  std::function<void()> Failed();
   void ShowTitle();
 
   static inline OnlineLevelMenu* _instance = nullptr;
@@ -75,6 +87,7 @@ class OnlineLevelMenu : public Component {
   int _generation = 0;
   bool _loadingPage = false;
   bool _mayHaveMore = false;
+  bool _failed = false;
 };
 
 }  // namespace umb

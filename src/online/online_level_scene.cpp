@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -35,7 +36,7 @@ void OnlineLevelMenu::BuildScene() {
   canvas->matchWidthOrHeight = 1;  // the height is kept; the width follows the screen
   Transform* t = root->transform();
   UiBuilder::AddFill(UiBuilder::Stretched("Background", t), {0.01f, 0.015f, 0.035f, 1});
-  GameObject* haze = UiBuilder::Rect("Haze", t, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180});
+  GameObject* haze = UiBuilder::Rect("Haze", t, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
   UiBuilder::AddFill(haze, {0.2f, 0.82f, 1.0f, 0.05f});
 
   auto* menu = GameObject::Create("OnlineLevelMenu")->AddComponent<OnlineLevelMenu>();
@@ -45,7 +46,7 @@ void OnlineLevelMenu::BuildScene() {
   menu->_title = UiBuilder::AddText(title, "", 38, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
   menu->_title->wrap = false;
 
-  Button* back = UiBuilder::IconButton("ButtonBack", t, {0, 1}, {56, -50}, 68, UiIcons::Back(), UiStyle::kText);
+  Button* back = UiBuilder::IconButton("ButtonBack", t, {0, 1}, {20, -16}, 68, UiIcons::Back(), UiStyle::kText);
   back->onClick.AddListener([menu] { menu->OnButtonBackTouched(); });
 
   // Search: a field and its button, top right.
@@ -64,13 +65,21 @@ void OnlineLevelMenu::BuildScene() {
   find->onClick.AddListener([menu, field] { menu->Search(field->text()); });
   field->onEndEdit.AddListener([menu](const std::string& text) { menu->Search(text); });
 
-  ScrollRect* scroll = UiFactory::CreateScrollView(t, {1000, 560}, "LevelList");
+  ListView* list = UiFactory::CreateListView(t, {1000, 560}, "LevelList");
+  list->itemHeight = OnlineLevelItemView::kRowHeight - 10;
+  list->spacing = 10;
+  list->padding = 8;
+  menu->_list = list;
+  ScrollRect* scroll = list->scrollRect();
   auto* srt = scroll->GetComponent<RectTransform>();
   srt->anchorMin = {0, 0};
   srt->anchorMax = {1, 1};
   srt->pivot = {0.5f, 0.5f};
   srt->anchoredPosition = {0, -47};
   srt->sizeDelta = {-48, -118};
+  // The list keeps its rim; the rows on it are rims too, over the screen's own background, so no large panel
+  // is blended in every frame (the clear image still takes the drags).
+  if (auto* bg = scroll->GetComponent<Image>()) bg->color.a = 0;
   scroll->movementType = ScrollRect::MovementType::Clamped;
   scroll->scrollSensitivity = 60;
   menu->_scroll = scroll;
@@ -84,7 +93,7 @@ void OnlineLevelMenu::BuildScene() {
   loading->AddComponent<AnimatedDotText>()->SetText("Loading");
   menu->_loadingObject = loading;
 
-  GameObject* empty = UiBuilder::Centered("EmptyList", t, {0, -40}, {700, 60});
+  GameObject* empty = UiBuilder::Centered("EmptyList", t, {0, -40}, {880, 100});
   menu->_emptyText = UiBuilder::AddText(empty, kEmptyList, 28, UiStyle::kTextDim, TextAlignH::Center,
                                         TextAlignV::Middle);
   empty->SetActive(false);

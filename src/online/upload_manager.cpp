@@ -233,8 +233,6 @@ LevelTransferPtr UploadManager::FetchLevelText(const std::string& cloudFileName,
         auto text = ok ? ReadRaw(temp) : std::nullopt;
         RemoveQuietly(temp);
         if (!transfer->Finish()) return;
-        std::string why;
-        if (!text || !PassesDigest(*text, &why)) text.reset();
         if (done) done(text.value_or(std::string()));
       },
       transfer->Flag());

@@ -42,7 +42,8 @@ class UploadManager : public Component {
                                  DownloadDoneCallback doneCallback);
   LevelTransferPtr DownloadLevel(const std::string& cloudFileName, const std::string& localFileName,
                                  ProgressCallback progressCallback, DownloadDoneCallback doneCallback);
-  /// The checked text of "levels/<cloudFileName>" without keeping a file (pictures of rows); empty on failure.
+  /// The text of "levels/<cloudFileName>" without keeping a file (pictures of rows), empty on failure; not
+  /// checked here: its reader decodes it, which checks the digest.
   LevelTransferPtr FetchLevelText(const std::string& cloudFileName, std::function<void(std::string text)> done);
 
   /// Letters, digits, '_', '-' and inner dots, at most kMaxNameLength: what a level file may be called.

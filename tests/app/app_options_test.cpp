@@ -9,10 +9,11 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   std::string error;
   auto o = ParseAppOptions({"--headless", "--frames", "600", "--input", "in.txt", "--profile", "second", "--data-dir", "/tmp/d",
                             "--scene", "gallery", "--screenshot", "120:/tmp/a.png", "--screenshot", "5:b.png", "--size",
-                            "1024x768", "--server", "http://127.0.0.1:8080"},
+                            "1024x768", "--server", "http://127.0.0.1:8080", "--realtime"},
                            error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->realtime);
   EXPECT_EQ(o->frames, 600);
   EXPECT_EQ(o->inputScript, "in.txt");
   EXPECT_EQ(o->profile, "second");

@@ -83,9 +83,9 @@ std::pair<bool, json> TestClient::GetJson(const std::string& path) {
   return r.value_or(std::pair<bool, json>{false, json()});
 }
 
-std::string TestClient::ShareNewLevel(const std::string& levelName, std::string* fileName) {
+std::string TestClient::ShareNewLevel(const std::string& levelName, std::string* fileName, const std::string& given) {
   std::string name = NewFileName();
-  std::string text = ValidLevelText();
+  std::string text = given.empty() ? ValidLevelText() : given;
   std::int64_t size = Upload(name, text);
   if (size != static_cast<std::int64_t>(text.size())) return {};
   if (fileName) *fileName = name;

@@ -53,8 +53,8 @@ struct TestClient {
   std::string ReadLocal(const std::string& localName) const;
   bool SetJson(const std::string& path, const std::string& json);
   std::pair<bool, nlohmann::json> GetJson(const std::string& path);
-  /// Uploads a fresh valid level and shares it; returns the level id (empty on failure).
-  std::string ShareNewLevel(const std::string& levelName, std::string* fileName = nullptr);
+  /// Uploads a fresh valid level (or `text`) and shares it; returns the level id (empty on failure).
+  std::string ShareNewLevel(const std::string& levelName, std::string* fileName = nullptr, const std::string& text = {});
 };
 
 /// A running server (one of the storage modes) and a way to make clients of it.

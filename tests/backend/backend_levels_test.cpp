@@ -6,6 +6,7 @@
 #include "backend_suite.h"
 #include "platform/backend/http_backend.h"
 #include "server/level_validator.h"
+#include "server/sql_database.h"
 
 namespace umb::test {
 namespace {
@@ -92,6 +93,36 @@ TEST_P(BackendSuite, VotesAndDownloadsCountOncePerPlayer) {
     EXPECT_FALSE(c.Call("rateLevel", bad).first) << bad.dump();
   for (int index : {0, 4, -1}) EXPECT_FALSE(c.Call("rateDiff", {{"level_id", id}, {"index", index}}).first);
   EXPECT_EQ(Info(a, id)["diff_count"], 2);
+}
+
+TEST_P(BackendSuite, VotesCastBeforeTheTalliesAreCountedAtStart) {
+  TestClient a = harness->NewClient();
+  TestClient b = harness->NewClient();
+  TestClient c = harness->NewClient();
+  a.Join("alice");
+  b.Join("bob");
+  c.Join("carol");
+  std::string id = a.ShareNewLevel("Old Votes");
+  ASSERT_TRUE(b.Call("rateLevel", {{"level_id", id}, {"rate", 1}}).first);
+  ASSERT_TRUE(c.Call("rateLevel", {{"level_id", id}, {"rate", 0}}).first);
+  ASSERT_TRUE(b.Call("rateDiff", {{"level_id", id}, {"index", 3}}).first);
+  ASSERT_TRUE(c.Call("rateDiff", {{"level_id", id}, {"index", 2}}).first);
+  a = b = c = TestClient{};
+  {
+    auto db = harness->OpenStore();
+    db->Transaction([](SqlSession& s) { s.Exec("DELETE FROM level_tallies"); });
+  }
+  harness->Restart();
+  TestClient d = harness->NewClient();
+  json rec = Info(d, id);
+  EXPECT_EQ(rec["like"], 1);
+  EXPECT_EQ(rec["dislike"], 1);
+  EXPECT_EQ(rec["diff_count"], 2);
+  EXPECT_DOUBLE_EQ(rec["diff"].get<double>(), 2.5);
+  auto [ok, top] = d.Call("getTopDownloadLevels");
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0]["like"], 1);
 }
 
 TEST_P(BackendSuite, TokensAndUidAreChecked) {

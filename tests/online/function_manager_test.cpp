@@ -207,6 +207,45 @@ TEST_P(FunctionManagerTest, SyncOfAnEmptyServerListAnswersEmptyText) {
   EXPECT_EQ(*merged, "[]");
 }
 
+TEST_P(FunctionManagerTest, OnceARunSyncSignsInSilentlyAndTriesAgainAfterAFailedSignIn) {
+  CompletedLevelSync::Reset();
+  std::string a = author.ShareNewLevel("A");
+  std::string b = author.ShareNewLevel("B");
+  client.Join("player");
+  // Finished on another device: the server knows it, this one does not.
+  ASSERT_TRUE(client.Call("completeLevel", {{"level_id", b}, {"total_time", 9}, {"level_time", 4}, {"score", 100},
+                                            {"uid", client.Uid()}})
+                  .first);
+  UserDefault::SetCompletedOnlineLevelString(json::array({a, "ffffffffffffffffffff"}).dump());
+
+  // No stored identity: the silent sign-in fails and the next visit tries again.
+  CompletedLevelSync::TrySyncCompletedLevels();
+  ASSERT_TRUE(RunUntil([] { return !CompletedLevelSync::Synced(); }));
+  EXPECT_EQ(UserDefault::GetCompletedOnlineLevelString(), json::array({a, "ffffffffffffffffffff"}).dump());
+
+  UserDefault::SetUserId(client.Uid());
+  UserDefault::SetUserName("player");
+  CompletedLevelSync::TrySyncCompletedLevels();
+  const std::string merged = json::array({b, a}).dump();  // the unknown id is not kept
+  ASSERT_TRUE(RunUntil([&] { return UserDefault::GetCompletedOnlineLevelString() == merged; }));
+  EXPECT_TRUE(CompletedLevelSync::Synced());
+
+  // Once a run: later visits leave the list alone.
+  UserDefault::SetCompletedOnlineLevelString("[]");
+  CompletedLevelSync::TrySyncCompletedLevels();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Frames(5);
+  EXPECT_EQ(UserDefault::GetCompletedOnlineLevelString(), "[]");
+}
+
+TEST_P(FunctionManagerTest, OnceARunSyncThatMergesToNothingClearsTheLocalList) {
+  CompletedLevelSync::Reset();
+  SignInPlayer("newcomer");
+  UserDefault::SetCompletedOnlineLevelString(R"(["ffffffffffffffffffff"])");
+  CompletedLevelSync::TrySyncCompletedLevels();
+  ASSERT_TRUE(RunUntil([] { return UserDefault::GetCompletedOnlineLevelString() == "[]"; }));
+}
+
 TEST_P(FunctionManagerTest, VotesAnswerOnceAndRefusalsArriveAsFailureValues) {
   std::string id = author.ShareNewLevel("Votes");
   FunctionManager& fm = FunctionManager::Instance();

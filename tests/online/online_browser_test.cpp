@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 
 #include "core/fader.h"
@@ -11,7 +12,10 @@
 #include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
+#include "online/upload_manager.h"
 #include "online_fixture.h"
+#include "sample_levels.h"
+#include "trickle_server.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_system.h"
@@ -89,12 +93,17 @@ class OnlineBrowser : public OnlineFixture {
     EXPECT_TRUE(RunUntil([&] { return (menu = OnlineLevelMenu::Live()) && !menu->_loadingObject->activeSelf(); }));
     return menu;
   }
+  // The rows in view, in list order.
   std::vector<OnlineLevelItemView*> Rows(OnlineLevelMenu* m) {
     std::vector<OnlineLevelItemView*> rows;
-    for (int i = 0; i < m->_contentView->childCount(); ++i)
-      if (m->_contentView->GetChild(i)->gameObject()->activeSelf())
-        rows.push_back(m->_contentView->GetChild(i)->gameObject()->GetComponent<OnlineLevelItemView>());
+    for (int i = 0; i < static_cast<int>(m->_listData->size()); ++i)
+      if (OnlineLevelItemView* row = m->RowAt(i)) rows.push_back(row);
     return rows;
+  }
+  int ActiveChildren(OnlineLevelMenu* m) {
+    int n = 0;
+    for (int i = 0; i < m->_contentView->childCount(); ++i) n += m->_contentView->GetChild(i)->gameObject()->activeSelf();
+    return n;
   }
   void Tap(GameObject* o) {
     TapElement(o);
@@ -159,6 +168,63 @@ TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
   // The count is sent beside the play, not before it.
   EXPECT_TRUE(RunUntil([&] { return ServerRecord(older)["download"] == 1; }));
   (void)newer;
+
+}
+
+TEST_P(OnlineBrowser, PicturesComeFromWholeSmallDocumentsOnly) {
+  // A level past the picture limit: 1,000 objects over a wide walled area.
+  std::mt19937 rng(7);
+  nlohmann::json objects = nlohmann::json::array();
+  for (int k = 0; k < 1500; ++k) {
+    int x = static_cast<int>(rng() % 200), y = static_cast<int>(rng() % 60);
+    objects.push_back({{"type", 4}, {"index", 0}, {"scale", {1, 1}}, {"rot", 0}, {"tile", {x, y}},
+                       {"tid", x * 10000 + y}, {"size", {1, 1}}, {"auto_rot", false}, {"can_move", false}});
+  }
+  std::string cells;
+  for (int i = 0; i < 200 * 60; ++i) cells += rng() % 3 == 0 ? "00000001" : "_";
+  nlohmann::json big = {{"objects", objects},
+                        {"tilemaps", {{{"x0", 0}, {"x1", 199}, {"y0", 0}, {"y1", 59}, {"data", cells}}}},
+                        {"bg", 0},
+                        {"sub_bg", nlohmann::json::array()}};
+  std::string good = SampleLevelText(1);
+  std::string large = EncodeLevelText(big.dump(), DefaultLevelKeyText());
+  ASSERT_GT(large.size(), LevelThumbnail::kMaxPictureText);
+  std::string damaged = good;
+  damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+  const struct {
+    const char* what;
+    std::string text;  // empty: nothing stored under the name
+    bool picture;
+  } cases[] = {{"whole", good, true},
+               {"damaged", damaged, false},
+               {"too large", large, false},
+               {"missing", "", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = NewFileName();
+    if (!c.text.empty()) {
+      // The server takes only whole levels: a damaged one is put in its store behind its back.
+      ASSERT_GT(author.Upload(name, c.text == damaged ? good : c.text), 0);
+      if (c.text == damaged) {
+        auto db = harness->OpenStore();
+        db->Transaction([&](SqlSession& s) { s.Exec("UPDATE files SET content = ? WHERE name = ?", {damaged, name}); });
+      }
+    }
+    OnlineLevelData level;
+    level.Id = "0a1b2c3d4e5f6071829" + std::to_string(n++);
+    level.Data = name;
+    int answers = 0;
+    bool valid = false;
+    LevelThumbnail::Request(level, [&](const UiSprite& sprite) {
+      ++answers;
+      valid = sprite.valid();
+    });
+    ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
+    Frames(3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(valid, c.picture);
+  }
 }
 
 TEST_P(OnlineBrowser, RefusedLikeIsTakenBackAndACountedOneStays) {
@@ -237,6 +303,40 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   EXPECT_TRUE(Rows(menu)[0]->_btnPlay->activeSelf());
 }
 
+TEST_P(OnlineBrowser, FailedDownloadOfANewVersionKeepsTheOldCopyAndItsDate) {
+  std::string file;
+  std::string id = author.ShareNewLevel("Changing", &file);
+  SignInPlayer("keeper");
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  Tap(Child(OpenInfo(Rows(menu)[0]), "ButtonPlay"));
+  ASSERT_TRUE(RunUntil([] { return GlobalDataManager::Instance().IsOnlineLevel(); }));
+  const std::string first = UploadManager::ReadFile(id);
+  ASSERT_FALSE(first.empty());
+
+  // The author shares a new version whose file then goes missing from storage.
+  std::string newFile = NewFileName();
+  std::string text = ValidLevelText();
+  ASSERT_GT(author.Upload(newFile, text), 0);
+  ASSERT_TRUE(author.Call("shareLevel", {{"level_name", "Changing"}, {"content", newFile}, {"user_name", "author"},
+                                         {"size", text.size()}, {"old_id", id}, {"uid", author.Uid()}})
+                  .first);
+  {
+    auto db = harness->OpenStore();
+    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {newFile}); });
+  }
+  const std::int64_t newDate = ServerRecord(id)["date"].get<std::int64_t>();
+  GlobalDataManager::Instance().OnlineCacheLevels.clear();
+  GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;  // back from the play
+  menu = Open(LevelListType::TopNew);
+  Tap(Child(OpenInfo(Rows(menu)[0]), "ButtonPlay"));
+  ConfirmDialog* ask = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (ask = TopDialog<ConfirmDialog>()) != nullptr; }));
+  EXPECT_EQ(ask->Message(), OnlineLevelInfoDialog::kLevelErrorAsk);
+  EXPECT_FALSE(UserDefault::IsDownloadOnlineLevel(id, newDate));  // the next play tries the new version again
+  EXPECT_EQ(UploadManager::ReadFile(id), first);
+  EXPECT_FALSE(GlobalDataManager::Instance().IsOnlineLevel());
+}
+
 TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
   OnlineLevelMenu* mine = Open(LevelListType::MyDownloadLevels);
   EXPECT_EQ(mine->_title->text, "DOWNLOADED LEVELS");
@@ -246,24 +346,83 @@ TEST_P(OnlineBrowser, DownloadedListPagesAndSearch) {
   std::vector<std::string> ids;
   for (int i = 0; i < 53; ++i) ids.push_back(author.ShareNewLevel(i == 3 ? "Crystal Cave" : "Level " + std::to_string(i)));
   OnlineLevelMenu* menu = Open(LevelListType::TopNew);
-  ASSERT_EQ(Rows(menu).size(), 50u);
+  ASSERT_EQ(menu->_listData->size(), 50u);
   menu->_scroll->SetVerticalNormalizedPosition(0);  // the end of the list comes into view
-  ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 53u; }));
-  std::set<std::string> shown;
-  for (auto* row : Rows(menu)) shown.insert(row->_data->Id);
-  EXPECT_EQ(shown, std::set<std::string>(ids.begin(), ids.end()));
+  ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 53u; }));
+  std::set<std::string> listed;
+  for (const auto& r : *menu->_listData) listed.insert(r.Id);
+  EXPECT_EQ(listed, std::set<std::string>(ids.begin(), ids.end()));
+  // Only the rows in view exist, each showing the level at its place.
+  menu->_scroll->SetVerticalNormalizedPosition(0);
+  Frames(2);
+  ASSERT_NE(menu->RowAt(52), nullptr);
+  EXPECT_EQ(menu->RowAt(52)->_data->Id, (*menu->_listData)[52].Id);
+  EXPECT_EQ(menu->RowAt(0), nullptr);
+  const int made = menu->_contentView->childCount();
+  EXPECT_LT(made, 12);
 
   menu->_searchField->SetText("crystal");
   Tap(GameObject::Find("ButtonSearch"));
-  ASSERT_TRUE(RunUntil([&] { return Rows(menu).size() == 1u; }));
+  ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 1u && !Rows(menu).empty(); }));
   EXPECT_EQ(menu->_title->text, "SEARCH: crystal");
   EXPECT_EQ(Rows(menu)[0]->_data->Id, ids[3]);
   // A shorter list hides the surplus rows and reuses the others.
-  EXPECT_EQ(menu->_contentView->childCount(), 53);
+  EXPECT_EQ(menu->_contentView->childCount(), made);
+  EXPECT_EQ(ActiveChildren(menu), 1);
   menu->_searchField->SetText("nothing-like-it");
   Tap(GameObject::Find("ButtonSearch"));
   ASSERT_TRUE(RunUntil([&] { return Rows(menu).empty(); }));
   EXPECT_EQ(menu->_emptyText->text, OnlineLevelMenu::kNoMatch);
+}
+
+TEST_P(OnlineBrowser, FailedOrHostileListsSaySoAndKeepWhatIsShown) {
+  for (int i = 0; i < 53; ++i) author.ShareNewLevel("Level " + std::to_string(i));
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  ASSERT_EQ(menu->_listData->size(), 50u);
+  {
+    // The connection drops before the next page: the rows stay, the player is told, and paging stops.
+    TrickleServer dropped("", 0, /*closeAfterSending=*/true);
+    auto cut = MakeBackend(dropped.Url(), harness->NewDir());
+    UseInGame(cut.get(), nullptr);
+    menu->_scroll->SetVerticalNormalizedPosition(0);
+    ASSERT_TRUE(RunUntil([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts.back(), OnlineLevelMenu::kPageFailed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Frames(10);
+    EXPECT_EQ(menu->_listData->size(), 50u);
+    EXPECT_EQ(toasts.size(), 1u);  // asked once, not again in every frame
+    EXPECT_FALSE(menu->IsLoadingPage());
+    UseInGame(client.backend.get(), client.services.get());
+  }
+
+  const std::string good = R"({"id":"0a1b2c3d4e5f60718293","name":"Good","user":"ann"})";
+  const struct {
+    std::string body;
+    bool failed;
+    std::size_t rows;
+  } cases[] = {
+      {"", true, 0},                                               // connection lost, nothing answered
+      {R"({"result":{"id":"0a1b2c3d4e5f60718293"}})", true, 0},     // a record, not a list
+      {R"({"result":[1,"x",[],{"name":"no id"},{"id":""},)" + good + "]}", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    TrickleServer server(c.body, c.body.size(), /*closeAfterSending=*/true);
+    auto hostile = MakeBackend(server.Url(), harness->NewDir());
+    UseInGame(hostile.get(), nullptr);
+    GlobalDataManager::Instance().OnlineCacheLevels.clear();
+    menu = Open(LevelListType::TopDownload);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->_listData->size(), c.rows);
+    EXPECT_EQ(menu->_emptyText->gameObject()->activeSelf(), c.rows == 0);
+    if (c.rows == 0) {
+      EXPECT_EQ(menu->_emptyText->text, c.failed ? OnlineLevelMenu::kLoadFailed : OnlineLevelMenu::kEmptyList);
+    } else {
+      EXPECT_EQ((*menu->_listData)[0].Name, "Good");
+    }
+    UseInGame(client.backend.get(), client.services.get());
+  }
+  EXPECT_TRUE(UserDefault::GetAllDownloadedOnlineLevels().empty());  // nothing kept on the device
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OnlineBrowser, ::testing::Values("sqlite", "postgres"), StoreName);

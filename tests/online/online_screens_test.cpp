@@ -1,7 +1,3 @@
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
 #include "online/level_thumbnail.h"
@@ -10,6 +6,8 @@
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
 #include "online_fixture.h"
+#include "sample_levels.h"
+#include "trickle_server.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_system.h"
@@ -27,28 +25,6 @@
 
 namespace umb::test {
 namespace {
-
-/// A loopback port that takes connections and never answers: a transfer to it stays in flight.
-class SilentPort {
- public:
-  SilentPort() {
-    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(_fd, 8);
-    socklen_t n = sizeof a;
-    ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &n);
-    _port = ntohs(a.sin_port);
-  }
-  ~SilentPort() { ::close(_fd); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-
- private:
-  int _fd = -1;
-  int _port = 0;
-};
 
 /// The browser drawn by the software renderer at 16:9 and 4:3, for people to look at.
 class OnlineScreens : public OnlineFixture {
@@ -106,8 +82,9 @@ class OnlineScreens : public OnlineFixture {
 TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   TestClient author = harness->NewClient();
   author.Join("nightowl");
+  int seed = 0;
   for (const char* name : {"Crystal Cave", "Sky Run", "The Long Fall", "Upside Down", "Three Locks"})
-    ASSERT_FALSE(author.ShareNewLevel(name).empty());
+    ASSERT_FALSE(author.ShareNewLevel(name, nullptr, SampleLevelText(seed++)).empty());
   GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
   ASSERT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
   AudioManager::CreateDefault();
@@ -116,14 +93,13 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
     menu = OnlineLevelMenu::Live();
     if (!menu || menu->_listData->size() != 5) return false;
     for (int i = 0; i < 5; ++i)
-      if (!menu->_contentView->GetChild(i)->gameObject()->GetComponent<OnlineLevelItemView>()->_thumbnail->sprite.valid())
-        return false;
+      if (!menu->RowAt(i) || !menu->RowAt(i)->_thumbnail->sprite.valid()) return false;
     return true;
   }));
   Settle();
   Shot("new_levels");
 
-  Tap(menu->_contentView->GetChild(0)->gameObject());
+  Tap(menu->RowAt(0)->gameObject());
   Settle();
   auto* info = dynamic_cast<OnlineLevelInfoDialog*>(DialogManager::Instance()->Top());
   ASSERT_NE(info, nullptr);
@@ -137,18 +113,22 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   DialogManager::Instance()->Top()->Hide();
   Settle();
 
-  // A download that stays in flight: the progress window with its cancel button.
-  SilentPort silent;
-  auto stalled = MakeBackend(silent.Url(), harness->NewDir());
+  // A server that has sent 42 % of the file and then stalls: the progress window shows how far it came.
+  TrickleServer slow(std::string(10000, 'x'), 4200, /*closeAfterSending=*/false);
+  auto stalled = MakeBackend(slow.Url(), harness->NewDir());
   UseInGame(stalled.get(), nullptr);
   OnlineLevelInfoDialog::DownloadAndPlay(info->Model());
+  ProgressDialog* progress = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
+    return progress && progress->progress() > 0.4f;
+  }));
   Settle();
-  auto* progress = dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top());
-  ASSERT_NE(progress, nullptr);
-  progress->SetProgress(0.42f);  // the picture shows a transfer part-way
+  EXPECT_NEAR(progress->progress(), 0.42f, 0.01f);
   Shot("download_progress");
-  progress->Hide();
-  Settle();
+  Tap(GameObject::Find("ButtonCancel"));
+  ASSERT_TRUE(RunUntil([&] { return dynamic_cast<ProgressDialog*>(DialogManager::Instance()->Top()) == nullptr; }));
+  slow.Release();
   UseInGame(client.backend.get(), client.services.get());
   info->Hide();
   Settle();
@@ -157,7 +137,7 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   menu->Search("cave");
   ASSERT_TRUE(RunUntil([&] { return menu->_listData->size() == 1 && !menu->_loadingObject->activeSelf(); }));
   ASSERT_TRUE(RunUntil([&] {
-    return menu->_contentView->GetChild(0)->gameObject()->GetComponent<OnlineLevelItemView>()->_thumbnail->sprite.valid();
+    return menu->RowAt(0) && menu->RowAt(0)->_thumbnail->sprite.valid();
   }));
   Settle();
   Shot("search_result");

@@ -3,6 +3,7 @@
 
 #include "online/upload_manager.h"
 #include "online_fixture.h"
+#include "trickle_server.h"
 #include "server/sql_database.h"
 
 namespace umb::test {
@@ -172,6 +173,33 @@ TEST_P(UploadManagerTransfer, TwoDownloadsOfOneIdInFlightBothLandWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, UploadManagerTransfer, ::testing::Values("sqlite", "postgres"), StoreName);
+
+/// Transfers from a server that stops part-way: the store behind it does not matter.
+class UploadManagerCutOff : public OnlineFixture {
+ protected:
+  std::string Mode() const override { return "sqlite"; }
+};
+
+TEST_P(UploadManagerCutOff, ConnectionLostMidDownloadKeepsTheOldCopyWhole) {
+  ASSERT_EQ(UploadManager::SaveToFile("0a1b2c3d4e5f60718293", "kept copy"), "0a1b2c3d4e5f60718293");
+  TrickleServer cut(std::string(20000, 'x'), 8000, /*closeAfterSending=*/true);
+  auto cutOff = MakeBackend(cut.Url(), harness->NewDir());
+  UseInGame(cutOff.get(), nullptr);
+  std::vector<float> progress;
+  std::optional<UploadManager::DownloadResult> result;
+  UploadManager::Instance().DownloadLevel(
+      NewFileName(), "0a1b2c3d4e5f60718293", [&](float f) { progress.push_back(f); },
+      [&](UploadManager::DownloadResult r) { result = r; });
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(*result, UploadManager::DownloadResult::Failed);
+  ASSERT_FALSE(progress.empty());  // part of the file did arrive
+  EXPECT_NEAR(progress.back(), 0.4f, 0.05f);
+  EXPECT_EQ(UploadManager::ReadFile("0a1b2c3d4e5f60718293"), "kept copy");
+  for (const auto& n : FolderNames()) EXPECT_NE(n.front(), '.') << n;
+  UseInGame(client.backend.get(), client.services.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, UploadManagerCutOff, ::testing::Values("sqlite"), StoreName);
 
 }  // namespace
 }  // namespace umb::test

@@ -25,7 +25,8 @@ TEST(InputScript, ParsesEveryActionAndRoundTrips) {
       "10 back\n"
       "11 wheel -1.5\n"
       "12 bdown 1\n"
-      "13 bup 1\n");
+      "13 bup 1\n"
+      "14 text Crystal  Cave 2\n");
   using K = InputScript::Kind;
   ASSERT_EQ(s.ActionsAt(1).size(), 1u);
   EXPECT_EQ(s.ActionsAt(1)[0].kind, K::Down);
@@ -40,7 +41,9 @@ TEST(InputScript, ParsesEveryActionAndRoundTrips) {
   EXPECT_EQ(s.ActionsAt(11)[0].position, Vec2(0, -1.5f));
   EXPECT_EQ(s.ActionsAt(12)[0].kind, K::ButtonDown);
   EXPECT_EQ(s.ActionsAt(13)[0].kind, K::ButtonUp);
-  EXPECT_EQ(s.lastFrame(), 13);
+  EXPECT_EQ(s.ActionsAt(14)[0].kind, K::Text);
+  EXPECT_EQ(s.ActionsAt(14)[0].text, "Crystal  Cave 2");  // the rest of the line, its spaces kept
+  EXPECT_EQ(s.lastFrame(), 14);
   EXPECT_EQ(InputScript::Parse(s.ToText()).ToText(), s.ToText());
 }
 
@@ -50,7 +53,7 @@ TEST(InputScript, RejectsBrokenLinesNamingTheLine) {
       {"5 jump", "unknown action"},   {"5 down 3", "two numbers"},  {"5 click 1", "two numbers"},
       {"5 move a b", "two numbers"},  {"5 key", "key name"},        {"5 key HYPER", "unknown key"},
       {"5 up now", "unexpected"},     {"2 down nan 1", "two numbers"}, {"5 wheel", "wheel needs"},
-      {"5 bdown 3", "button 1"},
+      {"5 bdown 3", "button 1"},     {"5 text", "something to type"},
   };
   for (const auto& [text, why] : cases) {
     try {
@@ -80,18 +83,19 @@ TEST(InputScript, DrivesInputOnItsFrameNumbers) {
   script.AddClick(6, {7, 8});
   script.AddKey(8, KeyCode::Return);
   script.AddBack(9);
+  script.AddText(10, "Sky Run");
   system->SetScript(script);
 
-  struct Seen { int touches; TouchPhase phase; Vec2 pos; bool keyDown, key, back; };
+  struct Seen { int touches; TouchPhase phase; Vec2 pos; bool keyDown, key, back; std::string text; };
   std::vector<Seen> seen;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 11; ++i) {
     engine.Step(1.0f / 60);
     Seen s{Input::touchCount(), TouchPhase::Canceled, {}, Input::GetKeyDown(KeyCode::Return),
-           Input::GetKey(KeyCode::Return), Input::backKeyPressed()};
+           Input::GetKey(KeyCode::Return), Input::backKeyPressed(), Input::inputString()};
     if (s.touches) { s.phase = Input::GetTouch(0).phase; s.pos = Input::GetTouch(0).position; }
     seen.push_back(s);
   }
-  ASSERT_EQ(Time::frameCount(), 10);
+  ASSERT_EQ(Time::frameCount(), 11);
   EXPECT_EQ(seen[0].touches, 0);
   EXPECT_EQ(seen[1].phase, TouchPhase::Began);
   EXPECT_EQ(seen[1].pos, Input::screenCenter());
@@ -107,6 +111,8 @@ TEST(InputScript, DrivesInputOnItsFrameNumbers) {
   EXPECT_TRUE(!seen[8].keyDown && !seen[8].key);
   EXPECT_TRUE(seen[8].back);
   EXPECT_FALSE(seen[9].back);
+  EXPECT_EQ(seen[9].text, "Sky Run");  // typed in its frame only
+  EXPECT_EQ(seen[10].text, "");
   engine.RemoveAllSystems();
 }
 

@@ -217,5 +217,35 @@ TEST(ServerScaleOut, TwoProcessesOverOnePostgresGiveTheSameExactAnswers) {
   EXPECT_EQ(b.Stop(), 0);
 }
 
+// Stores in two schemas of one database: the writes of one are no news to the other's cache.
+TEST(PostgresStores, StoresInOtherSchemasLeaveEachOthersCachesAlone) {
+  PostgresSchema mine, other;
+  if (mine.Url().empty()) GTEST_SKIP() << mine.SkipReason();
+  std::atomic<int> transactions{0};
+  LiveServer first(
+      [&](ServerSettings& s) {
+        auto open = s.openStore;
+        s.openStore = [&transactions, open](const std::string& u, int n) {
+          return std::make_unique<CountingStore>(open ? open(u, n) : OpenSqlDatabase(u, n), transactions);
+        };
+      },
+      mine.Url());
+  LiveServer second({}, other.Url());
+  json alice = first.Join("alice");
+  ASSERT_FALSE(first.ShareLevel(alice).empty());
+  for (int i = 0, quiet = 0; i < 300 && quiet < 3; ++i) {
+    int before = transactions.load();
+    first.Call("getNewReleaseLevels", json());
+    quiet = transactions.load() == before ? quiet + 1 : 0;
+    std::this_thread::sleep_for(10ms);
+  }
+  int before = transactions.load();
+  json bob = second.Join("bob");
+  for (int i = 0; i < 3; ++i) ASSERT_FALSE(second.ShareLevel(bob).empty());
+  std::this_thread::sleep_for(300ms);  // time for announcements to arrive, if any did
+  for (int i = 0; i < 5; ++i) first.Call("getNewReleaseLevels", json());
+  EXPECT_EQ(transactions.load(), before);
+}
+
 }  // namespace
 }  // namespace umb::test

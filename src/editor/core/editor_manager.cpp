@@ -148,13 +148,17 @@ void EditorManager::AddIcon(const std::shared_ptr<LevelObjectData>& obj) {
 
 // --- Registering and removing -------------------------------------------------------------------------------
 
-void EditorManager::AddEditorTileData(const std::shared_ptr<LevelObjectData>& obj) {
-  if (!obj) return;
+void EditorManager::DressRecord(const std::shared_ptr<LevelObjectData>& obj) {
   if (IsAlive(obj->Object)) {
     if (auto* t = obj->Object->GetComponent<TouchDataObject>()) t->Data = obj;
     DressNew(obj->Object);
   }
   if (IsAlive(obj->MoveTriggerObject)) DressNew(obj->MoveTriggerObject);
+}
+
+void EditorManager::AddEditorTileData(const std::shared_ptr<LevelObjectData>& obj) {
+  if (!obj) return;
+  DressRecord(obj);
   ObjectType type = obj->Config.Type;
   if (type == ObjectType::SubBackground) {
     _subBgObjects.push_back(obj);
@@ -166,8 +170,12 @@ void EditorManager::AddEditorTileData(const std::shared_ptr<LevelObjectData>& ob
   }
   if (_indexMap.count(obj->TileId)) RemoveObjectAtCell(obj->TileId);
   _objects.push_back(obj);
+  RegisterCell(obj);
+}
+
+void EditorManager::RegisterCell(const std::shared_ptr<LevelObjectData>& obj) {
   _indexMap[obj->TileId] = true;
-  _countMap[CountKey(type, obj->Config.Index)] += 1;
+  _countMap[CountKey(obj->Config.Type, obj->Config.Index)] += 1;
   AddIcon(obj);
   if (obj->CanMove) SetDirtyMoveLine(obj);
 }
@@ -184,6 +192,12 @@ bool EditorManager::RemoveObjectAtCell(int cellId) {
 
 void EditorManager::RemoveAtIndex(std::size_t index) {
   std::shared_ptr<LevelObjectData> rec = _objects[index];
+  DisposeRecord(rec);
+  _objects.erase(_objects.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!_batch) UpdateConnector();
+}
+
+void EditorManager::DisposeRecord(const std::shared_ptr<LevelObjectData>& rec) {
   auto count = _countMap.find(CountKey(rec->Config.Type, rec->Config.Index));
   if (count != _countMap.end()) count->second -= 1;
   if (IsAlive(rec->Object)) {
@@ -198,9 +212,7 @@ void EditorManager::RemoveAtIndex(std::size_t index) {
     if (IsAlive(it->second)) Destroy(it->second->gameObject());
     _pathLines.erase(it);
   }
-  _objects.erase(_objects.begin() + static_cast<std::ptrdiff_t>(index));
   _indexMap.erase(rec->TileId);
-  UpdateConnector();
 }
 
 bool EditorManager::RemoveObject(const std::shared_ptr<LevelObjectData>& data) {

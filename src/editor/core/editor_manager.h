@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "editor/core/editor_region.h"
 #include "level/level_document.h"
+#include "level/level_extents.h"
 #include "level/tile_item_data.h"
 #include "level/tile_object_model.h"
 #include "platform/engine/component.h"
@@ -83,6 +85,31 @@ class EditorManager : public Component {
   void UpdateConnector();
   const std::vector<Ref<Connector>>& Connectors() const { return _connectors; }
 
+  // Regions and shapes: each is one change of the level, under the rules of single draws.
+  /// What lies in the rectangle, relative to it; objects in placement order. The light stays with the level.
+  EditorRegion CopyRegion(const CellRect& rect) const;
+  /// Empties the rectangle of walls, objects and decorations; false when it held nothing.
+  bool ClearRegion(const CellRect& rect);
+  /// Places a region with its lower-left cell at `origin`: a wall replaces an object, an object replaces a wall or
+  /// an object, a limited item pushes out its oldest, as single draws do; its empty cells keep what is there.
+  /// Returns the rectangle it covers.
+  CellRect PasteRegion(const EditorRegion& region, Vec2i origin);
+  /// Moves the rectangle's contents by whole cells, keeping their placement order; returns where they now are.
+  CellRect MoveRegion(const CellRect& rect, Vec2i offset);
+  /// Mirrors or turns the rectangle's contents as a whole about its centre; returns the rectangle they now fill.
+  CellRect TurnRegion(const CellRect& rect, RegionTurn::Kind kind);
+  /// Draws an item into many cells (a line, a rectangle, a fill) as one change: in order, as single draws would.
+  void DrawCells(const std::vector<Vec2i>& cells, const TileItemData& data, bool flipX, bool flipY, int rotation);
+  /// Whether an object is registered at a cell (cheap).
+  bool HasObjectAt(Vec2i cell) const;
+  /// No wall and no object in the cell, read from the cell itself (far from the origin a cell's corner point
+  /// can fall into its neighbour in single precision).
+  bool IsCellEmpty(Vec2i cell) const;
+  /// The object registered at a cell (decorations and the light take no cell), or none.
+  std::shared_ptr<LevelObjectData> ObjectAtCell(Vec2i cell) const;
+  /// The level's limits in cells: what is placed, with the play area's margins (2 cells beside, 5 above and below).
+  CellRect LevelCellLimits() const;
+
   // Records.
   const std::vector<std::shared_ptr<LevelObjectData>>& Objects() const { return _objects; }
   const std::vector<std::shared_ptr<LevelObjectData>>& SubBgObjects() const { return _subBgObjects; }
@@ -145,6 +172,26 @@ class EditorManager : public Component {
   void LoadSnapshot(const EditorSnapshot& snapshot);
   void WriteRecovery();
   void RemoveAtIndex(std::size_t index);
+  /// Frees an object's scene parts, count and cell; the caller takes it out of `_objects`.
+  void DisposeRecord(const std::shared_ptr<LevelObjectData>& rec);
+  void RemoveDecoration(std::size_t index);
+  /// Links a record's scene parts to it and gives them the editor's look.
+  void DressRecord(const std::shared_ptr<LevelObjectData>& obj);
+  /// Enters a record of `_objects` into the cell index and the counts, with its icon and path line.
+  void RegisterCell(const std::shared_ptr<LevelObjectData>& obj);
+  /// An object made from a document entry at its cell, its trigger area kept where the entry has it.
+  std::shared_ptr<LevelObjectData> CreateFromEntry(const TileItemData& item, const ObjectEntry& entry);
+  /// Brings the live level to a document by changing only what differs; false when the level must be rebuilt.
+  bool ApplyDocument(const MapDocument& doc);
+  /// Creates and registers an object at a cell as a single draw would (the tile under it goes, limits hold).
+  std::shared_ptr<LevelObjectData> PlaceObject(const TileItemData& item, const ObjectEntry* entry, bool flipX,
+                                               bool flipY, int rotation, Vec2i cell);
+  CellRect RelocateRegion(const CellRect& rect, RegionTurn turn, Vec2i to);
+  /// A change made of many cells: the tilemap tells of it once, connectors wait for its end.
+  void BeginBatch();
+  void EndBatch();
+  /// Ends such a change: one redraw, one connector pass, one history step, one click.
+  void FinishBatch();
   void AddIcon(const std::shared_ptr<LevelObjectData>& obj);
   void InstallTouch(GameObject* obj, LevelObjectData* data, bool draggable);
   void InstallTriggerTouch(GameObject* trigger);
@@ -172,6 +219,8 @@ class EditorManager : public Component {
   /// Raised by every save: a recovery copy written in the background for an older state is dropped.
   std::uint64_t _recoveryGeneration = 0;
   bool _rebuilding = false;
+  /// Inside a change of many cells: connectors wait for its end.
+  bool _batch = false;
 };
 
 }  // namespace umb

@@ -115,7 +115,18 @@ void EditorManager::CommitHistory() {
 bool EditorManager::ApplyState(const EditorSnapshot* snapshot, const std::string* text) {
   _rebuilding = true;
   bool ok = true;
-  if (snapshot)
+  // In place when it can be (only what differs changes), rebuilt otherwise.
+  bool applied = false;
+  if (snapshot) {
+    applied = ApplyDocument(snapshot->doc);
+  } else if (_loader) {
+    MapDocument doc;
+    if (!text || text->empty() || LevelDocumentCodec::DecodeDocument(*text, _loader->limits, doc))
+      applied = ApplyDocument(doc);
+  }
+  if (applied)
+    _levelRebuilt.Invoke();
+  else if (snapshot)
     LoadSnapshot(*snapshot);
   else
     ok = LoadMap(text ? *text : std::string());

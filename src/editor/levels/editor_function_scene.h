@@ -15,6 +15,10 @@ class EditorFunctionScene : public Component {
   static const OnlinePart& OnlinePartFn();
 
   void OnButtonCreateTouched();
+  /// The shared-level browser on this player's downloaded levels, the newest and the most downloaded.
+  void OnButtonSavedTouched();
+  void OnButtonNewLevelTouched();
+  void OnButtonTopLevelTouched();
   void OnButtonBackTouched();
   void OnButtonFeedbackTouched();
   void Start() override;

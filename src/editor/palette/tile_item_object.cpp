@@ -78,6 +78,13 @@ bool TileItemObject::IsFlippedX() const { return _image && _image->flipX; }
 bool TileItemObject::IsFlippedY() const { return _image && _image->flipY; }
 int TileItemObject::GetRotation() const { return _image ? _image->rotation : 0; }
 
+void TileItemObject::SetOrientation(bool flipX, bool flipY, int rotation) {
+  if (!_image) return;
+  _image->flipX = flipX && _data.FlipX;
+  _image->flipY = flipY && _data.FlipY;
+  _image->rotation = _data.Rotate ? ((rotation / 90 * 90) % 360 + 360) % 360 : 0;
+}
+
 void TileItemObject::SetSelected(bool sel) {
   if (IsAlive(_selected)) _selected->SetActive(sel);
 }

@@ -36,6 +36,8 @@ class TileItemObject : public Component {
   bool IsFlippedY() const;
   /// In [0, 360), a multiple of 90.
   int GetRotation() const;
+  /// Takes up a picked orientation, as far as the item may flip and turn.
+  void SetOrientation(bool flipX, bool flipY, int rotation);
   void SetSelected(bool sel);
   bool IsSelected() const;
 

@@ -4,6 +4,7 @@
 
 #include "editor/core/editor_look.h"
 #include "editor/core/level_file_store.h"
+#include "editor/levels/editor_online_part.h"
 #include "editor/core/upload_level_file_store.h"
 #include "editor/screens/editor_scene.h"
 #include "editor/screens/editor_templates.h"
@@ -13,6 +14,7 @@ namespace umb {
 void InstallEditor(EditorLook& look) {
   EditorLook::Install(&look);
   LevelFileStore::Connect(std::make_shared<UploadLevelFileStore>());
+  EditorOnlinePart::Install();
   RegisterEditorTemplates();
   RegisterEditorScenes();
 }

@@ -1,5 +1,7 @@
 #include "editor/screens/editor_scene.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "core/game_config.h"
@@ -22,7 +24,9 @@
 #include "editor/screens/level_editor.h"
 #include "editor/screens/levels_scenes.h"
 #include "editor/tools/editor_draw_comp.h"
+#include "editor/tools/cell_overlay.h"
 #include "editor/tools/editor_move_comp.h"
+#include "editor/tools/editor_region_comp.h"
 #include "editor/tools/editor_select_comp.h"
 #include "editor/tools/editor_shortcuts.h"
 #include "editor/tools/editor_zoom_comp.h"
@@ -160,16 +164,17 @@ void BuildTopBar(Transform* canvas, LevelEditor* screen, EditorShortcuts* keys) 
   Button* settings = UiBuilder::IconButton("SettingsButton", t, {0, 0.5f}, {40, 0}, 54, UiIcons::Grid(), UiStyle::kText);
   settings->onClick.AddListener([screen] { screen->OnButtonSettingTouched(); });
 
-  SegmentedControl* tools = UiFactory::CreateSegmentedControl(t, {"DRAW", "ERASE", "SELECT"}, {330, 50}, "ToolSegment");
+  SegmentedControl* tools =
+      UiFactory::CreateSegmentedControl(t, {"DRAW", "ERASE", "SELECT", "REGION"}, {380, 50}, "ToolSegment");
   RectTransform* rt = RT(tools);
   rt->anchorMin = rt->anchorMax = {0, 0.5f};
-  rt->anchoredPosition = {250, 0};
+  rt->anchoredPosition = {275, 0};
   tools->onValueChanged.AddListener([screen](int i) { screen->OnToolSegmentSelected(i); });
   screen->_toolSegment = tools;
 
-  screen->_btnUndo = TopButton(t, "UndoButton", "UNDO", {0, 0.5f}, 476, 92, EditorLook::kViolet);
+  screen->_btnUndo = TopButton(t, "UndoButton", "UNDO", {0, 0.5f}, 526, 92, EditorLook::kViolet);
   screen->_btnUndo->onClick.AddListener([screen] { screen->OnButtonUndoTouched(); });
-  screen->_btnRedo = TopButton(t, "RedoButton", "REDO", {0, 0.5f}, 576, 92, EditorLook::kViolet);
+  screen->_btnRedo = TopButton(t, "RedoButton", "REDO", {0, 0.5f}, 622, 92, EditorLook::kViolet);
   screen->_btnRedo->onClick.AddListener([screen] { screen->OnButtonRedoTouched(); });
   Button* save = TopButton(t, "SaveButton", "SAVE", {1, 0.5f}, -196, 112, EditorLook::kCyan);
   save->onClick.AddListener([screen] { screen->OnButtonSaveTouched(); });
@@ -277,6 +282,74 @@ EditorSelectComp* BuildSidePanel(Transform* canvas, GameObject* host, Transform*
   return select;
 }
 
+// The draw tool's shapes: a column at the left edge, above the zoom buttons.
+GameObject* BuildShapes(Transform* canvas, EditorDrawComp* draw) {
+  GameObject* column = UiBuilder::Rect("ShapePanel", canvas, {0, 0}, {0, 0}, {0.5f, 0}, {48, 336}, {88, 292});
+  UiStyle::MakeRounded(UiBuilder::AddFill(column, UiStyle::kPanel, true), UiStyle::kPanel);
+  const char* captions[] = {"PEN", "LINE", "RECT", "FRAME", "FILL"};
+  for (int i = 0; i < 5; ++i) {
+    GameObject* seg = UiBuilder::Centered(std::string("Shape") + captions[i], column->transform(),
+                                          {0, 116 - 58.0f * i}, {80, 52});
+    auto* img = seg->AddComponent<Image>();
+    UiStyle::MakeRounded(img, UiStyle::kPanelRaised);
+    auto* button = seg->AddComponent<Button>();
+    button->targetGraphic = img;
+    GameObject* label = UiBuilder::Stretched("Label", seg->transform());
+    UiBuilder::AddText(label, captions[i], 15, UiStyle::kText, TextAlignH::Center, TextAlignV::Middle, true);
+    auto shape = static_cast<EditorDrawComp::Shape>(i);
+    button->onClick.AddListener([draw, shape] { draw->SetShape(shape); });
+    draw->_shapeButtons.push_back(button);
+  }
+  draw->SetShape(EditorDrawComp::Shape::Pen);
+  return column;
+}
+
+// The region tool's buttons: a bar along the bottom, where the palette is in the draw tool.
+void BuildRegionPanel(Transform* canvas, EditorRegionComp* region) {
+  GameObject* bar = UiBuilder::Rect("RegionPanel", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 84});
+  UiStyle::MakeRounded(UiBuilder::AddFill(bar, {0.03f, 0.05f, 0.09f, 0.9f}, true), {0.03f, 0.05f, 0.09f, 0.9f});
+  struct Entry {
+    const char* name;
+    const char* caption;
+    Button** slot;
+    std::function<void()> act;
+    Rgba accent;
+  };
+  Entry entries[] = {
+      {"RegionCopy", "COPY", &region->_btnCopy, [region] { region->Copy(); }, EditorLook::kCyan},
+      {"RegionCut", "CUT", &region->_btnCut, [region] { region->Cut(); }, EditorLook::kCyan},
+      {"RegionPaste", "PASTE", &region->_btnPaste, [region] { region->Paste(); }, EditorLook::kCyan},
+      {"RegionDuplicate", "DUPLICATE", &region->_btnDuplicate, [region] { region->Duplicate(); }, EditorLook::kCyan},
+      {"RegionDelete", "DELETE", &region->_btnDelete, [region] { region->Delete(); }, UiStyle::kAccentBad},
+      {"RegionFlipX", "FLIP X", &region->_btnFlipX, [region] { region->Flip(true); }, EditorLook::kViolet},
+      {"RegionFlipY", "FLIP Y", &region->_btnFlipY, [region] { region->Flip(false); }, EditorLook::kViolet},
+      {"RegionTurnLeft", "\xE2\x86\xBA TURN", &region->_btnTurnLeft, [region] { region->Turn(false); },
+       EditorLook::kViolet},
+      {"RegionTurnRight", "\xE2\x86\xBB TURN", &region->_btnTurnRight, [region] { region->Turn(true); },
+       EditorLook::kViolet},
+  };
+  const int n = static_cast<int>(std::size(entries));
+  for (int i = 0; i < n; ++i) {
+    Button* b = UiBuilder::TextButton(entries[i].name, bar->transform(), {(i - (n - 1) / 2.0f) * 104, 0}, {100, 54},
+                                      entries[i].caption, entries[i].accent, 13);
+    RectTransform* brt = RT(b);
+    brt->anchorMin = brt->anchorMax = {0.5f, 0.5f};
+    *entries[i].slot = b;
+    b->onClick.AddListener(entries[i].act);
+  }
+  region->_panel = bar;
+  bar->SetActive(false);
+}
+
+CellOverlay* WorldOverlay(const std::string& name, Transform* parent, int order) {
+  GameObject* go = GameObject::Create(name, parent);
+  auto* overlay = go->AddComponent<CellOverlay>();
+  overlay->setSortingLayerName("Foreground");
+  overlay->setSortingOrder(order);
+  overlay->setLit(false);
+  return overlay;
+}
+
 void BuildZoom(Transform* canvas, TileEditorController* controller) {
   struct Z {
     const char* name;
@@ -319,6 +392,14 @@ void BuildEditorScene() {
   controller->_bottomPanel = BuildPalette(canvas->transform(), screen, controller->_drawComp);
   controller->_selectComp = BuildSidePanel(canvas->transform(), tools, w.manager->transform());
   keys->_selectComp = controller->_selectComp;
+  controller->_drawComp->_preview = WorldOverlay("ShapePreview", w.manager->transform(), 70);
+  controller->_shapePanel = BuildShapes(canvas->transform(), controller->_drawComp);
+  controller->_regionComp = tools->AddComponent<EditorRegionComp>();
+  controller->_regionComp->_overlay = WorldOverlay("RegionOverlay", w.manager->transform(), 71);
+  BuildRegionPanel(canvas->transform(), controller->_regionComp);
+  keys->_regionComp = controller->_regionComp;
+  EditorDrawComp* draw = controller->_drawComp;
+  keys->onPick = [draw](Vec3 world) { draw->PickAt(world); };
   BuildZoom(canvas->transform(), controller);
   // Arrow keys move the selection here, so they must not also walk the buttons.
   for (Selectable* s : canvas->GetComponentsInChildren<Selectable>(true)) s->navigable = false;

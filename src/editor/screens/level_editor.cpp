@@ -6,12 +6,15 @@
 #include "editor/core/editor_manager.h"
 #include "editor/core/level_file_store.h"
 #include "editor/levels/my_level_model.h"
+#include "editor/palette/tile_item_object.h"
 #include "editor/palette/tile_page_view.h"
 #include "editor/screens/editor_option_dialog.h"
+#include "editor/tools/editor_draw_comp.h"
 #include "editor/tools/tile_editor_controller.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/page_view.h"
 #include "platform/ui/segmented_control.h"
 #include "platform/log/debug.h"
 #include "services/analytics/analytics_helper.h"
@@ -41,6 +44,10 @@ void LevelEditor::Start() {
     });
   }
   if (_controller) _controller->SetActionType(ActionType::Draw);
+  if (_controller && _controller->_drawComp)
+    _controller->_drawComp->onPick = [this](const TileItemData& item, bool fx, bool fy, int rot) {
+      PickItem(item, fx, fy, rot);
+    };
   AudioManager::pauseBackgroundMusic();
   AnalyticsHelper::Instance().SetScene("scene_level_editor");
 }
@@ -79,7 +86,7 @@ void LevelEditor::Update() {
 void LevelEditor::OnDestroy() { AudioManager::resumeBackgroundMusic(); }
 
 void LevelEditor::OnToolSegmentSelected(int toolIndex) {
-  if (toolIndex >= 0 && toolIndex <= 2 && _controller) _controller->SetActionType(static_cast<ActionType>(toolIndex));
+  if (toolIndex >= 0 && toolIndex <= 3 && _controller) _controller->SetActionType(static_cast<ActionType>(toolIndex));
 }
 
 void LevelEditor::OnTabSelected(int tabIndex) {
@@ -92,6 +99,37 @@ void LevelEditor::OnTabSelected(int tabIndex) {
   _pageView->SetItemList(*lists[tabIndex]);
   // The tab's buttons are new: the item chosen before is gone with its button.
   if (_controller) _controller->DoSelectItem(nullptr);
+}
+
+void LevelEditor::PickItem(const TileItemData& item, bool flipX, bool flipY, int rotation) {
+  EditorManager* m = EditorManager::Instance();
+  if (!m || !_pageView) return;
+  const TileObjectModel& c = m->Config();
+  const std::vector<TileItemData>* lists[] = {&c.Backgrounds(),      &c.SubBackgrounds(), &c.WallTiles(),
+                                              &c.CheckpointTiles(), &c.EnemyTiles(),     &c.ObjectTiles()};
+  int tab = -1;
+  for (int i = 0; i < 6 && tab < 0; ++i)
+    for (const TileItemData& d : *lists[i])
+      if (d.Type == item.Type && d.Index == item.Index) {
+        tab = i;
+        break;
+      }
+  if (tab < 0) return;
+  if (_toolSegment && _toolSegment->selectedIndex() != 0) _toolSegment->SetSelectedIndex(0, true);
+  if (_controller && _controller->Action() != ActionType::Draw) _controller->SetActionType(ActionType::Draw);
+  if (_tabController && _tabController->selectedIndex() != tab)
+    _tabController->SetSelectedIndex(tab, true);
+  else if (_currentTab != static_cast<TabType>(tab))
+    OnTabSelected(tab);
+  const auto& buttons = _pageView->ActiveItems();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (TileItemObject* button = buttons[i];
+        button && button->Data() && button->Data()->Type == item.Type && button->Data()->Index == item.Index) {
+      if (_pageView->_pageView) _pageView->_pageView->GoToPage(static_cast<int>(i) / TilePageView::kItemsPerPage, false);
+      _pageView->OnTouchItem(button);
+      button->SetOrientation(flipX, flipY, rotation);
+      return;
+    }
 }
 
 void LevelEditor::OnItemSelected(TileItemObject* item) {

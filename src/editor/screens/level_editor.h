@@ -1,4 +1,5 @@
 #pragma once
+#include "level/tile_item_data.h"
 #include "platform/engine/component.h"
 
 namespace umb {
@@ -30,6 +31,8 @@ class LevelEditor : public Component {
   void OnButtonUndoTouched();
   void OnButtonRedoTouched();
   void OnItemSelected(TileItemObject* item);
+  /// Takes up a picked item into the draw tool: its tab, its button and its orientation.
+  void PickItem(const TileItemData& item, bool flipX, bool flipY, int rotation);
   /// Saves and starts test play; false (with the notice) without a start object.
   static bool SaveAndPlay();
 

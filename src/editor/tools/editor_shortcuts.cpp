@@ -4,6 +4,7 @@
 
 #include "editor/core/editor_manager.h"
 #include "editor/tools/editor_move_comp.h"
+#include "editor/tools/editor_region_comp.h"
 #include "editor/tools/editor_select_comp.h"
 #include "editor/tools/editor_zoom_comp.h"
 #include "editor/touch/level_editor_config.h"
@@ -13,6 +14,7 @@
 #include "level/tilemap_store_comp.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text_field.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -73,6 +75,18 @@ void EditorShortcuts::Update() {
     _panning = false;
   }
 
+  // A right click that does not drag picks what lies under it.
+  bool right = Input::GetMouseButton(1);
+  if (right && !_rightHeld) {
+    _rightFrom = mouse;
+    _rightOverUi = Input::IsPointerOverUi(-1);
+  } else if (!right && _rightHeld && !_rightOverUi && !Typing() && !DialogOpen()) {
+    float dx = mouse.x - _rightFrom.x, dy = mouse.y - _rightFrom.y;
+    if (dx * dx + dy * dy <= 16 && onPick)
+      if (Camera* cam = Camera::main()) onPick(cam->ScreenToWorldPoint({mouse.x, mouse.y, 0}));
+  }
+  _rightHeld = right;
+
   float wheel = Input::mouseScrollDelta().y;
   if (wheel != 0 && _zoomComp && !Input::IsPointerOverUi(-1) && !DialogOpen())
     _zoomComp->ZoomAbout(mouse, std::pow(wheelFactor, wheel));
@@ -89,8 +103,32 @@ void EditorShortcuts::Update() {
       }
     } else if (Input::GetKeyDown(KeyCode::Y) && onRedo) {
       onRedo();
+    } else if (_regionComp && Input::GetKeyDown(KeyCode::C)) {
+      _regionComp->Copy();
+    } else if (_regionComp && Input::GetKeyDown(KeyCode::X)) {
+      _regionComp->Cut();
+    } else if (_regionComp && Input::GetKeyDown(KeyCode::D)) {
+      _regionComp->Duplicate();
+    } else if (_regionComp && Input::GetKeyDown(KeyCode::V)) {
+      // A paste is the region tool's: it becomes the selection there.
+      if (!_regionComp->ToolActive() && onChooseTool) onChooseTool(3);
+      _regionComp->Paste();
     }
     return;
+  }
+  bool region = _regionComp && _regionComp->ToolActive() && _regionComp->Selection();
+  if (region) {
+    if (Input::GetKeyDown(KeyCode::Delete) || Input::GetKeyDown(KeyCode::Backspace)) _regionComp->Delete();
+    const std::pair<KeyCode, Vec2i> steps[] = {{KeyCode::LeftArrow, {-1, 0}},
+                                               {KeyCode::RightArrow, {1, 0}},
+                                               {KeyCode::UpArrow, {0, 1}},
+                                               {KeyCode::DownArrow, {0, -1}}};
+    for (const auto& [key, step] : steps)
+      if (Input::GetKeyDownOrRepeat(key)) _regionComp->Nudge(step);
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+      _regionComp->SetSelection(std::nullopt);
+      return;
+    }
   }
   if (Input::GetKeyDown(KeyCode::Delete) && _selectComp && _selectComp->Target() && _selectComp->DeleteShown())
     _selectComp->OnButtonDeleteTouched();
@@ -99,9 +137,9 @@ void EditorShortcuts::Update() {
                                               {KeyCode::UpArrow, {0, 1}},
                                               {KeyCode::DownArrow, {0, -1}}};
   for (const auto& [key, step] : arrows)
-    if (Input::GetKeyDownOrRepeat(key)) MoveSelection(step);
-  const KeyCode tools[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
-  for (int i = 0; i < 3; ++i)
+    if (!region && Input::GetKeyDownOrRepeat(key)) MoveSelection(step);
+  const KeyCode tools[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+  for (int i = 0; i < 4; ++i)
     if (Input::GetKeyDown(tools[i]) && onChooseTool) onChooseTool(i);
   if (Input::GetKeyDown(KeyCode::Escape)) {
     if (_selectComp && _selectComp->Target())

@@ -3,6 +3,7 @@
 #include "editor/core/editor_manager.h"
 #include "editor/tools/editor_draw_comp.h"
 #include "editor/tools/editor_move_comp.h"
+#include "editor/tools/editor_region_comp.h"
 #include "editor/tools/editor_select_comp.h"
 #include "editor/tools/editor_zoom_comp.h"
 #include "editor/touch/touch_manager.h"
@@ -43,7 +44,9 @@ void TileEditorController::SetActionType(ActionType action) {
   _action = action;
   if (_drawComp) _drawComp->DoSelectItem(_drawComp->CurrentItem());
   if (IsAlive(_bottomPanel)) _bottomPanel->SetActive(action == ActionType::Draw);
-  if (action != ActionType::Draw && _drawComp) _drawComp->ResetLastTileId();
+  if (IsAlive(_shapePanel)) _shapePanel->SetActive(action == ActionType::Draw);
+  if (action != ActionType::Draw && _drawComp) _drawComp->OnTouchEnded();
+  if (_regionComp) _regionComp->SetToolActive(action == ActionType::Region);
   if (action != ActionType::Select && _selectComp) _selectComp->DoFinishSelect();
   if (TouchManager* tm = TouchManager::Instance()) tm->ObjectMoveEnabled = action == ActionType::Select;
 }
@@ -70,13 +73,17 @@ void TileEditorController::OnStartTouched(GameObject* obj, Vec3 worldPos) {
       _selectComp->SetTarget(obj);
     }
   }
+  if (_action == ActionType::Region && _regionComp) _regionComp->OnTouchBegan(worldPos);
   if (_moveComp) _moveComp->OnTouchBegan(worldPos);
 }
 
 void TileEditorController::OnClickedObject(GameObject* obj, Vec3 worldPos) {
   switch (_action) {
     case ActionType::Draw:
-      if (_drawComp) _drawComp->DrawAtPosition(worldPos);
+      if (_drawComp) _drawComp->OnTap(worldPos);
+      break;
+    case ActionType::Region:
+      if (_regionComp) _regionComp->OnClicked(worldPos);
       break;
     case ActionType::Erase:
       if (_eraseComp) _eraseComp->EraseTileAtPos(worldPos);
@@ -91,16 +98,24 @@ void TileEditorController::OnClickedObject(GameObject* obj, Vec3 worldPos) {
 }
 
 void TileEditorController::OnStartHoldingScreen(GameObject*, Vec3 worldPos) {
-  if (_action == ActionType::Draw && _drawComp) _drawComp->DrawAtPosition(worldPos);
+  if (_action == ActionType::Draw && _drawComp) _drawComp->OnHoldStarted(worldPos);
   if (_action == ActionType::Erase && _eraseComp) _eraseComp->EraseTileAtPos(worldPos);
   if (EditorManager* m = EditorManager::Instance()) m->ShowHoldingEffect(worldPos);
   _holding = true;
 }
 
-void TileEditorController::OnEndHoldingScreen(GameObject*, Vec3) { _holding = false; }
+void TileEditorController::OnEndHoldingScreen(GameObject*, Vec3 worldPos) {
+  if (_action == ActionType::Draw && _drawComp) _drawComp->OnHoldEnded(worldPos);
+  _holding = false;
+}
 
 void TileEditorController::OnTouchMoving(GameObject* obj, Vec3 worldPos, Vec3 delta) {
-  if (_holding && _action == ActionType::Draw && _drawComp) _drawComp->DrawAtPosition(worldPos);
+  if (_action == ActionType::Region) {
+    // A drag in the region tool selects or moves; the secondary mouse buttons still pan.
+    if (_regionComp) _regionComp->OnTouchMoved(worldPos);
+    return;
+  }
+  if (_holding && _action == ActionType::Draw && _drawComp) _drawComp->OnHoldMoved(worldPos);
   if (_holding && _action == ActionType::Erase && _eraseComp) _eraseComp->EraseTileAtPos(worldPos);
   if (!_holding && !obj && _moveComp) _moveComp->OnTouchMoved(worldPos, delta);
 }
@@ -108,7 +123,8 @@ void TileEditorController::OnTouchMoving(GameObject* obj, Vec3 worldPos, Vec3 de
 void TileEditorController::OnTouchEnding(GameObject*, Vec3 worldPos) {
   if (_moveComp) _moveComp->OnTouchEnded(worldPos);
   if (EditorManager* m = EditorManager::Instance()) m->FinishHolding();
-  if (_drawComp) _drawComp->ResetLastTileId();
+  if (_drawComp) _drawComp->OnTouchEnded();
+  if (_action == ActionType::Region && _regionComp) _regionComp->OnTouchEnded(worldPos);
   _holding = false;
 }
 

@@ -7,6 +7,7 @@ namespace umb {
 class EditorDrawComp;
 class EditorEraseComp;
 class EditorMoveComp;
+class EditorRegionComp;
 class EditorSelectComp;
 class EditorZoomComp;
 class TileItemObject;
@@ -19,7 +20,10 @@ class TileEditorController : public Component {
   EditorZoomComp* _zoomComp = nullptr;
   EditorEraseComp* _eraseComp = nullptr;
   EditorSelectComp* _selectComp = nullptr;
+  EditorRegionComp* _regionComp = nullptr;
   Ref<GameObject> _bottomPanel;
+  /// The draw tool's shape buttons, shown with it.
+  Ref<GameObject> _shapePanel;
 
   ActionType Action() const { return _action; }
   void SetActionType(ActionType action);

@@ -82,13 +82,17 @@ void Engine::Step(float unscaledDt) {
   }
 }
 
-void Engine::Run(long long maxFrames, bool fixedFrameTime) {
+void Engine::Run(long long maxFrames, bool fixedFrameTime, bool paced) {
   using Clock = std::chrono::steady_clock;
   _quit = false;
   auto last = Clock::now();
+  const auto start = last;
   for (long long frame = 0; !_quit && (maxFrames <= 0 || frame < maxFrames); ++frame) {
     if (fixedFrameTime) {
       Step(1.0f / 60.0f);
+      // On the clock from the first frame: a slow frame is made up by the next ones, so the run keeps pace.
+      if (paced) std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>((frame + 1) / 60.0)));
       continue;
     }
     auto now = Clock::now();

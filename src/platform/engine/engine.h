@@ -31,8 +31,9 @@ class Engine {
   /// Runs one frame of `unscaledDt` real seconds.
   void Step(float unscaledDt);
   /// Runs frames until Quit or until `maxFrames` (0 = no limit). With fixedFrameTime every frame lasts
-  /// 1/60 s and nothing waits (headless); otherwise frames follow the clock at the target frame rate.
-  void Run(long long maxFrames, bool fixedFrameTime);
+  /// 1/60 s and nothing waits (headless) unless `paced`, when each also takes 1/60 s of the clock; otherwise
+  /// frames follow the clock at the target frame rate.
+  void Run(long long maxFrames, bool fixedFrameTime, bool paced = false);
   void Quit() { _quit = true; }
   bool quitRequested() const { return _quit; }
 

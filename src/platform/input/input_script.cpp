@@ -77,11 +77,20 @@ InputScript InputScript::Parse(const std::string& text) {
       if (!ReadFloat(in, p.x) || !ReadFloat(in, p.y)) fail(verb + " needs two numbers");
       verb == "move" ? script.AddMove(frame, p) : script.AddClick(frame, p);
     } else if (verb == "key") {
-      std::string name;
-      if (!(in >> name)) fail("key needs a key name");
-      KeyCode key = KeyCodeFromName(name);
-      if (key == KeyCode::None) fail("unknown key \"" + name + "\"");
-      script.AddKey(frame, key);
+      std::string chord;
+      if (!(in >> chord)) fail("key needs a key name");
+      // "LCTRL+C": every key of a chord goes down this frame, in order, and up the next.
+      std::vector<KeyCode> keys;
+      for (std::size_t from = 0;;) {
+        std::size_t plus = chord.find('+', from);
+        std::string name = chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        KeyCode key = KeyCodeFromName(name);
+        if (key == KeyCode::None) fail("unknown key \"" + name + "\"");
+        keys.push_back(key);
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+      }
+      for (KeyCode key : keys) script.AddKey(frame, key);
     } else if (verb == "back") {
       script.AddBack(frame);
     } else if (verb == "wheel") {
@@ -91,6 +100,13 @@ InputScript InputScript::Parse(const std::string& text) {
       int button = 0;
       if (!(in >> button) || button < 1 || button > 2) fail(verb + " takes the button 1 (right) or 2 (middle)");
       script.AddButton(frame, button, verb == "bdown");
+    } else if (verb == "text") {
+      std::string rest;
+      std::getline(in, rest);
+      if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+      if (rest.empty()) fail("text needs something to type");
+      script.AddText(frame, rest);
+      continue;  // the rest of the line was the text
     } else {
       fail("unknown action \"" + verb + "\"");
     }
@@ -132,6 +148,9 @@ void InputScript::AddKey(std::int64_t frame, KeyCode key) {
 }
 void InputScript::AddBack(std::int64_t frame) { Add(frame, {Kind::Back, std::nullopt}); }
 void InputScript::AddWheel(std::int64_t frame, float dy) { Add(frame, {Kind::Wheel, Vec2{0, dy}}); }
+void InputScript::AddText(std::int64_t frame, const std::string& text) {
+  Add(frame, {Kind::Text, std::nullopt, KeyCode::None, text});
+}
 void InputScript::AddButton(std::int64_t frame, int button, bool down) {
   Add(frame, {down ? Kind::ButtonDown : Kind::ButtonUp, Vec2{static_cast<float>(button), 0}});
 }
@@ -179,6 +198,7 @@ void InputScript::WriteFrames(std::ostream& out, const Frames& frames) {
         case Kind::Wheel: out << frame << " wheel " << Num(a.position->y) << '\n'; break;
         case Kind::ButtonDown: out << frame << " bdown " << static_cast<int>(a.position->x) << '\n'; break;
         case Kind::ButtonUp: out << frame << " bup " << static_cast<int>(a.position->x) << '\n'; break;
+        case Kind::Text: out << frame << " text " << a.text << '\n'; break;
       }
     }
 }

@@ -17,20 +17,23 @@ namespace umb {
 ///   <frame> up             finger up
 ///   <frame> move <x> <y>   finger (or, when up, the resting pointer) moves
 ///   <frame> click <x> <y>  down this frame, up the next
-///   <frame> key <NAME>     key pressed this frame, released the next (names as KeyCodeFromName)
+///   <frame> key <NAME>     key pressed this frame, released the next (names as KeyCodeFromName); a chord
+///                          "LCTRL+C" presses its keys together
 ///   <frame> back           the back key
 ///   <frame> wheel <dy>     the mouse wheel turns (dy > 0 away from the user)
 ///   <frame> bdown <b>      a secondary mouse button goes down (1 right, 2 middle); <frame> bup <b> releases it
+///   <frame> text <words>   the rest of the line is typed this frame (into the focused text field, if any)
 ///   scene <NAME>           the lines after it count their frames from the next load of that scene (frame 1
 ///                          is the scene's first frame) once the block before has begun; a run of several
 ///                          levels in one process gives each level its own recording this way
 class InputScript {
  public:
-  enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back, Wheel, ButtonDown, ButtonUp };
+  enum class Kind { Down, Up, Move, KeyPress, KeyRelease, Back, Wheel, ButtonDown, ButtonUp, Text };
   struct Action {
     Kind kind;
     std::optional<Vec2> position;
     KeyCode key = KeyCode::None;
+    std::string text;
   };
 
   /// Parses the text form; throws std::runtime_error naming the line of the first error.
@@ -46,6 +49,7 @@ class InputScript {
   void AddBack(std::int64_t frame);
   void AddWheel(std::int64_t frame, float dy);
   void AddButton(std::int64_t frame, int button, bool down);
+  void AddText(std::int64_t frame, const std::string& text);
 
   /// Starts a scene block: actions added from now on belong to it (see "scene" above).
   void BeginScene(const std::string& scene);

@@ -143,6 +143,7 @@ void InputSystem::PlayActions(const std::vector<InputScript::Action>& actions) {
       case InputScript::Kind::ButtonUp:
         Input::MouseButton(static_cast<int>(a.position->x), a.kind == InputScript::Kind::ButtonDown);
         break;
+      case InputScript::Kind::Text: Input::AddText(a.text); break;
     }
   }
 }

@@ -38,6 +38,19 @@ void Tilemap::SetTile(Vec2i cell, std::uint32_t word) {
   }
   if (ch.count == 0) _chunks.erase(it);
   ++_revision;
+  if (_changeDepth > 0) {
+    _pendingChange = cell;
+    return;
+  }
+  _tileChanged.Invoke(cell);
+}
+
+void Tilemap::BeginChanges() { ++_changeDepth; }
+
+void Tilemap::EndChanges() {
+  if (_changeDepth == 0 || --_changeDepth > 0 || !_pendingChange) return;
+  Vec2i cell = *_pendingChange;
+  _pendingChange.reset();
   _tileChanged.Invoke(cell);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/engine/component.h"
@@ -47,8 +48,11 @@ class Tilemap : public Component {
   /// Asks whoever draws the map to rebuild it; raised by RefreshAllTiles.
   void RefreshAllTiles();
   Event<>& Redrawn() { return _redrawn; }
-  /// Raised for each changed cell (TilemapUpdater listens).
+  /// Raised for each changed cell (TilemapUpdater listens), or once for a set of changes.
   Event<Vec2i>& TileChanged() { return _tileChanged; }
+  /// Changes of many cells as one: between these, TileChanged is raised once, at the end, for the last cell.
+  void BeginChanges();
+  void EndChanges();
   std::uint64_t revision() const { return _revision; }
 
  private:
@@ -67,6 +71,8 @@ class Tilemap : public Component {
   Vec2i _min{0, 0};
   Vec2i _max{-1, -1};
   std::uint64_t _revision = 0;
+  int _changeDepth = 0;
+  std::optional<Vec2i> _pendingChange;
   Event<> _redrawn;
   Event<Vec2i> _tileChanged;
 };

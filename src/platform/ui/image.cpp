@@ -31,6 +31,20 @@ UiRect UvRect(const UiSprite& s) {
   return {s.src.x / tw, s.src.y / th, s.src.w / tw, s.src.h / th};
 }
 
+// Whether texels [x0, x1) x [y0, y1) of the texture, and one texel around them that sampling may reach, are all
+// fully transparent.
+bool Clear(const TextureHandle& t, int x0, int y0, int x1, int y1) {
+  const TextureData* d = t.data();
+  if (!d) return false;
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+  x1 = std::min(d->width, x1 + 1), y1 = std::min(d->height, y1 + 1);
+  if (x1 <= x0 || y1 <= y0) return false;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (d->rgba[static_cast<std::size_t>((y * d->width + x) * 4 + 3)] != 0) return false;
+  return true;
+}
+
 UiRect FitAspect(const UiRect& r, Vec2 natural) {
   if (natural.x <= 0 || natural.y <= 0 || r.w <= 0 || r.h <= 0) return r;
   float ar = natural.x / natural.y;
@@ -93,12 +107,18 @@ void Image::DrawSliced(const UiDrawContext& ctx, const UiSprite& sprite, const U
     }
   std::vector<int> idx;
   idx.reserve(54);
+  // The nine parts in texels.
+  auto texel = [](float f) { return static_cast<int>(std::lround(f)); };
+  const int px[4] = {texel(us[0] * tw), texel(us[1] * tw), texel(us[2] * tw), texel(us[3] * tw)};
+  const int py[4] = {texel(vs[0] * th), texel(vs[1] * th), texel(vs[2] * th), texel(vs[3] * th)};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
+      // A part that is clear in the picture (the hollow of an outline or a glow) would paint nothing.
+      if (Clear(sprite.texture, px[i], py[j], px[i + 1], py[j + 1])) continue;
       int a = j * 4 + i;
       idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
     }
-  ctx.renderer->DrawGeometry(sprite.texture, v, idx, blend);
+  if (!idx.empty()) ctx.renderer->DrawGeometry(sprite.texture, v, idx, blend);
 }
 
 void Image::DrawFilled(const UiDrawContext& ctx, const UiRect& r, Rgba col) {

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/game_object.h"
@@ -26,6 +27,20 @@ ScreenRect ToScreen(const Canvas* c, const UiRect& r) {
   Vec2 tl = c->CanvasToScreen({r.xMin(), r.yMax()});
   Vec2 br = c->CanvasToScreen({r.xMax(), r.yMin()});
   return {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+}
+
+// Whether the element cannot paint inside its mask. Margins as large as the element itself leave room for what
+// draws past its own rectangle (a text without wrapping, an outline).
+bool OutsideClip(const UiNode& n) {
+  Vec2 c[4] = {n.toCanvas.Apply({n.rect.xMin(), n.rect.yMin()}), n.toCanvas.Apply({n.rect.xMax(), n.rect.yMin()}),
+               n.toCanvas.Apply({n.rect.xMin(), n.rect.yMax()}), n.toCanvas.Apply({n.rect.xMax(), n.rect.yMax()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  float mx = x1 - x0, my = y1 - y0;
+  return x1 + mx < n.clip.xMin() || x0 - mx > n.clip.xMax() || y1 + my < n.clip.yMin() || y0 - my > n.clip.yMax();
 }
 
 void DrawSelection(Renderer2D& r, Canvas* canvas) {
@@ -56,6 +71,7 @@ void UiRenderer::DrawCanvas(Renderer2D& renderer, Canvas* canvas) {
     if (n.alpha <= 0.001f) return false;  // an invisible group draws nothing below it
     auto graphics = n.rt->gameObject()->GetComponents<Graphic>();
     if (graphics.empty()) return true;
+    if (n.clipped && OutsideClip(n)) return true;  // a row far down a long list: its children may still show
     if (n.clipped != clipping || (n.clipped && !(n.clip == currentClip))) {
       if (clipping) renderer.PopClipRect();
       clipping = n.clipped;
