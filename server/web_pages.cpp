@@ -46,6 +46,8 @@ std::string Page(const std::string& title, const std::string& body) {
          body + "</main><footer>Shared levels of Umbrafen, the one-finger platformer.</footer></body></html>\n";
 }
 
+std::string Votes(long long n) { return std::to_string(n) + (n == 1 ? " vote" : " votes"); }
+
 std::string PlayerHref(const std::string& name) { return "/player/" + HtmlText::PathSegment(name); }
 
 std::string DifficultyBadge(double diff) {
@@ -100,7 +102,7 @@ std::string WebPages::Level(const json& r) {
       "<div><dt>LIKES</dt><dd class=\"like\">" + std::to_string(Int(r, "like")) + "</dd></div>"
       "<div><dt>DISLIKES</dt><dd class=\"dislike\">" + std::to_string(Int(r, "dislike")) + "</dd></div>"
       "<div><dt>DIFFICULTY</dt><dd>" + DifficultyBadge(Real(r, "diff")) + " <small>" +
-      std::to_string(Int(r, "diff_count")) + " votes</small></dd></div></dl>"
+      Votes(Int(r, "diff_count")) + "</small></dd></div></dl>"
       "<p><a class=\"play\" href=\"" + PlayLink(id) + "\">Play in Umbrafen</a></p>"
       "<p class=\"id\">ID: " + E(id) + "</p></article>";
   return Page(name + " - Umbrafen", body);
@@ -132,7 +134,8 @@ const std::string& WebPages::StyleSheet() {
 :root{--bg:#070a12;--panel:#0d121c;--raised:#1a2130;--border:rgba(158,209,255,.45);--text:#edf7ff;--dim:#99adc7;
 --accent:#33d1ff;--warm:#ff9e38;--good:#61ff8c;--bad:#ff6173}
 *{box-sizing:border-box}
-body{margin:0;background:radial-gradient(circle at 50% -20%,#13233a 0,var(--bg) 60%) fixed;color:var(--text);
+html{background:var(--bg);min-height:100%}
+body{margin:0;min-height:100vh;background:radial-gradient(circle at 50% -20%,#13233a 0,var(--bg) 60%) fixed;color:var(--text);
 font:16px/1.45 "DejaVu Sans",system-ui,sans-serif}
 a{color:var(--accent);text-decoration:none}a:hover{text-decoration:underline}
 header{display:flex;flex-wrap:wrap;gap:12px;align-items:center;justify-content:space-between;padding:14px 20px;
@@ -163,6 +166,7 @@ background:var(--raised)}
 .stats{display:grid;grid-template-columns:repeat(auto-fit,minmax(140px,1fr));gap:10px;margin:16px 0}
 .stats div{background:var(--raised);border-radius:10px;padding:10px 12px}
 .stats dt{color:var(--dim);font-size:13px;letter-spacing:.1em}.stats dd{margin:4px 0 0;font-size:24px;font-weight:bold}
+.stats small{font-size:15px;color:var(--dim);white-space:nowrap}
 .play{display:inline-block;font-size:20px;padding:12px 26px;box-shadow:0 0 18px rgba(97,255,140,.45)}
 .play:hover{text-decoration:none}
 .by,.id,.empty{color:var(--dim)}

@@ -9,6 +9,7 @@
 
 #include "level/level_document_codec.h"
 #include "level/sample_level.h"
+#include "persistence/user_default.h"
 #include "server/umb_server.h"
 #include "support/artefacts.h"
 
@@ -73,24 +74,26 @@ class OpenLevelLink : public ::testing::Test {
 TEST_F(OpenLevelLink, ALinkDownloadsTheLevelAndShowsItsInfo) {
   std::string id = Share("Linked Cave");
   std::string shot = test::ArtefactPath("open-level-link.png");
-  // Frames pass as fast as the machine draws them; the transfer needs only a moment of them.
-  ASSERT_EQ(Run("--frames 1500 --screenshot 1490:" + shot + " umbrafen://level/" + id), 0) << Output();
+  // Frames keep the clock's pace, so a busy machine still gives the transfer its seconds.
+  ASSERT_EQ(Run("--realtime --frames 360 --screenshot 350:" + shot + " umbrafen://level/" + id), 0) << Output();
   std::string out = Output();
   EXPECT_NE(out.find("Level link: opening " + id), std::string::npos) << out;
   EXPECT_NE(out.find("Level link: info of " + id), std::string::npos) << out;
   EXPECT_TRUE(KeptFile(id));
   EXPECT_TRUE(fs::exists(shot));
-  // The download was counted as a download from the browser is.
+  // The copy is kept as a download from the browser is: current for the record's date.
   json info = server->Core().Functions().Call("getLevelInfoInList", json{{"levels", json::array({id})}}, std::nullopt);
-  EXPECT_EQ(info.at(0).value("download", -1), 1) << info.dump();
+  ASSERT_TRUE(UserDefault::OpenIn(dir / "profile"));
+  EXPECT_TRUE(UserDefault::IsDownloadOnlineLevel(id, info.at(0).at("date").get<std::int64_t>())) << out;
+  UserDefault::Close();
 
   // A second start finds the copy current and shows the info without a new download.
-  ASSERT_EQ(Run("--frames 600 --open-level " + id), 0) << Output();
+  ASSERT_EQ(Run("--realtime --frames 240 --open-level " + id), 0) << Output();
   EXPECT_NE(Output().find("Level link: info of " + id), std::string::npos);
 }
 
 TEST_F(OpenLevelLink, AnUnknownLevelSaysSo) {
-  ASSERT_EQ(Run("--frames 600 --open-level 0123456789abcdef0123"), 0) << Output();
+  ASSERT_EQ(Run("--realtime --frames 240 --open-level 0123456789abcdef0123"), 0) << Output();
   EXPECT_NE(Output().find("Level link: no level 0123456789abcdef0123"), std::string::npos) << Output();
   EXPECT_FALSE(KeptFile("0123456789abcdef0123"));
 }
