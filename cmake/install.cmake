@@ -50,8 +50,8 @@ add_dependencies(umbrafen umb_installed_data)
 configure_file(${PROJECT_SOURCE_DIR}/dist/org.umbrafen.Umbrafen.metainfo.xml.in
                ${_share}/metainfo/org.umbrafen.Umbrafen.metainfo.xml @ONLY)
 
-# The game.
-install(TARGETS umbrafen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+# The game, and beside it the check of recorded wins that its embedded server starts.
+install(TARGETS umbrafen umbrafen-verify RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(FILES ${_window_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/umbrafen COMPONENT game)
 foreach(_s ${_icon_sizes})
   install(FILES ${_share}/icons/hicolor/${_s}x${_s}/apps/umbrafen.png
@@ -67,6 +67,9 @@ install(FILES ${_share}/man/man6/umbrafen.6.gz DESTINATION ${CMAKE_INSTALL_MANDI
 # packages' /usr prefix puts the settings in /etc, any other prefix keeps them under itself, so a trial install
 # never writes to the real /etc.
 install(TARGETS umbrafen-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+# The server's own copy of the check, where no other package puts a file (umbrafen-server looks beside itself,
+# then in ../lib/umbrafen-server).
+install(TARGETS umbrafen-verify RUNTIME DESTINATION lib/umbrafen-server COMPONENT server)
 install(FILES ${_share}/man/man8/umbrafen-server.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT server)
 install(CODE "set(UMB_SERVER_DIST \"${PROJECT_SOURCE_DIR}/server/dist\")
 set(UMB_SERVER_STAGING \"${PROJECT_BINARY_DIR}/server-dist\")

@@ -57,6 +57,8 @@ for p in umbrafen umbrafen-server; do
   [ "$(dpkg-query -W -f='${Status}' "$p")" = "install ok installed" ] || fail "$p is not fully installed"
 done
 dpkg_clean
+[ -x /usr/bin/umbrafen-verify ] && [ -x /usr/lib/umbrafen-server/umbrafen-verify ] ||
+  fail "the check of recorded wins is not installed with the game and the server"
 ok "both packages installed and configured"
 
 step "the game: umbrafen --headless --frames 60"
@@ -127,7 +129,8 @@ step "apt-get remove umbrafen umbrafen-server (after an operator's change to $co
 sed -i 's/^UMB_THREADS=.*/UMB_THREADS=3/' "$conf"
 "${apt[@]}" remove umbrafen umbrafen-server
 dpkg_clean
-for f in /usr/bin/umbrafen /usr/bin/umbrafen-server "$unit_file" /usr/share/umbrafen; do
+for f in /usr/bin/umbrafen /usr/bin/umbrafen-server /usr/bin/umbrafen-verify /usr/lib/umbrafen-server "$unit_file" \
+         /usr/share/umbrafen; do
   [ ! -e "$f" ] || fail "$f is still there"
 done
 pgrep -u umbrafen >/dev/null && fail "a process of umbrafen still runs"

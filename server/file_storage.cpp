@@ -28,6 +28,9 @@ std::int64_t FileStorage::Put(const std::string& name, const std::string& conten
   _db.Transaction([&](SqlSession& s) {
     s.LockKey("files-of:" + player.uid);  // the count below holds under concurrent uploads
     auto owner = s.Exec("SELECT owner FROM files WHERE name = ?", {name});
+    // The server's copies of verified levels are its own: no upload replaces what players download.
+    if (owner.rows.empty() && !s.Exec("SELECT 1 FROM level_files WHERE name = ?", {name}).rows.empty())
+      throw ApiError(403, "file name belongs to another player");
     if (owner.rows.empty()) {
       auto count = s.Exec("SELECT COUNT(*) FROM files WHERE owner = ?", {player.uid});
       if (ColumnInt(count.rows.at(0), 0) >= kMaxFilesPerPlayer) throw ApiError::TooMany("files_per_player", 0);
@@ -57,6 +60,13 @@ std::shared_ptr<const std::string> FileStorage::Content(const std::string& name)
   std::uint64_t generation = _cache.FileGeneration(name);
   std::shared_ptr<const std::string> content;
   _db.Transaction([&](SqlSession& s) {
+    // A listed level's verified copy first (a level that is hidden or waiting gives nothing); then uploads.
+    auto level = s.Exec("SELECT f.content, l.listed FROM level_files f JOIN levels l ON l.id = f.level_id WHERE f.name = ?",
+                        {name});
+    if (!level.rows.empty()) {
+      if (ColumnInt(level.rows[0], 1) == 1) content = std::make_shared<const std::string>(ColumnText(level.rows[0], 0));
+      return;
+    }
     auto r = s.Exec("SELECT content FROM files WHERE name = ?", {name});
     if (!r.rows.empty()) content = std::make_shared<const std::string>(ColumnText(r.rows[0], 0));
   });

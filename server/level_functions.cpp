@@ -6,6 +6,7 @@
 #include "server/api_error.h"
 #include "server/crypto_utils.h"
 #include "server/file_storage.h"
+#include "server/function_args.h"
 #include "server/identity_service.h"
 #include "server/level_search_index.h"
 #include "server/level_tallies.h"
@@ -48,7 +49,7 @@ std::string EncodeAnswer(const std::vector<std::string>& records) {
 }
 
 std::optional<json> LoadRecord(SqlSession& s, const std::string& id) {
-  auto r = s.Exec(kRecordColumns + " FROM levels l" + LevelTallies::kJoin + "WHERE l.id = ?", {id});
+  auto r = s.Exec(kRecordColumns + " FROM levels l" + LevelTallies::kJoin + "WHERE l.id = ? AND l.listed = 1", {id});
   if (r.rows.empty()) return std::nullopt;
   return RecordFromRow(r.rows[0]);
 }
@@ -128,8 +129,10 @@ void CheckUid(const json& data, const Player& player) {
   if (Text(data, "uid", 64, true) != player.uid) throw ApiError(403, "uid does not belong to the signed-in player");
 }
 
+// Levels that are not listed (waiting for their check, rejected, hidden) are unknown to everyone but their author.
 void RequireLevel(SqlSession& s, const std::string& id) {
-  if (s.Exec("SELECT 1 FROM levels WHERE id = ?", {id}).rows.empty()) throw ApiError(404, "no such level");
+  if (s.Exec("SELECT 1 FROM levels WHERE id = ? AND listed = 1", {id}).rows.empty())
+    throw ApiError(404, "no such level");
 }
 
 // Offset and limit are optional: without them the first page, as the game's first call asks.
@@ -155,7 +158,7 @@ bool LevelFunctions::IsKnown(const std::string& name) {
   static const std::set<std::string> kNames = {
       "login",        "shareLevel",         "downloadLevel",     "rateLevel",    "rateDiff",         "getTopDownloadLevels",
       "getNewReleaseLevels", "getLevelInfoInList", "getCompletedLevel", "completeLevel", "syncCompleteLevel",
-      "searchLevels"};
+      "searchLevels", "getLevelBoard", "getLevelGhost", "submitLevelRun", "reportLevel", "getMyLevels"};
   return kNames.count(name) != 0;
 }
 
@@ -184,6 +187,8 @@ json LevelFunctions::Call(const std::string& name, const json& data, const std::
   if (name == "getNewReleaseLevels") return ListLevels(kNewOrder, data);
   if (name == "searchLevels") return SearchLevels(data);
   if (name == "downloadLevel") return DownloadLevel(data, player);
+  if (name == "getLevelBoard") return _records.Board(data, player);
+  if (name == "getLevelGhost") return _records.Ghost(data, player);
   if (!IsKnown(name)) throw ApiError(404, "no such function");
   if (!player) throw ApiError(401, "sign-in required");
   if (name == "login") return Login(data, *player);
@@ -192,6 +197,9 @@ json LevelFunctions::Call(const std::string& name, const json& data, const std::
   if (name == "rateDiff") return RateDiff(data, *player);
   if (name == "completeLevel") return CompleteLevel(data, *player);
   if (name == "syncCompleteLevel") return SyncCompleteLevel(data, *player);
+  if (name == "submitLevelRun") return _records.SubmitBuiltIn(data, *player);
+  if (name == "reportLevel") return _moderation.Report(data, *player);
+  if (name == "getMyLevels") return _moderation.MyLevels(data, *player);
   CheckUid(data, *player);  // getCompletedLevel
   json out;
   _db.Transaction([&](SqlSession& s) { out = CompletedList(s, player->uid); });
@@ -215,6 +223,7 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
   std::string userName = Text(data, "user_name", 64, false);
   std::int64_t size = Integer(data, "size", 1, static_cast<std::int64_t>(_settings.maxLevelFileBytes));
   std::string oldId = Text(data, "old_id", 64, false);
+  FunctionArgs::Run run = *FunctionArgs::ReadRun(data, true);
   CheckUid(data, player);
   if (!IdentityService::IsValidDisplayName(levelName)) throw ApiError(400, "invalid level name");
   if (userName.empty()) userName = player.displayName;
@@ -229,35 +238,39 @@ json LevelFunctions::ShareLevel(const json& data, const Player& player) {
     if (file.rows.empty()) throw ApiError(404, "file not uploaded");
     if (ColumnText(file.rows[0], 0) != player.uid) throw ApiError(403, "file belongs to another player");
     if (ColumnInt(file.rows[0], 2) != size) throw ApiError(409, "size does not match the uploaded file");
-    std::string why;
-    if (!ValidateLevelText(ColumnText(file.rows[0], 1), _settings.levelKeyText, &why))
+    std::string why, digest, document = ColumnText(file.rows[0], 1);
+    if (!ValidateLevelText(document, _settings.levelKeyText, &why, &digest))
       throw ApiError(422, "not a level document: " + why);
+    if (!run.digest.empty() && run.digest != digest) throw ApiError(422, "the recording belongs to another level");
 
     std::int64_t now = NowMillis();
+    id.clear();
     if (!oldId.empty()) {
-      auto old = s.Exec("SELECT owner, date FROM levels WHERE id = ?", {oldId});
+      auto old = s.Exec("SELECT owner FROM levels WHERE id = ?", {oldId});
       if (!old.rows.empty()) {
         if (ColumnText(old.rows[0], 0) != player.uid) throw ApiError(403, "level belongs to another player");
-        // Dates only grow, so clients that compare them fetch the new version.
-        std::int64_t date = std::max(now, ColumnInt(old.rows[0], 1) + 1);
-        s.Exec("UPDATE levels SET name = ?, user_name = ?, data = ?, size = ?, date = ? WHERE id = ?",
-               {levelName, userName, content, size, date, oldId});
-        LevelSearchIndex::Index(s, oldId, levelName, date);
+        // What players see stays as it was until the new version has been seen won.
+        s.Exec("UPDATE levels SET state = 'verifying', reason = '' WHERE id = ?", {oldId});
         id = oldId;
-        s.Announce(LevelCache::Announcement(id, LevelCache::Change::Shared));
-        return;
       }
     }
-    auto count = s.Exec("SELECT COUNT(*) FROM levels WHERE owner = ?", {player.uid});
-    if (ColumnInt(count.rows.at(0), 0) >= kMaxLevelsPerPlayer) throw ApiError::TooMany("levels_per_player", 0);
-    id = RandomHex(10);
-    s.Exec("INSERT INTO levels (id, owner, name, user_name, data, size, date) VALUES (?, ?, ?, ?, ?, ?, ?)",
-           {id, player.uid, levelName, userName, content, size, now});
-    LevelSearchIndex::Index(s, id, levelName, now);
-    LevelTallies::Create(s, id);
-    s.Announce(LevelCache::Announcement(id, LevelCache::Change::Shared));
+    if (id.empty()) {
+      auto count = s.Exec("SELECT COUNT(*) FROM levels WHERE owner = ?", {player.uid});
+      if (ColumnInt(count.rows.at(0), 0) >= kMaxLevelsPerPlayer) throw ApiError::TooMany("levels_per_player", 0);
+      id = RandomHex(10);
+      s.Exec("INSERT INTO levels (id, owner, name, user_name, data, size, date, state, reason, published, listed, digest)"
+             " VALUES (?, ?, ?, ?, '', 0, ?, 'verifying', '', 0, 0, '')",
+             {id, player.uid, levelName, userName, now});
+      LevelTallies::Create(s, id);
+    }
+    s.Exec("INSERT INTO level_pending (level_id, name, user_name, content, size, digest, recording, frames, token,"
+           " claimed_until, queued) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?) ON CONFLICT (level_id) DO UPDATE SET"
+           " name = excluded.name, user_name = excluded.user_name, content = excluded.content, size = excluded.size,"
+           " digest = excluded.digest, recording = excluded.recording, frames = excluded.frames,"
+           " token = excluded.token, claimed_until = 0, queued = excluded.queued",
+           {id, levelName, userName, document, size, digest, run.recording, run.frames, RandomHex(8), now});
   });
-  _cache.LevelChanged(id, LevelCache::Change::Shared);
+  _verification.Wake();
   return id;
 }
 
@@ -319,7 +332,7 @@ std::shared_ptr<const std::string> LevelFunctions::ListAnswer(LevelCache::List l
   const char* order = list == LevelCache::List::Top ? kTopOrder : kNewOrder;
   std::vector<std::string> records, ids;
   _db.Transaction([&](SqlSession& s) {
-    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l ORDER BY ") + order + " LIMIT ?", "id", order),
+    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l WHERE l.listed = 1 ORDER BY ") + order + " LIMIT ?", "id", order),
                     {static_cast<std::int64_t>(kListSize)});
     for (const auto& row : r.rows) {
       records.push_back(RecordFromRow(row).dump());
@@ -335,7 +348,7 @@ std::optional<json> LevelFunctions::AuthorLevels(const std::string& userName) {
   std::optional<json> out;
   _db.Transaction([&](SqlSession& s) {
     json levels = json::array();
-    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l WHERE l.user_name = ? ORDER BY ") + kNewOrder +
+    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l WHERE l.user_name = ? AND l.listed = 1 ORDER BY ") + kNewOrder +
                                       " LIMIT ?",
                                   "id", kNewOrder),
                     {userName, static_cast<std::int64_t>(kMaxAuthorLevels)});
@@ -352,7 +365,7 @@ json LevelFunctions::ListLevels(const char* order, const json& data) {
   std::int64_t offset = pageOffset, limit = pageLimit;
   json out = json::array();
   _db.Transaction([&](SqlSession& s) {
-    std::string sql = PageOfRecords(std::string("SELECT l.id FROM levels l ORDER BY ") + order + " LIMIT ? OFFSET ?",
+    std::string sql = PageOfRecords(std::string("SELECT l.id FROM levels l WHERE l.listed = 1 ORDER BY ") + order + " LIMIT ? OFFSET ?",
                                     "id", order);
     auto r = s.Exec(sql, {limit, offset});
     for (const auto& row : r.rows) out.push_back(RecordFromRow(row));
@@ -388,7 +401,9 @@ json LevelFunctions::SearchLevels(const json& data) {
       for (std::size_t i = 1; i < words.size(); ++i)
         if (counts[i] < counts[lead] || (counts[i] == counts[lead] && words[i].size() > words[lead].size())) lead = i;
     }
-    std::string page = "SELECT w.level_id, w.date FROM level_words w WHERE w.word = ?";
+    // Only listed levels are found: the index also holds levels waiting for their check, rejected or hidden.
+    std::string page = "SELECT w.level_id, w.date FROM level_words w JOIN levels lv ON lv.id = w.level_id AND lv.listed = 1"
+                       " WHERE w.word = ?";
     std::vector<SqlValue> params{words[lead]};
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (i == lead) continue;
@@ -450,11 +465,21 @@ json LevelFunctions::CompleteLevel(const json& data, const Player& player) {
   double totalTime = Real(data, "total_time");
   double levelTime = Real(data, "level_time");
   double score = Real(data, "score");
+  // A run sent with the win goes on the level's board once the server has seen it win; a forged one changes
+  // nothing, not even the completion.
+  std::optional<FunctionArgs::Run> run = FunctionArgs::ReadRun(data, false);
   CheckUid(data, player);
   json out;
   bool played = false;
   _db.Transaction([&](SqlSession& s) {
+    played = false;
     RequireLevel(s, id);
+    if (run && !run->digest.empty()) {
+      auto level = s.Exec("SELECT digest FROM levels WHERE id = ?", {id});
+      std::string current = ColumnText(level.rows.at(0), 0);
+      if (!current.empty() && current != run->digest)
+        throw ApiError(409, "the run was recorded on another version of this level");
+    }
     auto r = s.Exec(
         "INSERT INTO completions (uid, level_id, first_done, best_score, best_time, total_time) VALUES (?, ?, ?, ?, ?, ?)"
         " ON CONFLICT DO NOTHING",
@@ -470,9 +495,11 @@ json LevelFunctions::CompleteLevel(const json& data, const Player& player) {
              " total_time = ? WHERE uid = ? AND level_id = ?",
              {score, score, levelTime, levelTime, totalTime, player.uid, id});
     }
+    if (run) LevelRecords::Queue(s, id, player.uid, *run);
     out = CompletedList(s, player.uid);
   });
   if (played) _cache.LevelChanged(id, LevelCache::Change::Counted);
+  if (run) _verification.Wake();
   return out;
 }
 

@@ -5,19 +5,25 @@
 #include <string>
 
 #include "server/level_cache.h"
+#include "server/level_moderation.h"
+#include "server/level_records.h"
+#include "server/level_verification.h"
 #include "server/player.h"
 #include "server/server_settings.h"
 #include "server/sql_database.h"
 
 namespace umb {
 
-/// The callable functions of shared levels, called by name with a map of values.
+/// The callable functions of shared levels, called by name with a map of values. A share is listed, found and
+/// downloadable only once the server's own replay of its recording has won (LevelVerification).
 /// `player` is the caller from the token (none without one); refusals are ApiError.
 /// The lists and level records come from the cache when it holds them; every write that changes them tells it.
 class LevelFunctions {
  public:
-  LevelFunctions(SqlDatabase& db, const ServerSettings& settings, LevelCache& cache)
-      : _db(db), _settings(settings), _cache(cache) {}
+  LevelFunctions(SqlDatabase& db, const ServerSettings& settings, LevelCache& cache, LevelVerification& verification,
+                 LevelRecords& records, LevelModeration& moderation)
+      : _db(db), _settings(settings), _cache(cache), _verification(verification), _records(records),
+        _moderation(moderation) {}
 
   nlohmann::json Call(const std::string& name, const nlohmann::json& data, const std::optional<Player>& player);
   static bool IsKnown(const std::string& name);
@@ -29,7 +35,7 @@ class LevelFunctions {
   std::shared_ptr<const std::string> PeekAnswer(const std::string& name, const nlohmann::json& data) const;
   static bool IsCachedFunction(const std::string& name);
 
-  /// The levels shared under the author name `userName`, newest first (at most kMaxAuthorLevels); nothing when
+  /// The listed levels shared under the author name `userName`, newest first (at most kMaxAuthorLevels); nothing when
   /// no level and no player has that name.
   std::optional<nlohmann::json> AuthorLevels(const std::string& userName);
   static constexpr int kMaxAuthorLevels = 100;
@@ -58,6 +64,9 @@ class LevelFunctions {
   SqlDatabase& _db;
   const ServerSettings& _settings;
   LevelCache& _cache;
+  LevelVerification& _verification;
+  LevelRecords& _records;
+  LevelModeration& _moderation;
 };
 
 }  // namespace umb

@@ -65,7 +65,7 @@ std::string DefaultLevelKeyText() {
   return text;
 }
 
-bool ValidateLevelText(const std::string& text, const std::string& keyText, std::string* why) {
+bool ValidateLevelText(const std::string& text, const std::string& keyText, std::string* why, std::string* digest) {
   if (text.empty()) return Fail(why, "empty document");
   auto packed = Base64Decode(text);
   if (!packed) return Fail(why, "not base64");
@@ -85,6 +85,7 @@ bool ValidateLevelText(const std::string& text, const std::string& keyText, std:
   auto tilemaps = dt->find("tilemaps");
   if (objects == dt->end() || !objects->is_array() || tilemaps == dt->end() || !tilemaps->is_array())
     return Fail(why, "map object lacks objects or tilemaps");
+  if (digest) *digest = k->get<std::string>();
   return true;
 }
 

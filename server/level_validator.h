@@ -11,8 +11,10 @@ std::string DefaultLevelKeyText();
 bool ParseLevelKeyList(const std::string& list, std::string* keyText);
 
 /// Whether `text` is a stored level document: base64 of one gzip member of the wrapper {"dt":{...},"v":1,"k":md5},
-/// whose "k" is the MD5 of the key text followed by the canonical text of "dt". `why` gets the reason on failure.
-bool ValidateLevelText(const std::string& text, const std::string& keyText, std::string* why);
+/// whose "k" is the MD5 of the key text followed by the canonical text of "dt". `why` gets the reason on failure;
+/// `digest` gets "k" on success (the document's identity: recorded runs name it).
+bool ValidateLevelText(const std::string& text, const std::string& keyText, std::string* why,
+                       std::string* digest = nullptr);
 
 /// Builds a stored level document from a map object's JSON text (used by tests and tools to make valid files).
 std::string EncodeLevelText(const std::string& mapJson, const std::string& keyText);

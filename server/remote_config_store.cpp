@@ -9,11 +9,13 @@
 namespace umb {
 
 bool RemoteConfigStore::IsKnownKey(const std::string& key) {
-  return key == "ads_config" || key == "shop_config" || key == "review_show_start" || key == "review_show_inc";
+  return key == "ads_config" || key == "shop_config" || key == "review_show_start" || key == "review_show_inc" ||
+         key == "report_hide_count";
 }
 
 void RemoteConfigStore::Set(const std::string& key, const std::string& value) {
-  if (!IsKnownKey(key)) throw ApiError(400, "unknown key (ads_config, shop_config, review_show_start, review_show_inc)");
+  if (!IsKnownKey(key))
+    throw ApiError(400, "unknown key (ads_config, shop_config, review_show_start, review_show_inc, report_hide_count)");
   if (key == "ads_config" || key == "shop_config") {
     auto j = JsonGuard::Check(value, JsonGuard::kBodyDepth) ? nlohmann::json::parse(value, nullptr, false)
                                                              : nlohmann::json(nlohmann::json::value_t::discarded);
@@ -26,9 +28,11 @@ void RemoteConfigStore::Set(const std::string& key, const std::string& value) {
     } catch (...) {
       used = 0;
     }
-    // The review increment must be positive or the prompt's level search never ends.
-    if (used != value.size() || n < (key == "review_show_inc" ? 1 : 0) || n > 100000)
-      throw ApiError(400, key + " must be a whole number" + (key == "review_show_inc" ? " of at least 1" : ""));
+    // The review increment must be positive or the prompt's level search never ends; a level hidden at zero
+    // reports would be hidden by its first.
+    bool positive = key == "review_show_inc" || key == "report_hide_count";
+    if (used != value.size() || n < (positive ? 1 : 0) || n > 100000)
+      throw ApiError(400, key + " must be a whole number" + (positive ? " of at least 1" : ""));
   }
   _db.Transaction([&](SqlSession& s) {
     s.Exec("INSERT INTO remote_config (key, value, updated) VALUES (?, ?, ?)"

@@ -8,6 +8,9 @@
 #include "server/identity_service.h"
 #include "server/level_cache.h"
 #include "server/level_functions.h"
+#include "server/level_moderation.h"
+#include "server/level_records.h"
+#include "server/level_verification.h"
 #include "server/rate_limiter.h"
 #include "server/remote_config_store.h"
 #include "server/server_settings.h"
@@ -25,6 +28,9 @@ class ServerCore {
   const ServerSettings& Settings() const { return _settings; }
   IdentityService& Identity() { return _identity; }
   LevelFunctions& Functions() { return _functions; }
+  LevelVerification& Verification() { return _verification; }
+  LevelRecords& Records() { return _records; }
+  LevelModeration& Moderation() { return _moderation; }
   FileStorage& Storage() { return _storage; }
   CloudDatabase& Database() { return _database; }
   RemoteConfigStore& Config() { return _config; }
@@ -40,6 +46,9 @@ class ServerCore {
   RateLimiter _limiter;
   std::unique_ptr<SqlDatabase> _db;
   IdentityService _identity;
+  LevelVerification _verification;
+  LevelRecords _records;
+  LevelModeration _moderation;
   LevelFunctions _functions;
   FileStorage _storage;
   CloudDatabase _database;

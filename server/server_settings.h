@@ -7,6 +7,7 @@
 
 #include "server/level_validator.h"
 #include "server/limit_settings.h"
+#include "server/verifier_process.h"
 
 namespace umb {
 
@@ -50,6 +51,11 @@ struct ServerSettings {
   std::string keyFile;
   std::string levelKeyText = DefaultLevelKeyText();
   LimitSettings limits;
+  /// The program that replays recorded wins (umbrafen-verify); without one, shares and runs wait unchecked.
+  std::string verifierPath;
+  /// Checks running at once (each is a process of its own).
+  int verifierProcesses = 2;
+  VerifierLimits verifierLimits;
   bool logRequests = true;
   /// Where log lines go; stderr when empty.
   std::function<void(const std::string&)> logSink;

@@ -2,15 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <ctime>
 #include <unordered_map>
+
+#include "server/crypto_utils.h"
 
 namespace umb {
 namespace {
 
 class SqliteSession : public SqlSession {
  public:
-  SqliteSession(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& statements)
-      : _db(db), _statements(statements) {}
+  SqliteSession(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& statements, const std::string& origin)
+      : _db(db), _statements(statements), _origin(origin) {}
+
+  void Announce(const std::string& payload) override {
+    Exec("INSERT INTO store_changes (origin, payload, at) VALUES (?, ?, ?)",
+         {_origin, payload, static_cast<std::int64_t>(std::time(nullptr))});
+  }
 
   SqlResult Exec(const std::string& sql, const std::vector<SqlValue>& params) override {
     sqlite3_stmt* stmt = Prepare(sql);
@@ -67,6 +76,7 @@ class SqliteSession : public SqlSession {
 
   sqlite3* _db;
   std::unordered_map<std::string, sqlite3_stmt*>& _statements;
+  const std::string& _origin;
 };
 
 void ExecPlain(sqlite3* db, const char* sql) {
@@ -91,9 +101,56 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
   // Another process (a second embedded server) may hold the write lock briefly.
   sqlite3_busy_timeout(_db, 5000);
   ExecPlain(_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  ExecPlain(_db,
+            "CREATE TABLE IF NOT EXISTS store_changes (seq INTEGER PRIMARY KEY AUTOINCREMENT, origin TEXT NOT NULL,"
+            " payload TEXT NOT NULL, at BIGINT NOT NULL)");
+  _origin = RandomHex(8);
+}
+
+bool SqliteDatabase::WatchChanges(std::function<void(const StoreChange&)> handler) {
+  std::int64_t after = 0;
+  Transaction([&](SqlSession& s) {
+    after = ColumnInt(s.Exec("SELECT COALESCE(MAX(seq), 0) FROM store_changes").rows.at(0), 0);
+  });
+  _watcher = std::thread([this, handler = std::move(handler), after] { Poll(handler, after); });
+  return true;
+}
+
+void SqliteDatabase::Poll(std::function<void(const StoreChange&)> handler, std::int64_t after) {
+  int rounds = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(_watchMutex);
+      if (_watchWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return _stopWatching; })) return;
+    }
+    std::vector<std::string> payloads;
+    try {
+      Transaction([&](SqlSession& s) {
+        payloads.clear();
+        std::int64_t last = after;
+        for (const auto& row : s.Exec("SELECT seq, origin, payload FROM store_changes WHERE seq > ? ORDER BY seq", {after}).rows) {
+          last = ColumnInt(row, 0);
+          if (ColumnText(row, 1) != _origin) payloads.push_back(ColumnText(row, 2));
+        }
+        // A watcher half a second late reads what it missed; ten minutes is far past any of them.
+        if (++rounds % 120 == 0)
+          s.Exec("DELETE FROM store_changes WHERE at < ?", {static_cast<std::int64_t>(std::time(nullptr)) - 600});
+        after = last;
+      });
+    } catch (const SqlError&) {
+      continue;  // busy with another process: the next round reads the same rows
+    }
+    for (const auto& p : payloads) handler(StoreChange{p, true});
+  }
 }
 
 SqliteDatabase::~SqliteDatabase() {
+  {
+    std::lock_guard lock(_watchMutex);
+    _stopWatching = true;
+  }
+  _watchWake.notify_all();
+  if (_watcher.joinable()) _watcher.join();
   for (auto& [sql, stmt] : _statements) sqlite3_finalize(stmt);
   sqlite3_close_v2(_db);
 }
@@ -102,7 +159,7 @@ void SqliteDatabase::Transaction(const std::function<void(SqlSession&)>& work) {
   std::lock_guard lock(_mutex);
   ExecPlain(_db, "BEGIN IMMEDIATE");
   try {
-    SqliteSession session(_db, _statements);
+    SqliteSession session(_db, _statements, _origin);
     work(session);
   } catch (...) {
     sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);

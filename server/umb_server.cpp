@@ -31,11 +31,13 @@ void UmbServer::Log(const std::string& line) {
 
 int UmbServer::Start() {
   _port = _http->Start();
+  _core->Verification().Start([this](const std::string& line) { Log(line); });
   return _port;
 }
 
 void UmbServer::Stop() {
   if (_http) _http->Stop();
+  _core->Verification().Stop();
 }
 
 int UmbServer::OpenConnections() const { return _http->OpenConnections(); }

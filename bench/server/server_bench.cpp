@@ -46,8 +46,10 @@ void Seed(ServerCore& core) {
     core.Storage().Put(name, text, author);
     std::string id = core.Functions().Call("shareLevel", {{"level_name", "Level " + std::to_string(i)}, {"content", name},
                                                           {"user_name", "author"}, {"size", text.size()}, {"old_id", ""},
-                                                          {"uid", author.uid}},
+                                                          {"uid", author.uid}, {"frames", 60},
+                                                          {"recording", "10 down\n"}},
                                            author);
+    core.Verification().RunOne();  // the verifier double trusts the run: the level is public
     for (int v = 0; v < kVoters; v += 1 + i % 4) {
       core.Functions().Call("downloadLevel", {{"level_id", id}}, voters[v]);
       core.Functions().Call("rateLevel", {{"level_id", id}, {"rate", (i + v) % 2}}, voters[v]);
@@ -68,6 +70,7 @@ BenchServer& Server(const std::string& store) {
   s.threads = 8;
   s.pbkdf2Iterations = 1000;
   s.logRequests = false;
+  s.verifierPath = UMB_VERIFIER_DOUBLE;
 #ifdef UMB_HAVE_POSTGRES
   s.openStore = OpenAnyStore;
 #endif

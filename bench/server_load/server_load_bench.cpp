@@ -57,6 +57,7 @@ void Seed(const std::string& dbUrl) {
   ServerSettings s;
   s.dbUrl = dbUrl;
   s.pbkdf2Iterations = 1000;
+  s.verifierPath = UMB_VERIFIER_DOUBLE;
 #ifdef UMB_HAVE_POSTGRES
   s.openStore = OpenAnyStore;
 #endif
@@ -69,8 +70,10 @@ void Seed(const std::string& dbUrl) {
     core.Storage().Put(name, text, author);
     std::string id = core.Functions().Call("shareLevel", {{"level_name", "Level " + std::to_string(i)}, {"content", name},
                                                           {"user_name", "author"}, {"size", text.size()}, {"old_id", ""},
-                                                          {"uid", author.uid}},
+                                                          {"uid", author.uid}, {"frames", 60},
+                                                          {"recording", "10 down\n"}},
                                            author);
+    core.Verification().RunOne();  // the verifier double trusts the run: the level is public
     for (int v = 0; v < kVoters; v += 1 + i % 4) {
       core.Functions().Call("downloadLevel", {{"level_id", id}}, voters[v]);
       core.Functions().Call("rateLevel", {{"level_id", id}, {"rate", (i + v) % 2}}, voters[v]);

@@ -9,6 +9,7 @@
 
 #include "server/api_error.h"
 #include "server/umb_server.h"
+#include "server/verifier_locator.h"
 #ifdef UMB_HAVE_POSTGRES
 #include "server/postgres/any_store_opener.h"
 #endif
@@ -21,11 +22,14 @@ const char* const kUsage =
     "                  [--threads N] [--io-threads N] [--pbkdf2-iterations N] [--max-body BYTES] [--max-cloud-copy BYTES]\n"
     "                  [--request-timeout S] [--idle-timeout S] [--max-connections N] [--max-connections-per-address N]\n"
     "                  [--trusted-proxy ADDR] [--limit NAME=COUNT/SECONDS[/BURST]|NAME=off]... [--level-keys-file FILE]\n"
-    "                  [--quiet]\n"
+    "                  [--verifier PROGRAM] [--verifier-processes N] [--quiet]\n"
     "  umbrafen-server config set KEY VALUE [--db URL]\n"
     "  umbrafen-server config unset KEY [--db URL]\n"
     "  umbrafen-server config list [--db URL]\n"
-    "  umbrafen-server analytics [--db URL]\n";
+    "  umbrafen-server analytics [--db URL]\n"
+    "  umbrafen-server reports [--db URL]\n"
+    "  umbrafen-server hide LEVEL_ID [--db URL]\n"
+    "  umbrafen-server unhide LEVEL_ID [--db URL]\n";
 
 int Usage(const std::string& error) {
   if (!error.empty()) std::cerr << "umbrafen-server: " << error << "\n";
@@ -138,6 +142,11 @@ int main(int argc, char** argv) {
       while (!list.empty() && (list.back() == '\n' || list.back() == '\r' || list.back() == ' ')) list.pop_back();
       if (!in || !umb::ParseLevelKeyList(list, &settings.levelKeyText))
         return Usage("--level-keys-file must hold 30 numbers separated by commas: " + v);
+    } else if (a == "--verifier") {
+      if (!next(&settings.verifierPath)) return Usage("--verifier needs a program");
+    } else if (a == "--verifier-processes") {
+      if (!next(&v) || !ParseInt(v, 1, 64, &n)) return Usage("--verifier-processes needs 1..64");
+      settings.verifierProcesses = static_cast<int>(n);
     } else if (a == "--quiet") {
       settings.logRequests = false;
     } else if (a == "--help" || a == "-h") {
@@ -147,6 +156,14 @@ int main(int argc, char** argv) {
     } else {
       positional.push_back(a);
     }
+  }
+
+  if (settings.verifierPath.empty()) {
+#ifdef UMB_VERIFIER_BUILD_PATH
+    settings.verifierPath = umb::VerifierLocator::Find(umb::VerifierLocator::ProgramFolder(), {UMB_VERIFIER_BUILD_PATH});
+#else
+    settings.verifierPath = umb::VerifierLocator::Find(umb::VerifierLocator::ProgramFolder());
+#endif
   }
 
   try {
@@ -183,6 +200,33 @@ int main(int argc, char** argv) {
         total += row.count;
       }
       std::cout << "total " << total << "\n";
+      return 0;
+    }
+    if (positional[0] == "reports" && positional.size() == 1) {
+      umb::ServerCore core(settings);
+      auto levels = core.Moderation().Reports();
+      std::cout << "level                 open  answered  hidden  name (author): reasons\n";
+      for (const auto& l : levels) {
+        std::string reasons;
+        for (const auto& [reason, count] : l.reasons)
+          reasons += (reasons.empty() ? "" : ", ") + reason + " " + std::to_string(count);
+        char line[128];
+        std::snprintf(line, sizeof line, "%-20s %5lld %9lld  %-6s  ", l.id.c_str(), static_cast<long long>(l.open),
+                      static_cast<long long>(l.answered), l.hidden ? "yes" : "no");
+        std::cout << line << l.name << " (" << l.author << "): " << (reasons.empty() ? "-" : reasons) << "\n";
+        if (l.hidden) std::cout << std::string(22, ' ') << l.hiddenReason << "\n";
+      }
+      std::cout << levels.size() << " reported level" << (levels.size() == 1 ? "" : "s") << "\n";
+      return 0;
+    }
+    if ((positional[0] == "hide" || positional[0] == "unhide") && positional.size() == 2) {
+      umb::ServerCore core(settings);
+      bool hide = positional[0] == "hide";
+      if (!(hide ? core.Moderation().Hide(positional[1]) : core.Moderation().Unhide(positional[1]))) {
+        std::cerr << "umbrafen-server: no level " << positional[1] << "\n";
+        return 1;
+      }
+      std::cout << positional[1] << (hide ? " hidden\n" : " shown again; its open reports are answered\n");
       return 0;
     }
     return Usage("unknown command " + positional[0]);

@@ -32,6 +32,8 @@
 #include "platform/render/render_system.h"
 #include "platform/services/server_game_services.h"
 #include "platform/tween/tween_system.h"
+#include "play/local_runs.h"
+#include "server/verifier_locator.h"
 #include "platform/ui/ui_install.h"
 #include "ui/audio/audio_manager.h"
 
@@ -113,7 +115,10 @@ bool GameApp::ConnectBackend(std::string& error) {
   auto serverFolder = DataFolder::Profile().Root() / "server";
   try {
     std::filesystem::create_directories(serverFolder);
-    auto backend = MakeBackend(url, serverFolder.string());
+    BackendOptions options;
+    // The embedded server checks recorded wins with the program installed beside the game.
+    options.verifierPath = VerifierLocator::Find(GameData::ProgramFolder().string());
+    auto backend = MakeBackend(url, serverFolder.string(), options);
     auto http = std::dynamic_pointer_cast<HttpBackend>(backend);
     std::shared_ptr<GameServices> services;
     if (http) services = std::make_shared<ServerGameServices>(http->Connection());
@@ -149,6 +154,8 @@ int GameApp::Run() {
     return 1;
   }
   FindGameData();
+  // The player's own best runs live in the profile (ghosts); tools and tests that play levels keep none.
+  LocalRuns::Enable(true);
   if (!InstallSystems(error) || !ConnectBackend(error)) {
     std::fprintf(stderr, "umbrafen: %s\n", error.c_str());
     Shutdown();

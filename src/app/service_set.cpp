@@ -6,6 +6,7 @@
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
 #include "online/upload_manager.h"
+#include "play/run_recorder.h"
 #include "play/ui/win_level_dialog.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/game_center/game_center_play_services.h"
@@ -38,7 +39,10 @@ class GamePlayServices : public GameCenterPlayServices {
     return true;
   }
   bool CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score) override {
-    FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr);
+    // The winning run goes with the completion; the server puts it on the level's board once it has seen it win.
+    std::optional<RecordedRun> run;
+    if (RunRecorder* recorder = RunRecorder::instance) run = recorder->RunSoFar();
+    FunctionManager::Instance().CompleteOnlineLevel(levelId, totalTime, time, score, nullptr, run ? &*run : nullptr);
     return true;
   }
 };

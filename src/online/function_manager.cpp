@@ -28,6 +28,18 @@ std::string UserId() {
 
 std::string ElementText(const json& e) { return e.is_string() ? e.get<std::string>() : e.dump(); }
 
+// The run's fields as the server reads them beside a share or a completion.
+void AddRun(json& data, const RecordedRun& run) {
+  data["frames"] = run.frames;
+  data["recording"] = run.input;
+  if (!run.levelDigest.empty()) data["level_digest"] = run.levelDigest;
+}
+
+// A shared level's id or a built-in level's number, as the board functions take them.
+json LevelRef(const std::string& levelId, int level) {
+  return levelId.empty() ? json{{"level", level + 1}} : json{{"level_id", levelId}};
+}
+
 // A list result as a JSON array of texts; null when the result is no list.
 std::optional<json> IdArray(const json& result) {
   if (!result.is_array()) return std::nullopt;
@@ -101,7 +113,8 @@ void FunctionManager::Login(BoolCallback callback) {
 }
 
 void FunctionManager::ShareLevel(const std::string& levelName, const std::string& userName, std::int64_t fileSize,
-                                 const std::string& name, const std::string& oldLevelId, TextCallback callback) {
+                                 const std::string& name, const std::string& oldLevelId, const RecordedRun& run,
+                                 TextCallback callback) {
   if (!SignedIn()) {
     Debug::Log("User not login");
     if (callback) callback("");
@@ -109,6 +122,7 @@ void FunctionManager::ShareLevel(const std::string& levelName, const std::string
   }
   json data = {{"level_name", levelName}, {"content", name},       {"user_name", userName},
                {"size", fileSize},        {"old_id", oldLevelId}, {"uid", UserId()}};
+  AddRun(data, run);
   Call("shareLevel", data, [callback](bool ok, const json& result) {
     std::string id;
     if (ok && !result.is_null()) id = ElementText(result);
@@ -267,7 +281,7 @@ void FunctionManager::GetCompletedLevels(TextCallback callback) {
 }
 
 void FunctionManager::CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score,
-                                          std::function<void()> callback) {
+                                          std::function<void()> callback, const RecordedRun* run) {
   if (!SignedIn()) {
     json list = LocalCompleted();
     list.push_back(levelId);
@@ -277,11 +291,87 @@ void FunctionManager::CompleteOnlineLevel(const std::string& levelId, float tota
   }
   json data = {{"level_id", levelId}, {"total_time", totalTime}, {"level_time", time}, {"score", score},
                {"uid", UserId()}};
+  if (run && run->replayable && run->Won()) AddRun(data, *run);
   Call("completeLevel", data, [callback](bool ok, const json& result) {
     if (!ok) return;
     auto ids = IdArray(result);
     if (ids && !ids->empty()) UserDefault::SetCompletedOnlineLevelString(ids->dump());
     if (callback) callback();
+  });
+}
+
+// ---- boards, ghosts, reports ----
+
+void FunctionManager::SubmitBuiltInRun(int level, const RecordedRun& run, BoolCallback callback) {
+  if (!SignedIn() || !run.replayable || !run.Won()) {
+    if (callback) callback(false);
+    return;
+  }
+  json data = {{"level", level + 1}, {"uid", UserId()}};
+  AddRun(data, run);
+  Call("submitLevelRun", data, [callback](bool ok, const json&) {
+    if (callback) callback(ok);
+  });
+}
+
+void FunctionManager::GetLevelBoard(const std::string& levelId, int level,
+                                    std::function<void(std::optional<LevelBoard>)> callback) {
+  Call("getLevelBoard", LevelRef(levelId, level), [callback](bool ok, const json& result) {
+    if (callback) callback(ok ? std::optional<LevelBoard>(LevelBoard::Parse(result)) : std::nullopt);
+  });
+}
+
+void FunctionManager::GetLevelGhost(const std::string& levelId, int level, bool mine,
+                                    std::function<void(std::optional<GhostPath>, const std::string&)> callback) {
+  json data = LevelRef(levelId, level);
+  if (mine) data["mine"] = true;
+  Call("getLevelGhost", data, [callback](bool ok, const json& result) {
+    if (!callback) return;
+    std::optional<GhostPath> path;
+    std::string name;
+    if (ok && result.is_object() && result.contains("path") && result["path"].is_string()) {
+      path = GhostPath::Decode(result["path"].get<std::string>());
+      if (result.contains("name") && result["name"].is_string()) name = result["name"].get<std::string>();
+    }
+    callback(path, name);
+  });
+}
+
+void FunctionManager::ReportLevel(const std::string& levelId, const std::string& reason, TextCallback callback) {
+  Call("reportLevel", {{"level_id", levelId}, {"reason", reason}}, [callback](bool ok, const json& result) {
+    if (!callback) return;
+    if (ok) return callback("");
+    std::string why = result.is_object() && result.contains("error") && result["error"].is_string()
+                          ? result["error"].get<std::string>()
+                          : std::string("the report could not be sent");
+    callback(why);
+  });
+}
+
+void FunctionManager::GetMyLevels(std::function<void(bool, const std::vector<MyLevelState>&)> callback) {
+  if (!SignedIn()) {
+    if (callback) callback(false, {});
+    return;
+  }
+  Call("getMyLevels", {{"uid", UserId()}}, [callback](bool ok, const json& result) {
+    std::vector<MyLevelState> out;
+    if (ok && result.is_array())
+      for (const auto& e : result) {
+        if (!e.is_object()) continue;
+        auto text = [&e](const char* key) {
+          auto it = e.find(key);
+          return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        MyLevelState m;
+        m.id = text("id");
+        m.name = text("name");
+        m.state = text("state");
+        m.reason = text("reason");
+        m.hidden = e.contains("hidden") && e["hidden"].is_boolean() && e["hidden"].get<bool>();
+        m.hiddenReason = text("hidden_reason");
+        out.push_back(std::move(m));
+      }
+    if (callback) callback(ok, out);
   });
 }
 

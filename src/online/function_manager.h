@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "online/level_board.h"
 #include "online/online_level_data.h"
 #include "platform/engine/component.h"
+#include "play/recorded_run.h"
 
 namespace umb {
 
@@ -39,9 +41,11 @@ class FunctionManager : public Component {
   static FunctionManager* Live();
 
   void Login(BoolCallback callback);
-  /// The shared level's id; empty on failure.
+  /// The shared level's id; empty on failure. `run` is the author's winning run of the file: the server lists
+  /// the level only once its own replay of that run has won ("verifying" until then, see GetMyLevels).
   void ShareLevel(const std::string& levelName, const std::string& userName, std::int64_t fileSize,
-                  const std::string& name, const std::string& oldLevelId, TextCallback callback);
+                  const std::string& name, const std::string& oldLevelId, const RecordedRun& run,
+                  TextCallback callback);
   void DownloadLevel(const std::string& levelId, std::function<void(std::optional<OnlineLevelData>)> callback);
   void RateLevel(const std::string& levelId, bool isGood, BoolCallback callback);
   /// (id, diff) of the answer; ("", 0) on failure.
@@ -56,8 +60,30 @@ class FunctionManager : public Component {
   void GetLevelInfoByList(const std::vector<std::string>& levels, int offset, int limit, ListCallback callback,
                           FailCallback failed = nullptr);
   void GetCompletedLevels(TextCallback callback);
+  /// With a replayable `run` the server also checks it for the level's board (GetLevelBoard tells the outcome).
   void CompleteOnlineLevel(const std::string& levelId, float totalTime, float time, float score,
-                           std::function<void()> callback);
+                           std::function<void()> callback, const RecordedRun* run = nullptr);
+  /// A won built-in level's run for its board (level index 0..99); true when the server took it for the check.
+  void SubmitBuiltInRun(int level, const RecordedRun& run, BoolCallback callback);
+  /// The board of a shared level (`levelId`) or of a built-in level (`levelId` empty, `level` its index);
+  /// nothing on failure.
+  void GetLevelBoard(const std::string& levelId, int level, std::function<void(std::optional<LevelBoard>)> callback);
+  /// The path of the record holder's run (`mine` false) or of the player's own; nothing when there is none.
+  void GetLevelGhost(const std::string& levelId, int level, bool mine,
+                     std::function<void(std::optional<GhostPath>, const std::string& name)> callback);
+  /// Reports a shared level ("offensive_name", "impossible", "broken", "other"); the text is empty on success,
+  /// else the server's reason (for example that this player reported it already).
+  void ReportLevel(const std::string& levelId, const std::string& reason, TextCallback callback);
+  /// One of the player's shared levels as its author sees it.
+  struct MyLevelState {
+    std::string id, name;
+    std::string state;  // "verifying", "public" or "rejected"
+    std::string reason;
+    bool hidden = false;
+    std::string hiddenReason;
+  };
+  /// The player's shared levels with their states; false (and an empty list) on failure.
+  void GetMyLevels(std::function<void(bool, const std::vector<MyLevelState>&)> callback);
   void SyncCompletedOnlineLevels(TextCallback callback);
 
   /// Answers from a fresh cache entry (within the call) and returns true; false when there is none.

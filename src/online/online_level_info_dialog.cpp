@@ -6,8 +6,10 @@
 #include "core/global_data_manager.h"
 #include "online/function_manager.h"
 #include "online/icon_difficulty.h"
+#include "online/level_board_dialog.h"
 #include "online/level_thumbnail.h"
 #include "online/online_level_item_view.h"
+#include "online/report_level_dialog.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
 #include "online/transfer_progress.h"
@@ -71,6 +73,21 @@ void OnlineLevelInfoDialog::SetData(const OnlineLevelData& data) {
   if (_iconHard) _iconHard->SetDifficult(data.Difficulty);
   if (_btnRateDiff) _btnRateDiff->interactable = !UserDefault::IsOnlineLevelDiffRated(data.Id);
   SetLevelCompleted(Completed(data.Id));
+  if (_btnReport) _btnReport->interactable = !ReportLevelDialog::IsReported(data.Id);
+  if (_boardLine) {
+    _boardLine->SetText("");
+    Ref<OnlineLevelInfoDialog> self(this);
+    std::string id = data.Id;
+    FunctionManager::Instance().GetLevelBoard(id, -1, [this, self, id](std::optional<LevelBoard> board) {
+      if (!self.Get() || _model.Id != id || !board) return;
+      std::string line = board->top.empty() ? std::string("No verified time yet")
+                                            : "RECORD  " + LevelBoard::TimeText(board->top[0].frames) + "  " +
+                                                  board->top[0].name;
+      if (board->myRank > 0)
+        line += "     YOU  #" + std::to_string(board->myRank) + "  " + LevelBoard::TimeText(board->myFrames);
+      _boardLine->SetText(line);
+    });
+  }
   if (_thumbnail) {
     Ref self = this;
     std::string id = data.Id;
@@ -160,6 +177,21 @@ void OnlineLevelInfoDialog::OnButtonRateDiffTouched() {
 void OnlineLevelInfoDialog::OnButtonCloseTouched() {
   AudioManager::playSound(SoundType::CLICK);
   Hide();
+}
+
+void OnlineLevelInfoDialog::OnButtonBoardTouched() {
+  AudioManager::playSound(SoundType::CLICK);
+  LevelBoardDialog::ShowDialog(_model);
+}
+
+void OnlineLevelInfoDialog::OnButtonReportTouched() {
+  AudioManager::playSound(SoundType::CLICK);
+  if (ReportLevelDialog* report = ReportLevelDialog::ShowDialog(_model.Id)) {
+    Ref<OnlineLevelInfoDialog> self(this);
+    report->OnDialogDidHide([this, self] {
+      if (self.Get() && _btnReport) _btnReport->interactable = !ReportLevelDialog::IsReported(_model.Id);
+    });
+  }
 }
 
 void OnlineLevelInfoDialog::OnButtonPlayTouched() {
@@ -278,8 +310,18 @@ GameObject* OnlineLevelInfoDialog::BuildTemplate(Transform* parent) {
   UiBuilder::AddFill(icon, {1, 1, 1, 1});
   d->_iconHard = icon->AddComponent<IconDifficulty>();
 
+  GameObject* board = UiBuilder::Centered("BoardLine", t, {-196, -118}, {384, 30});
+  d->_boardLine = UiBuilder::AddText(board, "", 17, {1.0f, 0.85f, 0.45f, 1}, TextAlignH::Center, TextAlignV::Middle, true);
+  d->_boardLine->wrap = false;
+
   Button* play = UiBuilder::TextButton("ButtonPlay", t, {0, -200}, {300, 80}, "PLAY", UiStyle::kAccentGood, 34);
   play->onClick.AddListener([d] { d->OnButtonPlayTouched(); });
+  d->_btnBoard = UiBuilder::TextButton("ButtonBoard", t, {300, -200}, {220, 64}, "BEST TIMES", {1.0f, 0.75f, 0.35f, 1}, 24);
+  d->_btnBoard->onClick.AddListener([d] { d->OnButtonBoardTouched(); });
+  GameObject* reportAt = UiBuilder::Rect("ReportCorner", t, {0, 1}, {0, 1}, {0, 1}, {16, -16}, {130, 44});
+  d->_btnReport = UiBuilder::TextButton("ButtonReport", reportAt->transform(), {65, -22}, {130, 44}, "REPORT",
+                                        UiStyle::kAccentBad, 18);
+  d->_btnReport->onClick.AddListener([d] { d->OnButtonReportTouched(); });
   Button* close = UiBuilder::IconButton("ButtonClose", t, {1, 1}, {-14, -14}, 52, UiIcons::Close(), UiStyle::kText);
   close->onClick.AddListener([d] { d->OnButtonCloseTouched(); });
   return root;

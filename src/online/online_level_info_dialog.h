@@ -13,8 +13,9 @@ class IconDifficulty;
 class Image;
 class Text;
 
-/// A shared level's info window: picture, counts, difficulty, finished mark; play (downloading first when
-/// there is no current copy), like, dislike and the difficulty vote. A vote the server refuses is taken back
+/// A shared level's info window: picture, counts, difficulty, finished mark, the record and the player's rank;
+/// play (downloading first when there is no current copy), like, dislike, the difficulty vote, the board of
+/// verified times (with races against ghosts) and a report. A vote the server refuses is taken back
 /// on the device: its count, its flag and the buttons return to how they were.
 class OnlineLevelInfoDialog : public Dialog {
  public:
@@ -38,6 +39,8 @@ class OnlineLevelInfoDialog : public Dialog {
   void OnButtonDislikeTouched() { Rate(false); }
   void OnButtonRateDiffTouched();
   void OnButtonCloseTouched();
+  void OnButtonBoardTouched();
+  void OnButtonReportTouched();
 
   /// The play flow: the kept file is played, or the player is asked to download it again.
   static void PlayLevel(const OnlineLevelData& model);
@@ -65,6 +68,9 @@ class OnlineLevelInfoDialog : public Dialog {
   IconDifficulty* _iconHard = nullptr;
   std::vector<GameObject*> _completedObjects;
   Image* _thumbnail = nullptr;
+  Text* _boardLine = nullptr;  ///< the record and the player's own rank
+  Button* _btnBoard = nullptr;
+  Button* _btnReport = nullptr;
 
   void Start() override;
   static GameObject* BuildTemplate(Transform* parent);

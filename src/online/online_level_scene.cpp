@@ -3,7 +3,9 @@
 #include "online/online_level_info_dialog.h"
 #include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
+#include "online/level_board_dialog.h"
 #include "online/rate_diff_dialog.h"
+#include "online/report_level_dialog.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
 #include "platform/ui/button.h"
@@ -26,6 +28,8 @@ void OnlineLevelMenu::Register() {
   Templates::Register(OnlineLevelItemView::kTemplatePath, &OnlineLevelItemView::BuildTemplate);
   Templates::Register(OnlineLevelInfoDialog::kTemplatePath, &OnlineLevelInfoDialog::BuildTemplate);
   Templates::Register(RateDiffDialog::kTemplatePath, &RateDiffDialog::BuildTemplate);
+  Templates::Register(LevelBoardDialog::kTemplatePath, &LevelBoardDialog::BuildTemplate);
+  Templates::Register(ReportLevelDialog::kTemplatePath, &ReportLevelDialog::BuildTemplate);
   Scenes::Register(std::string(GameConfig::SCENE_ONLINE_LEVEL_LIST), &OnlineLevelMenu::BuildScene);
 }
 

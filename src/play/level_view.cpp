@@ -192,6 +192,28 @@ void LevelView::DressHazard(GameObject* hazard, bool breaks) {
   halo->setSortingOrder(pictures.front()->sortingOrder() - 1);
 }
 
+GameObject* LevelView::DressGhost(GameObject* ghost, const std::string& name) {
+  const float size = PlayerTuning::BodySize;
+  // The body turns and flips with the run; the name above it stays upright.
+  GameObject* body = GameObject::Create("GhostBody", ghost->transform());
+  GameObject* glow = GameObject::Create("GhostGlow", body->transform());
+  glow->transform()->setLocalPosition({0, 0, 0.02f});
+  AddPicture(glow, "glow", {1.0f, 0.75f, 0.35f, 0.35f}, {size * 3.2f, size * 3.2f}, true);
+  // Warm where the character is cold, and see-through: it is never mistaken for the player.
+  AddPicture(body, "disc", {1.0f, 0.8f, 0.45f, 0.45f}, {size * 1.15f, size * 1.15f}, true);
+  GameObject* eye = GameObject::Create("GhostEye", body->transform());
+  eye->transform()->setLocalPosition({size * 0.2f, size * 0.12f, -0.01f});
+  AddPicture(eye, "disc", {0.05f, 0.1f, 0.2f, 0.5f}, {size * 0.28f, size * 0.28f}, false)->setLit(false);
+  if (!name.empty()) {
+    GameObject* label = GameObject::Create("GhostName", ghost->transform());
+    label->transform()->setLocalPosition({0, size * 1.4f, 0});
+    DressAttemptText(label);
+    SetAttemptText(label, name);
+    SetTextAlpha(label, 0.6f);
+  }
+  return body;
+}
+
 void LevelView::DressPlayer(GameObject* player, GameObject* glow, GameObject* dust, GameObject* landing) {
   const Rgba body{0.85f, 0.97f, 1, 1};
   const float size = PlayerTuning::BodySize;

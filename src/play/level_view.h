@@ -43,6 +43,9 @@ class LevelView {
   static void AddBurst(GameObject* effect, Rgba color, int count, float speed, float size, unsigned seed);
   /// Switches the lights under `object` (the character's glow is hidden while dead and between portals).
   static void SetLightsEnabled(GameObject* object, bool on);
+  /// A ghost of the character: its body and eye see-through, a faint glow that lights nothing, and `name` above it.
+  /// Returns the body, which takes the run's rotation and scale.
+  static GameObject* DressGhost(GameObject* ghost, const std::string& name);
   /// A world text for the attempt counter.
   static void DressAttemptText(GameObject* text);
   static void SetAttemptText(GameObject* text, const std::string& value);

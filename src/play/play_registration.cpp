@@ -23,6 +23,7 @@
 #include "play/play_tuning.h"
 #include "play/player_controller2.h"
 #include "play/portal_controller.h"
+#include "play/run_recorder.h"
 #include "play/scene_object_manager.h"
 #include "play/smooth_follow_camera2d.h"
 #include "play/start_point.h"
@@ -264,6 +265,8 @@ void RegisterLevelScene() {
     auto* lm = manager->AddComponent<LevelManager>();
     lm->respawnDelay = PlayerTuning::RespawnDelay;
     manager->AddComponent<SceneObjectManager>();
+    // Reads the finger and the character only: the run is the same with or without it.
+    manager->AddComponent<RunRecorder>();
     auto* effects = manager->AddComponent<EffectManager>();
     effects->_hitWallPool.SetTemplate("Play/HitWallEffect");
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "level/level_document_codec.h"
 #include "level/sample_level.h"
@@ -31,6 +32,7 @@ class OpenLevelLink : public ::testing::Test {
     s.dbUrl = "sqlite:" + (dir / "server.sqlite").string();
     s.pbkdf2Iterations = 1000;
     s.logRequests = false;
+    s.verifierPath = UMB_VERIFIER_DOUBLE;  // a share is listed once checked: the double sees every run win
     server = std::make_unique<UmbServer>(s);
     server->Start();
   }
@@ -46,8 +48,14 @@ class OpenLevelLink : public ::testing::Test {
     std::string file = "0123456789abcdef0123456789abcdef1766451200";
     core.Storage().Put(file, text, author);
     json data = {{"level_name", name}, {"content", file}, {"user_name", "Ada"}, {"size", text.size()},
-                 {"old_id", ""},       {"uid", author.uid}};
-    return core.Functions().Call("shareLevel", data, author).get<std::string>();
+                 {"old_id", ""},       {"uid", author.uid},  {"frames", 60}, {"recording", "10 down\n"}};
+    std::string id = core.Functions().Call("shareLevel", data, author).get<std::string>();
+    for (int i = 0; i < 500 && Record(id).is_null(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return id;
+  }
+  json Record(const std::string& id) {
+    json r = server->Core().Functions().Call("getLevelInfoInList", json{{"levels", json::array({id})}}, std::nullopt);
+    return r.empty() ? json() : r[0];
   }
 
   /// Exit code of the game run headless against the server; its output goes to a file in the test folder.
@@ -73,6 +81,7 @@ class OpenLevelLink : public ::testing::Test {
 
 TEST_F(OpenLevelLink, ALinkDownloadsTheLevelAndShowsItsInfo) {
   std::string id = Share("Linked Cave");
+  ASSERT_FALSE(Record(id).is_null()) << "the share was never listed";
   std::string shot = test::ArtefactPath("open-level-link.png");
   // Frames keep the clock's pace, so a busy machine still gives the transfer its seconds.
   ASSERT_EQ(Run("--realtime --frames 360 --screenshot 350:" + shot + " umbrafen://level/" + id), 0) << Output();
@@ -82,9 +91,8 @@ TEST_F(OpenLevelLink, ALinkDownloadsTheLevelAndShowsItsInfo) {
   EXPECT_TRUE(KeptFile(id));
   EXPECT_TRUE(fs::exists(shot));
   // The copy is kept as a download from the browser is: current for the record's date.
-  json info = server->Core().Functions().Call("getLevelInfoInList", json{{"levels", json::array({id})}}, std::nullopt);
   ASSERT_TRUE(UserDefault::OpenIn(dir / "profile"));
-  EXPECT_TRUE(UserDefault::IsDownloadOnlineLevel(id, info.at(0).at("date").get<std::int64_t>())) << out;
+  EXPECT_TRUE(UserDefault::IsDownloadOnlineLevel(id, Record(id).at("date").get<std::int64_t>())) << out;
   UserDefault::Close();
 
   // A second start finds the copy current and shows the info without a new download.

@@ -94,8 +94,24 @@ std::string TestClient::ShareNewLevel(const std::string& levelName, std::string*
                                           {"user_name", services->PlayerName()},
                                           {"size", size},
                                           {"old_id", ""},
-                                          {"uid", Uid()}});
-  return ok && result.is_string() ? result.get<std::string>() : std::string();
+                                          {"uid", Uid()},
+                                          {"frames", 60},
+                                          {"recording", "10 down\n"}});
+  if (!ok || !result.is_string()) return {};
+  return WaitPublic(result.get<std::string>()) ? result.get<std::string>() : std::string();
+}
+
+bool TestClient::WaitPublic(const std::string& levelId) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto [ok, mine] = Call("getMyLevels", {{"uid", Uid()}});
+    if (ok && mine.is_array())
+      for (const auto& level : mine)
+        if (level.value("id", "") == levelId && level.value("state", "") != "verifying")
+          return level.value("state", "") == "public";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 std::string ServerHarness::NewDir() {
@@ -142,6 +158,7 @@ ServerSettings BaseSettings(const std::string& dbUrl) {
   s.logRequests = std::getenv("UMB_TEST_SERVER_LOG") != nullptr;
   // These tests count votes and downloads of many players from one address; the limits have tests of their own.
   s.limits = LimitSettings::Relaxed();
+  s.verifierPath = UMB_VERIFIER_DOUBLE;
 #ifdef UMB_HAVE_POSTGRES
   s.openStore = OpenAnyStore;
 #endif
@@ -199,6 +216,7 @@ class EmbeddedHarness : public ServerHarness {
     if (!_host) {
       BackendOptions options;
       options.pbkdf2Iterations = kTestIterations;
+      options.verifierPath = UMB_VERIFIER_DOUBLE;
       _host = MakeBackend("", _hostDir, options);
     }
     if ((dir.empty() && !_hostHandedOut) || dir == _hostDir) {

@@ -53,8 +53,11 @@ struct TestClient {
   std::string ReadLocal(const std::string& localName) const;
   bool SetJson(const std::string& path, const std::string& json);
   std::pair<bool, nlohmann::json> GetJson(const std::string& path);
-  /// Uploads a fresh valid level (or `text`) and shares it; returns the level id (empty on failure).
+  /// Uploads a fresh valid level (or `text`) and shares it with a run the verifier double trusts; returns the
+  /// level id once it is public (empty on failure).
   std::string ShareNewLevel(const std::string& levelName, std::string* fileName = nullptr, const std::string& text = {});
+  /// Waits until the caller's shared level is checked; true when it became public.
+  bool WaitPublic(const std::string& levelId);
 };
 
 /// A running server (one of the storage modes) and a way to make clients of it.

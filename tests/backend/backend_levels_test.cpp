@@ -31,7 +31,7 @@ TEST_P(BackendSuite, TwoPlayerJourney) {
   EXPECT_EQ(rec["id"], id);
   EXPECT_EQ(rec["name"], "Dark Cave");
   EXPECT_EQ(rec["user"], "alice");
-  EXPECT_EQ(rec["data"], file);
+  EXPECT_NE(rec["data"], file) << "players get the server's copy of the checked version";
   EXPECT_EQ(rec["size"], static_cast<std::int64_t>(a.ReadLocal(file).size()));
   EXPECT_EQ(rec["download"], 0);
 
@@ -182,7 +182,7 @@ TEST_P(BackendSuite, ShareAcceptsOnlyOwnValidUploadedFiles) {
 
   auto share = [&](TestClient& c, const std::string& content, std::int64_t size, const std::string& oldId) {
     auto [ok, r] = c.Call("shareLevel", {{"level_name", "L"}, {"content", content}, {"user_name", "u"}, {"size", size},
-                                         {"old_id", oldId}, {"uid", c.Uid()}});
+                                         {"old_id", oldId}, {"uid", c.Uid()}, {"frames", 60}, {"recording", "10 down\n"}});
     return ok && r.is_string() ? r.get<std::string>() : std::string();
   };
   auto size = static_cast<std::int64_t>(text.size());
@@ -192,15 +192,24 @@ TEST_P(BackendSuite, ShareAcceptsOnlyOwnValidUploadedFiles) {
   EXPECT_EQ(share(a, "../etc/passwd", size, ""), "");    // not a data key
   std::string id = share(a, file, size, "");
   ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(a.WaitPublic(id));
   std::int64_t firstDate = Info(a, id)["date"];
+  // Players get the server's copy of the version that was checked, not the author's file itself.
+  std::string published = Info(a, id)["data"];
+  EXPECT_NE(published, file);
+  ASSERT_TRUE(b.Download(published, "published"));
+  EXPECT_EQ(b.ReadLocal("published"), text);
 
   // Re-sharing under the old id updates the level for its owner only.
   EXPECT_EQ(share(a, file, size, id), id);
+  ASSERT_TRUE(a.WaitPublic(id));
   EXPECT_GT(Info(a, id)["date"].get<std::int64_t>(), firstDate);
   std::string bFile = NewFileName();
   ASSERT_GT(b.Upload(bFile, ValidLevelText()), 0);
   EXPECT_EQ(share(b, bFile, static_cast<std::int64_t>(b.ReadLocal(bFile).size()), id), "");
-  EXPECT_EQ(Info(a, id)["data"], file);
+  EXPECT_NE(Info(a, id)["data"], published) << "a new version has a copy of its own";
+  EXPECT_FALSE(b.Download(published, "old")) << "the copy of the old version is gone";
+  EXPECT_EQ(b.Upload(Info(a, id)["data"], ValidLevelText()), -1) << "nobody replaces the server's copy";
 
   // Uploads: a name belongs to its first uploader; bad names, oversized and invalid documents are refused.
   EXPECT_EQ(b.Upload(file, ValidLevelText()), -1);
@@ -323,7 +332,7 @@ TEST_P(BackendSuite, FiftyClientsAtOnceLeaveExactCounts) {
         c->backend->UploadFile("levels/" + file, c->dir + "/" + file, nullptr, [=, &shared, &finished](std::int64_t size) {
           if (size <= 0) return fail();
           json share = {{"level_name", "P"}, {"content", file}, {"user_name", "p"}, {"size", size}, {"old_id", ""},
-                        {"uid", c->Uid()}};
+                        {"uid", c->Uid()}, {"frames", 60}, {"recording", "10 down\n"}};
           c->backend->CallFunction("shareLevel", share, [=, &shared, &finished](bool ok3, const json& r) {
             if (!ok3) return fail();
             shared[i] = r.get<std::string>();
@@ -355,6 +364,8 @@ TEST_P(BackendSuite, FiftyClientsAtOnceLeaveExactCounts) {
   EXPECT_NEAR(rec["diff"].get<double>(), (17 * 1 + 17 * 2 + 16 * 3) / 50.0, 1e-9);
   std::set<std::string> unique(shared.begin(), shared.end());
   EXPECT_EQ(unique.size(), static_cast<std::size_t>(kClients));
+  // Each share is listed once its run has been checked.
+  for (std::size_t i = 0; i < clients.size(); ++i) ASSERT_TRUE(clients[i].WaitPublic(shared[i]));
   auto [ok, fresh] = owner.Call("getNewReleaseLevels");
   ASSERT_TRUE(ok);
   EXPECT_EQ(fresh.size(), 50u);  // the list is bounded
@@ -371,6 +382,7 @@ TEST_P(BackendSuite, RestartKeepsEverything) {
     b.Join("bob");
     id = a.ShareNewLevel("Lasting", &file);
     ASSERT_FALSE(id.empty());
+    file = Info(b, id)["data"];  // the server's copy that players download
     ASSERT_TRUE(b.Call("downloadLevel", {{"level_id", id}}).first);
     ASSERT_TRUE(b.Call("rateLevel", {{"level_id", id}, {"rate", 1}}).first);
     ASSERT_TRUE(b.Call("rateDiff", {{"level_id", id}, {"index", 2}}).first);

@@ -58,8 +58,10 @@ TEST_P(BackendSuite, ReshareMovesTheLevelToItsNewNameWords) {
   std::string text = ValidLevelText();
   ASSERT_GT(a.Upload(file, text), 0);
   ASSERT_TRUE(a.Call("shareLevel", {{"level_name", "New Title"}, {"content", file}, {"user_name", "alice"},
-                                    {"size", text.size()}, {"old_id", id}, {"uid", a.Uid()}})
+                                    {"size", text.size()}, {"old_id", id}, {"uid", a.Uid()}, {"frames", 60},
+                                    {"recording", "10 down\n"}})
                   .first);
+  ASSERT_TRUE(a.WaitPublic(id));
   EXPECT_TRUE(a.Call("searchLevels", {{"query", "old"}}).second.empty());
   EXPECT_EQ(Ids(a.Call("searchLevels", {{"query", "title"}}).second), std::vector<std::string>{id});
 }

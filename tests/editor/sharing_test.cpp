@@ -10,6 +10,8 @@
 #include "online/online_install.h"
 #include "services/game_center/install_game_services.h"
 #include "platform/ui/button.h"
+#include "play/local_runs.h"
+#include "server/level_validator.h"
 #include "ui/dialogs/progress_dialog.h"
 
 namespace umb::test {
@@ -33,7 +35,18 @@ class SharingTest : public EditorFixture {
     level.Name = "Crystal Cave";
     ASSERT_EQ(UploadManager::SaveToFile(level.DataKey, ValidLevelText()), level.DataKey);
     UserDefault::SetEditorLevelVerify(level.DataKey, true);
+    KeepWinningRun();
     MyLevelModel::SaveList({level});
+  }
+  /// The winning test play of the saved level, as the editor keeps it (the verifier double trusts its claim).
+  void KeepWinningRun() {
+    LocalRuns::Enable(true);
+    RecordedRun run;
+    run.frames = 60;
+    run.input = "10 down\n";
+    std::string text = UploadManager::ReadFile(level.DataKey);
+    ASSERT_TRUE(ValidateLevelText(text, DefaultLevelKeyText(), nullptr, &run.levelDigest));
+    ASSERT_TRUE(LocalRuns::Offer(LocalRuns::KeyOf(LevelPlayType::Editor, -1, level.DataKey), run));
   }
   void TearDown() override {
     Engine::Instance().ResetWorld();
@@ -42,6 +55,7 @@ class SharingTest : public EditorFixture {
     client = TestClient{};
     harness.reset();
     CompletedLevelSync::Reset();
+    LocalRuns::Enable(false);
     EditorFixture::TearDown();
   }
   MyLevelsController* OpenList() {
@@ -107,21 +121,27 @@ TEST_F(SharingTest, ASignedInPlayersShareUploadsRegistersAndKeepsTheOnlineId) {
   const std::string id = list->_levels[0].OnlineLevelId;
   ASSERT_EQ(id.size(), 20u);
   EXPECT_EQ(MyLevelModel::LoadList()[0].OnlineLevelId, id);
+  // Listed once the server has checked the winning run that went with it; that run opens the board.
+  ASSERT_TRUE(client.WaitPublic(id));
   json rec = ServerRecord(id);
   EXPECT_EQ(rec["name"], "Crystal Cave");
   EXPECT_EQ(rec["user"], "builder");
-  EXPECT_EQ(rec["data"], level.DataKey);
+  auto [boardOk, board] = client.Call("getLevelBoard", {{"level_id", id}});
+  ASSERT_TRUE(boardOk);
+  ASSERT_EQ(board["top"].size(), 1u);
+  EXPECT_EQ(board["top"][0]["frames"], 60);
   const std::int64_t firstDate = rec["date"].get<std::int64_t>();
   EXPECT_EQ(Top<ProgressDialog>(), nullptr);
 
-  // Shared again (a new version of the file): the same online level, a later date.
+  // Shared again (a new version of the file, won again): the same online level, a later date once checked.
   ASSERT_EQ(UploadManager::SaveToFile(level.DataKey, ValidLevelText()), level.DataKey);
+  KeepWinningRun();
   Top<ConfirmDialog>()->Hide();
   Frames(30);
   Share(list);
   EXPECT_EQ(Notice(), LevelShareFlow::kSucceeded);
   EXPECT_EQ(list->_levels[0].OnlineLevelId, id);
-  EXPECT_GT(ServerRecord(id)["date"].get<std::int64_t>(), firstDate);
+  EXPECT_TRUE(RunUntil([&] { return ServerRecord(id)["date"].get<std::int64_t>() > firstDate; }));
 }
 
 /// Shares that cannot happen, each from a level shared before under an id that must stay.
@@ -132,6 +152,10 @@ struct Refusal {
 };
 
 void NotVerified(SharingTest& t) { UserDefault::SetEditorLevelVerify(t.level.DataKey, false); }
+void NoWinningRun(SharingTest& t) {
+  // Verified on another device (the flag came with the cloud copy) or before runs were kept.
+  std::filesystem::remove(t.LevelsFolder() / ("run_" + LocalRuns::KeyOf(LevelPlayType::Editor, -1, t.level.DataKey) + ".json"));
+}
 void NoSignInPossible(SharingTest& t) { t.UseInGame(t.client.backend.get(), nullptr); }
 void FileNeverSaved(SharingTest& t) {
   ASSERT_TRUE(t.client.CreateAccount("nofile"));
@@ -146,6 +170,7 @@ void RefusedByTheServer(SharingTest& t) {
 
 const Refusal kRefusals[] = {
     {"NotVerified", NotVerified, LevelShareFlow::kNotVerified},
+    {"NoWinningRun", NoWinningRun, LevelShareFlow::kNotVerified},
     {"NoSignInPossible", NoSignInPossible, LevelShareFlow::kLoginFirst},
     {"FileNeverSaved", FileNeverSaved, LevelShareFlow::kFailed},
     {"RefusedByTheServer", RefusedByTheServer, LevelShareFlow::kFailed},
@@ -169,7 +194,7 @@ TEST_P(SharingRefusal, SaysWhyAndKeepsTheRecordAsItWas) {
   EXPECT_TRUE(ok && fresh.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SharingRefusal, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Cases, SharingRefusal, ::testing::Range(0, 5),
                          [](const auto& info) { return std::string(kRefusals[info.param].what); });
 
 TEST_F(SharingTest, CancelledUploadSharesNothingAndSaysNothing) {

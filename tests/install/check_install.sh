@@ -21,7 +21,7 @@ cmake --install "$build" --prefix "$work/first" >"$work/install.log" || { cat "$
 P=$work/first
 icons=()
 for s in 16 22 24 32 48 64 128 256 512; do icons+=("share/icons/hicolor/${s}x${s}/apps/umbrafen.png"); done
-for f in bin/umbrafen bin/umbrafen-server share/umbrafen/icon.png share/applications/org.umbrafen.Umbrafen.desktop \
+for f in bin/umbrafen bin/umbrafen-server bin/umbrafen-verify lib/umbrafen-server/umbrafen-verify share/umbrafen/icon.png share/applications/org.umbrafen.Umbrafen.desktop \
          share/metainfo/org.umbrafen.Umbrafen.metainfo.xml share/man/man6/umbrafen.6.gz \
          share/man/man8/umbrafen-server.8.gz lib/systemd/system/umbrafen-server.service etc/umbrafen/server.conf \
          "${icons[@]}"; do
@@ -66,6 +66,8 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { cat "$work/server.log"; fail "the installed server did not start listening"; }
 answer=$(curl -fsS --max-time 10 "$url/v1/health") || fail "no answer from $url/v1/health"
+grep -q "^verification: $P/bin/umbrafen-verify " "$work/server.log" ||
+  { cat "$work/server.log"; fail "the server did not find the verifier beside itself in $P"; }
 [ "$answer" = '{"ok":true}' ] || fail "health answered $answer"
 curl -fsS --max-time 10 "$url/" | grep -q '<title>Umbrafen' || fail "no front page at $url/"
 status=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 10 "$url/level/nosuchlevel") || fail "no answer for a level page"

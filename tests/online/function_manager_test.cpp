@@ -282,7 +282,10 @@ TEST_P(FunctionManagerTest, VotesAnswerOnceAndRefusalsArriveAsFailureValues) {
 TEST_P(FunctionManagerTest, ShareNeedsSignInAndReturnsTheNewId) {
   FunctionManager& fm = FunctionManager::Instance();
   std::optional<std::string> id;
-  fm.ShareLevel("Mine", "me", 10, "x", "", [&](const std::string& r) { id = r; });
+  RecordedRun run;
+  run.frames = 60;
+  run.input = "10 down\n";
+  fm.ShareLevel("Mine", "me", 10, "x", "", run, [&](const std::string& r) { id = r; });
   ASSERT_TRUE(id.has_value());  // at once, without a call
   EXPECT_EQ(*id, "");
   EXPECT_TRUE(Logged("User not login"));
@@ -292,9 +295,10 @@ TEST_P(FunctionManagerTest, ShareNeedsSignInAndReturnsTheNewId) {
   std::string text = ValidLevelText();
   ASSERT_EQ(client.Upload(key, text), static_cast<std::int64_t>(text.size()));
   id.reset();
-  fm.ShareLevel("Mine", "sharer", static_cast<std::int64_t>(text.size()), key, "", [&](const std::string& r) { id = r; });
+  fm.ShareLevel("Mine", "sharer", static_cast<std::int64_t>(text.size()), key, "", run, [&](const std::string& r) { id = r; });
   ASSERT_TRUE(RunUntil([&] { return id.has_value(); }));
   EXPECT_EQ(id->size(), 20u);
+  ASSERT_TRUE(client.WaitPublic(*id)) << "the verifier double trusts the run";
   std::optional<OnlineLevelData> rec;
   bool answered = false;
   fm.DownloadLevel(*id, [&](std::optional<OnlineLevelData> r) {
@@ -303,7 +307,7 @@ TEST_P(FunctionManagerTest, ShareNeedsSignInAndReturnsTheNewId) {
   });
   ASSERT_TRUE(RunUntil([&] { return answered; }));
   ASSERT_TRUE(rec);
-  EXPECT_EQ(rec->Data, key);
+  EXPECT_FALSE(rec->Data.empty()) << "the server's copy of the checked file";
   EXPECT_EQ(rec->Downloads, 1);
 }
 

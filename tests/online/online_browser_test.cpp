@@ -8,7 +8,9 @@
 #include "online/function_manager.h"
 #include "online/icon_difficulty.h"
 #include "online/level_thumbnail.h"
+#include "online/level_board_dialog.h"
 #include "online/online_level_info_dialog.h"
+#include "online/report_level_dialog.h"
 #include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
@@ -288,7 +290,10 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   std::string id = author.ShareNewLevel("Vanishing", &file);
   {
     auto db = harness->OpenStore();
-    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {file}); });
+    db->Transaction([&](SqlSession& s) {
+      s.Exec("DELETE FROM files WHERE name = ?", {file});
+      s.Exec("DELETE FROM level_files WHERE level_id = ?", {id});  // the server's copy that players get
+    });
   }
   SignInPlayer("unlucky");
   OnlineLevelMenu* menu = Open(LevelListType::TopNew);
@@ -301,6 +306,61 @@ TEST_P(OnlineBrowser, FailedDownloadCountsStoresAndOffersToDownloadAgain) {
   EXPECT_TRUE(OnlineLevelItemView::IsInDownloadedList(id));
   ASSERT_TRUE(RunUntil([&] { return ServerRecord(id)["download"] == 1; }));
   EXPECT_TRUE(Rows(menu)[0]->_btnPlay->activeSelf());
+}
+
+// The record and the player's rank in the info dialog, the best times in the board (the author's run opens it),
+// a run of the player's own, and a report that is sent once.
+TEST_P(OnlineBrowser, BoardShowsVerifiedTimesAndAReportIsSentOnce) {
+  std::string id = author.ShareNewLevel("Timed");
+  ASSERT_FALSE(id.empty());
+  TestClient bob = harness->NewClient();
+  bob.Join("bobby");
+  ASSERT_TRUE(bob.Call("completeLevel", {{"level_id", id}, {"total_time", 5.0}, {"level_time", 5.0}, {"score", 1.0},
+                                         {"uid", bob.Uid()}, {"frames", 300}, {"recording", "10 down\n"}})
+                  .first);
+  SignInPlayer("viewer");
+  RecordedRun run;
+  run.frames = 250;
+  run.input = "10 down\n";
+  FunctionManager::Instance().CompleteOnlineLevel(id, 5, 4, 1, nullptr, &run);
+  std::optional<LevelBoard> board;
+  ASSERT_TRUE(RunUntil([&] {
+    board.reset();
+    FunctionManager::Instance().GetLevelBoard(id, -1, [&](std::optional<LevelBoard> b) { board = b; });
+    if (!RunUntil([&] { return board.has_value(); })) return false;
+    return board->runState == "accepted" && board->top.size() == 3;
+  }));
+  EXPECT_EQ(board->myRank, 2);
+
+  OnlineLevelMenu* menu = Open(LevelListType::TopNew);
+  OnlineLevelInfoDialog* info = OpenInfo(Rows(menu)[0]);
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !info->_boardLine->text.empty(); }));
+  EXPECT_EQ(info->_boardLine->text, "RECORD  1.00  author     YOU  #2  4.16");
+
+  Tap(Child(info, "ButtonBoard"));
+  LevelBoardDialog* boardDialog = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (boardDialog = TopDialog<LevelBoardDialog>()) && !boardDialog->isAnimating(); }));
+  ASSERT_TRUE(RunUntil([&] { return boardDialog->_rows->text != "Loading..."; }));
+  EXPECT_EQ(boardDialog->_rows->text, "1.  author\n2.  viewer\n3.  bobby");
+  EXPECT_EQ(boardDialog->_times->text, "1.00\n4.16\n5.00");
+  EXPECT_EQ(boardDialog->_mine->text, "YOU  #2   4.16");
+  EXPECT_TRUE(boardDialog->_btnRaceRecord->interactable);
+  Tap(Child(boardDialog, "ButtonClose"));
+  ASSERT_TRUE(RunUntil([&] { return TopDialog<OnlineLevelInfoDialog>() == info && !info->isAnimating(); }));
+
+  EXPECT_TRUE(info->_btnReport->interactable);
+  Tap(Child(info, "ButtonReport"));
+  ReportLevelDialog* report = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (report = TopDialog<ReportLevelDialog>()) && !report->isAnimating(); }));
+  Tap(Child(report, "Button_broken"));
+  ASSERT_TRUE(RunUntil([&] { return !toasts.empty(); }));
+  EXPECT_EQ(toasts.back(), ReportLevelDialog::kThanks);
+  EXPECT_TRUE(ReportLevelDialog::IsReported(id));
+  ASSERT_TRUE(RunUntil([&] { return TopDialog<OnlineLevelInfoDialog>() == info; }));
+  EXPECT_FALSE(info->_btnReport->interactable) << "once per level on this device";
+  // The server counted it once: a second report of this player is refused.
+  EXPECT_FALSE(client.Call("reportLevel", {{"level_id", id}, {"reason", "other"}}).first);
 }
 
 TEST_P(OnlineBrowser, FailedDownloadOfANewVersionKeepsTheOldCopyAndItsDate) {
@@ -317,12 +377,17 @@ TEST_P(OnlineBrowser, FailedDownloadOfANewVersionKeepsTheOldCopyAndItsDate) {
   std::string newFile = NewFileName();
   std::string text = ValidLevelText();
   ASSERT_GT(author.Upload(newFile, text), 0);
+  const std::int64_t oldDate = ServerRecord(id)["date"].get<std::int64_t>();
   ASSERT_TRUE(author.Call("shareLevel", {{"level_name", "Changing"}, {"content", newFile}, {"user_name", "author"},
-                                         {"size", text.size()}, {"old_id", id}, {"uid", author.Uid()}})
+                                         {"size", text.size()}, {"old_id", id}, {"uid", author.Uid()},
+                                         {"frames", 60}, {"recording", "10 down\n"}})
                   .first);
+  ASSERT_TRUE(author.WaitPublic(id));
+  ASSERT_GT(ServerRecord(id)["date"].get<std::int64_t>(), oldDate);
   {
+    // Players download the server's checked copy of the version.
     auto db = harness->OpenStore();
-    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM files WHERE name = ?", {newFile}); });
+    db->Transaction([&](SqlSession& s) { s.Exec("DELETE FROM level_files WHERE level_id = ?", {id}); });
   }
   const std::int64_t newDate = ServerRecord(id)["date"].get<std::int64_t>();
   GlobalDataManager::Instance().OnlineCacheLevels.clear();

@@ -1,5 +1,8 @@
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
+#include "online/auth_manager.h"
+#include "online/function_manager.h"
+#include "online/level_board_dialog.h"
 #include "online/level_thumbnail.h"
 #include "online/online_level_info_dialog.h"
 #include "online/online_level_item_view.h"
@@ -14,6 +17,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_install.h"
 #include "support/artefacts.h"
@@ -141,6 +145,59 @@ TEST_P(OnlineScreens, NewLevelsInfoVoteProgressAndSearch) {
   }));
   Settle();
   Shot("search_result");
+}
+
+// The record in the info dialog and the board of verified times, with the player's own rank.
+TEST_P(OnlineScreens, InfoRecordAndLevelBoard) {
+  TestClient author = harness->NewClient();
+  author.Join("nightowl");
+  std::string id = author.ShareNewLevel("Crystal Cave");
+  ASSERT_FALSE(id.empty());
+  // Runs the verifier double takes as won in the frames they claim.
+  const std::pair<const char*, int> racers[] = {{"swiftfox", 1452}, {"moonlit", 1610}, {"pebble", 1733},
+                                                {"glowworm", 1901}, {"slowpoke", 2440}};
+  for (const auto& [name, frames] : racers) {
+    TestClient racer = harness->NewClient();
+    racer.Join(name);
+    ASSERT_TRUE(racer.Call("completeLevel", {{"level_id", id}, {"total_time", 40.0}, {"level_time", 30.0}, {"score", 1.0},
+                                             {"uid", racer.Uid()}, {"frames", frames}, {"recording", "120 down\n"}})
+                    .first);
+  }
+  ASSERT_TRUE(client.CreateAccount("player"));
+  std::optional<bool> signedIn;
+  AuthManager::Instance().Login([&](bool r) { signedIn = r; });
+  ASSERT_TRUE(RunUntil([&] { return signedIn.has_value(); }));
+  RecordedRun mine;
+  mine.frames = 1788;
+  mine.input = "120 down\n";
+  FunctionManager::Instance().CompleteOnlineLevel(id, 40, 30, 1, nullptr, &mine);
+  ASSERT_TRUE(RunUntil([&] {
+    auto [ok, b] = client.Call("getLevelBoard", {{"level_id", id}});
+    return ok && b["count"] == 7 && b["run"].is_object() && b["run"]["state"] == "accepted";
+  }));
+
+  GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
+  ASSERT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
+  AudioManager::CreateDefault();
+  OnlineLevelMenu* menu = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (menu = OnlineLevelMenu::Live()) && menu->_listData->size() == 1; }));
+  Settle();
+  Tap(menu->_contentView->GetChild(0)->gameObject());
+  Settle();
+  auto* info = dynamic_cast<OnlineLevelInfoDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return info->_thumbnail->sprite.valid() && !info->_boardLine->text.empty(); }));
+  Settle();
+  Shot("info_record");
+
+  info->OnButtonBoardTouched();
+  Settle();
+  auto* board = dynamic_cast<LevelBoardDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return board->_rows->text != "Loading..."; }));
+  Settle();
+  Shot("level_board");
+  EXPECT_EQ(board->_mine->text, "YOU  #5   29.80") << "behind the author's own run and three faster ones";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnlineScreens, ::testing::Values("1280x720", "960x720"), StoreName);

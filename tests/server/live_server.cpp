@@ -124,6 +124,7 @@ LiveServer::LiveServer(const std::function<void(ServerSettings&)>& tweak, const 
   s.port = 0;
   s.dbUrl = dbUrl.empty() ? "sqlite:" + _dir + "/s.sqlite" : dbUrl;
   s.pbkdf2Iterations = 1000;
+  s.verifierPath = UMB_VERIFIER_DOUBLE;
 #ifdef UMB_HAVE_POSTGRES
   s.openStore = OpenAnyStore;
 #endif
@@ -185,11 +186,33 @@ std::string LiveServer::ShareLevel(const json& player, const std::string& levelN
   std::string text = LevelDocument();
   std::string token = player["token"];
   if (Send("PUT", "/v1/storage/levels/" + file, text, token).status != 200) return {};
-  Reply r = Call("shareLevel", {{"level_name", levelName}, {"content", file}, {"user_name", userName}, {"size", text.size()},
-                                {"old_id", ""}, {"uid", player["uid"]}},
-                 token);
+  json share = {{"level_name", levelName}, {"content", file}, {"user_name", userName}, {"size", text.size()},
+                {"old_id", ""}, {"uid", player["uid"]}};
+  share.update(TrustedRun());
+  Reply r = Call("shareLevel", share, token);
   json j = r.Json();
-  return r.status == 200 && j.contains("result") ? j["result"].get<std::string>() : std::string();
+  if (r.status != 200 || !j.contains("result")) return {};
+  std::string id = j["result"].get<std::string>();
+  json state = SettledState(player, id);
+  return state.is_object() && state.value("state", "") == "public" ? id : std::string();
+}
+
+json LiveServer::SettledState(const json& author, const std::string& levelId, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    json mine = Call("getMyLevels", {{"uid", author["uid"]}}, author["token"]).Json();
+    if (mine.contains("result"))
+      for (const auto& level : mine["result"])
+        if (level.value("id", "") == levelId && level.value("state", "") != "verifying") return level;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return nullptr;
+}
+
+json TrustedRun(std::int64_t frames, const std::string& mode) {
+  std::string recording = "10 down\n";
+  if (!mode.empty()) recording = "# double: " + mode + "\n" + recording;
+  return {{"frames", frames}, {"recording", recording}};
 }
 
 namespace {
@@ -242,7 +265,7 @@ int FreePort() {
 ServerProcess::ServerProcess(const std::string& dbUrl, const std::vector<std::string>& extraArgs) {
   _port = FreePort();
   std::vector<std::string> args = {UMB_SERVER_BIN, "--listen", "127.0.0.1:" + std::to_string(_port), "--db", dbUrl,
-                                   "--pbkdf2-iterations", "1000", "--quiet"};
+                                   "--pbkdf2-iterations", "1000", "--quiet", "--verifier", UMB_VERIFIER_DOUBLE};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -44,7 +44,8 @@ class RawConnection {
 };
 
 /// The real server on a random loopback port over SQLite in a temporary folder (or the store URL given), with
-/// its log lines captured. `tweak` changes the settings before it starts.
+/// its log lines captured. Shares and runs are checked by the verifier double (UMB_VERIFIER_DOUBLE) unless
+/// `tweak` names the real verifier; `tweak` changes the settings before it starts.
 class LiveServer {
  public:
   explicit LiveServer(const std::function<void(ServerSettings&)>& tweak = {}, const std::string& dbUrl = {});
@@ -61,9 +62,13 @@ class LiveServer {
   bool Healthy(std::chrono::milliseconds limit = std::chrono::milliseconds(1000));
   /// A game-services account and a backend token bound to it: {token, uid, player_id}.
   nlohmann::json Join(const std::string& name);
-  /// Uploads a fresh valid level for the token's player and shares it; returns the level id.
+  /// Uploads a fresh valid level for the token's player and shares it with a run the verifier double trusts;
+  /// returns the level id once the level is public (empty when it did not get there).
   std::string ShareLevel(const nlohmann::json& player, const std::string& levelName = "L",
                          const std::string& userName = "u");
+  /// The level's entry in its author's "getMyLevels" once its state is no longer "verifying" (null if it stays).
+  nlohmann::json SettledState(const nlohmann::json& author, const std::string& levelId,
+                              std::chrono::milliseconds limit = std::chrono::seconds(20));
 
  private:
   std::string _dir;
@@ -71,6 +76,9 @@ class LiveServer {
   std::string _log;
   std::unique_ptr<UmbServer> _server;
 };
+
+/// A run the verifier double takes as a win in `frames` frames (or, with `mode`, as "# double: MODE" says).
+nlohmann::json TrustedRun(std::int64_t frames = 60, const std::string& mode = {});
 
 /// A schema of its own in the test PostgreSQL (UMB_TEST_POSTGRES), dropped at the end; Url() is empty with
 /// SkipReason() set when there is none to use.
@@ -86,6 +94,7 @@ class PostgresSchema {
 };
 
 /// umbrafen-server run as a process of its own (the binary the build made), on a free loopback port.
+/// umbrafen-server as its own process; its checks are the verifier double's unless `extraArgs` name another.
 class ServerProcess {
  public:
   ServerProcess(const std::string& dbUrl, const std::vector<std::string>& extraArgs = {});

@@ -64,6 +64,8 @@ TEST_P(StoreModes, ListsAndRecordsComeFromTheCacheAndFollowEveryWrite) {
   json alice = live.Join("alice"), bob = live.Join("bob");
   std::string first = live.ShareLevel(alice), second = live.ShareLevel(alice);
   ASSERT_FALSE(second.empty());
+  // Both are checked: the workers that look for more checks would count as store reads below.
+  live.Server().Core().Verification().Stop();
   // Over PostgreSQL the cache keeps nothing until the change feed listens: wait for the lists to stay cached.
   for (int i = 0, quiet = 0; i < 300 && quiet < 3; ++i) {
     int before = transactions.load();
@@ -113,6 +115,7 @@ TEST_P(StoreModes, ListsAndRecordsComeFromTheCacheAndFollowEveryWrite) {
                 .status,
             200);
   EXPECT_EQ(live.Call("getNewReleaseLevels", json()).Json()["result"][0]["play"], 1);
+  live.Server().Core().Verification().Start(nullptr);
   std::string third = live.ShareLevel(alice);
   EXPECT_EQ(live.Call("getNewReleaseLevels", json()).Json()["result"][0]["id"], third);
   EXPECT_EQ(live.Call("getTopDownloadLevels", json()).Json()["result"].size(), 3u);
@@ -133,9 +136,10 @@ TEST_P(StoreModes, TheCapOfLevelsHoldsUnderConcurrentShares) {
   std::vector<std::thread> sharers;
   for (int i = 0; i < 60; ++i) {
     sharers.emplace_back([&] {
-      Reply r = live.Call("shareLevel", {{"level_name", "L"}, {"content", file}, {"user_name", "u"}, {"size", text.size()},
-                                         {"old_id", ""}, {"uid", alice["uid"]}},
-                          alice["token"]);
+      json share = {{"level_name", "L"}, {"content", file}, {"user_name", "u"}, {"size", text.size()},
+                    {"old_id", ""}, {"uid", alice["uid"]}};
+      share.update(TrustedRun());
+      Reply r = live.Call("shareLevel", share, alice["token"]);
       if (r.status == 200) ++shared;
       else if (r.status == 429 && r.Json().value("limit", "") == "levels_per_player") ++capped;
     });
@@ -184,10 +188,13 @@ TEST(ServerScaleOut, TwoProcessesOverOnePostgresGiveTheSameExactAnswers) {
   json alice = join(ca, "alice");
   std::string file = FreshFileName(), text = LevelDocument();
   ASSERT_EQ(cb.Request("PUT", "/v1/storage/levels/" + file, text, alice["token"]).status, 200);
-  std::string id = call(ca, "shareLevel", {{"level_name", "L"}, {"content", file}, {"user_name", "alice"},
-                                          {"size", text.size()}, {"old_id", ""}, {"uid", alice["uid"]}},
-                        alice["token"])["result"];
+  json share = {{"level_name", "L"}, {"content", file}, {"user_name", "alice"}, {"size", text.size()},
+                {"old_id", ""}, {"uid", alice["uid"]}};
+  share.update(TrustedRun());
+  std::string id = call(ca, "shareLevel", share, alice["token"])["result"];
   ASSERT_EQ(id.size(), 20u);
+  // Listed once one of the processes has checked its run.
+  ASSERT_TRUE(Eventually([&] { return call(ca, "downloadLevel", {{"level_id", id}}).contains("result"); }));
   // Both processes cache the list before the crowd arrives.
   for (RawConnection* c : servers) EXPECT_EQ(call(*c, "getNewReleaseLevels", json())["result"][0]["id"], id);
 

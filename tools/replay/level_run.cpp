@@ -27,11 +27,14 @@
 #include "platform/render/render_system.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
+#include "platform/engine/world.h"
 #include "play/checkpoint_manager.h"
+#include "play/map_loader.h"
 #include "play/play_events.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
 #include "play/player_controller.h"
+#include "play/touch_input.h"
 #include "tools/levelc/runtime/builtin_levels.h"
 
 namespace umb {
@@ -187,11 +190,52 @@ std::string LevelRun::SourcePath(const std::string& levelsDir, int number) {
 }
 
 RunResult LevelRun::Play(int number, const InputScript& input, const Options& options) {
-  RunResult result;
   if (!LevelJson(number)) {
-    result.outcome = RunResult::Outcome::Missing;
-    return result;
+    RunResult missing;
+    missing.outcome = RunResult::Outcome::Missing;
+    return missing;
   }
+  std::int64_t limit = options.maxFrames > 0 ? options.maxFrames : FrameLimit(number);
+  return Run(input, options, limit, [number] {
+    GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;
+    GlobalDataManager::Instance().CurrentMapData.clear();
+    UserDefault::setCurrentLevel(number - 1);
+  });
+}
+
+RunResult LevelRun::PlayDocument(const std::string& storedText, const InputScript& input, const Options& options) {
+  std::int64_t limit = options.maxFrames > 0 ? options.maxFrames : kDocumentFrameLimit;
+  RunResult r = Run(input, options, limit, [&storedText] {
+    auto& data = GlobalDataManager::Instance();
+    data.PlayType = LevelPlayType::Online;
+    data.CurrentMapData = storedText;
+    data.CurrentLevelId.clear();
+    UserDefault::setCurrentLevel(-100);
+  });
+  return r;
+}
+
+std::uint64_t LevelRun::StateHash() {
+  std::uint64_t h = 14695981039346656037ull;
+  World::Instance().ForEachObject(
+      [&h](GameObject* o) {
+        unsigned char active = o->activeSelf() ? 1 : 0;
+        Mix(h, &active, 1);
+        Transform* t = o->transform();
+        Vec3 p = t->position(), e = t->localEulerAngles(), s = t->localScale();
+        for (float f : {p.x, p.y, p.z, e.x, e.y, e.z, s.x, s.y, s.z}) MixFloat(h, f);
+        if (auto* body = o->GetComponent<Rigidbody2D>()) {
+          Vec2 v = body->velocity();
+          for (float f : {v.x, v.y, body->angularVelocity(), body->gravityScale()}) MixFloat(h, f);
+        }
+      },
+      true);
+  return h;
+}
+
+RunResult LevelRun::Run(const InputScript& input, const Options& options, std::int64_t limit,
+                        const std::function<void()>& request) {
+  RunResult result;
   Install();
   Engine& engine = Engine::Instance();
   // Many plays share one process (the solver): nothing of the last play may leak into the next one.
@@ -201,20 +245,23 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
   CheckpointManager::GetInstance().Reset();
   Physics2D::setGravity({0, -9.81f});
   Input::Reset();
+  TouchInput::Reset();
   Time::setTimeScale(1);
   auto* inputSystem = engine.GetSystem<InputSystem>();
   inputSystem->SetScript(input);
-  GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;
-  GlobalDataManager::Instance().CurrentMapData.clear();
-  UserDefault::setCurrentLevel(number - 1);
+  request();
   Scenes::LoadImmediate(std::string(GameConfig::SCENE_LEVEL));
 
-  std::int64_t limit = options.maxFrames > 0 ? options.maxFrames : FrameLimit(number);
   bool wasDead = false;
   result.trace = 14695981039346656037ull;
   for (std::int64_t frame = 1; frame <= limit; ++frame) {
     engine.Step(1.0f / 60.0f);
     result.frame = frame;
+    // The loader builds the level in the scene's first frame.
+    if (frame == 1 && MapLoader::instance && MapLoader::instance->LoadFailed()) {
+      result.outcome = RunResult::Outcome::Missing;
+      break;
+    }
     PlayerController* p = PlayerController::instance;
     Mix(result.trace, &frame, sizeof frame);
     if (NotDestroyed(p)) {
@@ -232,6 +279,7 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
       bool dead = p->isDead && !p->shouldPortal && !p->isPortaling;
       if (dead && !wasDead) {
         ++result.deaths;
+        if (!result.firstDeathFrame) result.firstDeathFrame = frame;
         if (options.stopAtDeath) {
           result.outcome = RunResult::Outcome::Death;
           break;
@@ -246,6 +294,7 @@ RunResult LevelRun::Play(int number, const InputScript& input, const Options& op
     }
     if (options.onFrame && !options.onFrame(frame, p)) break;
   }
+  result.finalState = StateHash();
   // A scene change requested by the win (the next level) must not run into the next play.
   engine.ResetWorld();
   TweenManager::Instance().KillAll();

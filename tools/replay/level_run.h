@@ -23,6 +23,11 @@ struct RunResult {
   /// Hash of the character's exact position, velocity and state in every frame: any change to the simulation
   /// changes it, so a replay can be checked frame for frame and not only for its outcome.
   std::uint64_t trace = 0;
+  /// Hash of every object's transform and every body's motion after the last frame played: two runs that end
+  /// in the same state bit for bit have the same hash.
+  std::uint64_t finalState = 0;
+  /// Frame of the first death (0 when the character never died); with stopAtDeath it is `frame`.
+  std::int64_t firstDeathFrame = 0;
 };
 
 const char* OutcomeName(RunResult::Outcome o);
@@ -58,11 +63,23 @@ class LevelRun {
   /// Level number 1..100; Missing when no such level exists.
   static RunResult Play(int number, const InputScript& input, const Options& options);
   static RunResult Play(int number, const InputScript& input) { return Play(number, input, Options{}); }
+  /// Plays a stored level document (an online level) the same way, as the online play type does. A document
+  /// that does not build ends as Missing at frame 0.
+  static RunResult PlayDocument(const std::string& storedText, const InputScript& input, const Options& options);
+  /// The hash of the world's current state (see RunResult::finalState).
+  static std::uint64_t StateHash();
   /// The level's time-out in frames (its "limit" setting), 0 when the level is missing.
   static std::int64_t FrameLimit(int number);
   /// The recorded input file of level `number` under `levelsDir` (assets/levels).
   static std::string InputPath(const std::string& levelsDir, int number);
   static std::string SourcePath(const std::string& levelsDir, int number);
+
+  /// Frames a document level may run when the caller sets no limit: ten minutes.
+  static constexpr std::int64_t kDocumentFrameLimit = 36000;
+
+ private:
+  static RunResult Run(const InputScript& input, const Options& options, std::int64_t limit,
+                       const std::function<void()>& request);
 };
 
 }  // namespace umb

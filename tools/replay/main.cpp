@@ -19,6 +19,8 @@
 #include "platform/render/png_file.h"
 #include "platform/render/texture.h"
 #include "platform/tween/tween_manager.h"
+#include "play/ghost_request.h"
+#include "play/local_runs.h"
 #include "play/player_controller.h"
 #include "play/render_bridge.h"
 #include "play/smooth_follow_camera2d.h"
@@ -120,7 +122,8 @@ int Thumbnails(const std::vector<int>& levels, const std::string& dir, const std
 
 int Usage() {
   std::cerr << "usage: umb_replay [--levels DIR] [--input FILE] [--source FILE.lvl] [--through] [--trace]\n"
-               "                  [--trace-stride N] [--profile-dir DIR] [--shot F:FILE] LEVEL...\n"
+               "                  [--trace-stride N] [--profile-dir DIR] [--shot F:FILE] [--states]\n"
+               "                  [--ghost-input FILE [--ghost-name NAME]] LEVEL...\n"
                "  LEVEL is a number 1..100, a range N-M or \"all\" (every compiled level).\n"
                "  --input plays FILE instead of DIR/LevelNNN.input (one level only).\n"
                "  --source plays the level source FILE.lvl, compiled now, as the one LEVEL (without one: the\n"
@@ -133,6 +136,10 @@ int Usage() {
                "  --trace prints the player every 15 frames; --trace-stride N every N frames (implies --trace).\n"
                "  --hashes prints \"LEVEL FRAME HASH\" per level: the frame-by-frame trace the campaign test\n"
                "           checks (tests/campaign/replay_traces.txt is this output for all levels).\n"
+               "  --states prints \"LEVEL FRAME TRACE STATE\" per level: the trace and the hash of the whole world\n"
+               "           after the last frame (every transform and body), for comparing runs bit for bit.\n"
+               "  --ghost-input FILE races a ghost: FILE's run is played first, unseen, and its path replayed beside\n"
+               "           the run that is shown (one level; --ghost-name NAME labels it).\n"
                "  --profile-dir keeps the runs' progress in DIR; by default a temporary folder that goes at the\n"
                "          end, so a run never touches a player's progress.\n"
                "  --through plays on after deaths (reports the death count) instead of stopping at the first.\n"
@@ -168,8 +175,8 @@ int NumberOfSource(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = DefaultLevelsDir(), inputFile, sourceFile, profileDir;
-  bool through = false, trace = false, table = false, hashes = false;
+  std::string dir = DefaultLevelsDir(), inputFile, sourceFile, profileDir, ghostInput, ghostName = "GHOST";
+  bool through = false, trace = false, table = false, hashes = false, states = false;
   long long traceStride = 15;
   std::string thumbs, sheet;
   std::vector<std::pair<std::int64_t, std::string>> shots;
@@ -178,6 +185,8 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) dir = argv[++i];
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
+    else if (a == "--ghost-input" && i + 1 < argc) ghostInput = argv[++i];
+    else if (a == "--ghost-name" && i + 1 < argc) ghostName = argv[++i];
     else if (a == "--through") through = true;
     else if (a == "--trace") trace = true;
     else if (a == "--trace-stride" && i + 1 < argc) {
@@ -189,6 +198,7 @@ int main(int argc, char** argv) {
     else if (a == "--profile-dir" && i + 1 < argc) profileDir = argv[++i];
     else if (a == "--table") table = true;
     else if (a == "--hashes") hashes = true;
+    else if (a == "--states") states = true;
     else if (a == "--thumbs" && i + 1 < argc) thumbs = argv[++i];
     else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
     else if (a == "--shot" && i + 1 < argc) {
@@ -210,7 +220,7 @@ int main(int argc, char** argv) {
     if (inputFile.empty()) inputFile = std::filesystem::path(sourceFile).replace_extension(".input").string();
   }
   if (levels.empty() || (!inputFile.empty() && levels.size() != 1)) return Usage();
-  if (!shots.empty() && levels.size() != 1) return Usage();
+  if ((!shots.empty() || !ghostInput.empty()) && levels.size() != 1) return Usage();
   if (!profileDir.empty() && !LevelRun::UseProfileFolder(profileDir)) {
     std::cerr << "umb_replay: the profile folder " << profileDir << " cannot be used\n";
     return 2;
@@ -219,10 +229,36 @@ int main(int argc, char** argv) {
   if (!sheet.empty() && thumbs.empty()) return Usage();
   if (!thumbs.empty()) return Thumbnails(levels, thumbs, sheet);
   LevelRun::Install(!shots.empty());
+  if (!ghostInput.empty()) {
+    // The ghost's path as the server's check writes it: one pose a frame, hidden before the character exists.
+    GhostPath path;
+    LevelRun::Options ghost;
+    ghost.stopAtDeath = false;
+    ghost.onFrame = [&path](std::int64_t, PlayerController* p) {
+      GhostPose pose;
+      pose.visible = false;
+      if (NotDestroyed(p)) {
+        Transform* t = p->transform();
+        pose = {t->position().x, t->position().y, t->localEulerAngles().z, t->localScale().x, t->localScale().y, !p->isDead};
+      }
+      path.Add(pose);
+      return true;
+    };
+    try {
+      RunResult r = LevelRun::Play(levels[0], InputScript::Load(ghostInput), ghost);
+      std::printf("ghost: %s at frame %lld\n", OutcomeName(r.outcome), static_cast<long long>(r.frame));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "umb_replay: %s\n", e.what());
+      return 2;
+    }
+    GhostRequest::Set(LocalRuns::KeyOf(LevelPlayType::Normal, levels[0] - 1, ""), std::move(path), ghostName);
+  }
   for (const auto& [frame, file] : shots) LevelRun::RequestScreenshot(frame, file);
 
   int failed = 0;
-  if (hashes) {
+  if (states) {
+    std::printf("# level frame trace state (umb_replay --states)\n");
+  } else if (hashes) {
     std::printf("# level frame trace (umb_replay --hashes all)\n");
   } else if (table)
     std::printf("| level | area | result | frames | seconds | deaths | window | intent |\n"
@@ -252,7 +288,10 @@ int main(int argc, char** argv) {
         return true;
       };
     RunResult r = LevelRun::Play(n, script, opt);
-    if (hashes) {
+    if (states) {
+      std::printf("%03d %lld %016llx %016llx\n", n, static_cast<long long>(r.frame),
+                  static_cast<unsigned long long>(r.trace), static_cast<unsigned long long>(r.finalState));
+    } else if (hashes) {
       std::printf("%03d %lld %016llx\n", n, static_cast<long long>(r.frame), static_cast<unsigned long long>(r.trace));
     } else if (table) {
       std::string window = "-", intent;
@@ -274,6 +313,6 @@ int main(int argc, char** argv) {
     }
     if (r.outcome != RunResult::Outcome::Win || r.deaths != 0) ++failed;
   }
-  if (!table && !hashes) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
+  if (!table && !hashes && !states) std::printf("%zu passed, %d failed\n", levels.size() - failed, failed);
   return failed ? 1 : 0;
 }

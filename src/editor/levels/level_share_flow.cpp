@@ -12,6 +12,7 @@
 #include "online/transfer_progress.h"
 #include "online/upload_manager.h"
 #include "persistence/user_default.h"
+#include "play/local_runs.h"
 #include "services/analytics/analytics_helper.h"
 #include "services/game_center/game_center_helper.h"
 #include "ui/dialogs/confirm_dialog.h"
@@ -56,12 +57,18 @@ void SignIn(std::function<void(bool)> done) {
 
 }  // namespace
 
+std::optional<RecordedRun> LevelShareFlow::WinningRun(const std::string& dataKey) {
+  return LocalRuns::Best(LocalRuns::KeyOf(LevelPlayType::Editor, -1, dataKey));
+}
+
 void LevelShareFlow::OnShareLevelAtIndex(MyLevelsController* list, int index) {
   if (!list || index < 0 || index >= static_cast<int>(list->_levels.size())) return;
   AH::Instance().TrackConversion(AH::Conversion::ShareLevelStart);
   AH::Instance().TrackShareLevel("start");
   const MyLevelModel& model = list->_levels[static_cast<std::size_t>(index)];
-  if (!UserDefault::IsEditorLevelVerify(model.DataKey)) {
+  // The server shares only what it has seen won: the winning test play goes with the level. A level verified
+  // before test play kept its run (or on another device) has none to send and is played to the end again.
+  if (!UserDefault::IsEditorLevelVerify(model.DataKey) || !WinningRun(model.DataKey)) {
     ConfirmDialog::ShowNotice(kNotVerified);
     AH::Instance().TrackShareLevel("no_verify");
     return;
@@ -90,6 +97,11 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
     return;
   }
   const MyLevelModel model = list->_levels[static_cast<std::size_t>(index)];
+  std::optional<RecordedRun> run = WinningRun(model.DataKey);
+  if (!run) {
+    ConfirmDialog::ShowNotice(kNotVerified);
+    return;
+  }
   const std::string displayName = AuthManager::Instance().DisplayName;
   Ref<MyLevelsController> ref = list;
   ProgressDialog* progress = TransferProgress::Show("Sharing");
@@ -100,7 +112,7 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
       [](float f) {
         if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(std::min(f, 0.99f));
       },
-      [model, displayName, ref, running](std::int64_t size) {
+      [model, displayName, ref, running, run = *run](std::int64_t size) {
         if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(0.99f);
         if (LevelTransferPtr t = running->lock(); t && t->IsCancelled()) {
           CloseProgress();  // the player stopped it: nothing shared, nothing to tell
@@ -112,7 +124,7 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
           return;
         }
         FunctionManager::Instance().ShareLevel(
-            model.Name, displayName, size, model.DataKey, model.OnlineLevelId,
+            model.Name, displayName, size, model.DataKey, model.OnlineLevelId, run,
             [model, ref](const std::string& onlineId) {
               CloseProgress();
               StoreAnswer(ref.Get(), model.DataKey, onlineId);

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "play/recorded_run.h"
 
 namespace umb {
 
@@ -7,8 +10,9 @@ class MyLevelsController;
 struct MyLevelModel;
 
 /// Sharing one of the player's levels from the level list: the verified check, the sign-in (game services,
-/// backend and the callable functions), the upload of its file with progress (and CANCEL), and "shareLevel",
-/// whose answer becomes the record's online id.
+/// backend and the callable functions), the upload of its file with progress (and CANCEL), and "shareLevel"
+/// with the winning run of its test play, whose answer becomes the record's online id (the server lists the
+/// level once it has replayed that run to a win).
 class LevelShareFlow {
  public:
   static constexpr const char* kNotVerified =
@@ -19,6 +23,9 @@ class LevelShareFlow {
 
   /// Shares the list's level at `index`.
   static void OnShareLevelAtIndex(MyLevelsController* list, int index);
+  /// The fastest winning test play kept for the level `dataKey` (of its latest version: an edit clears the
+  /// verified flag), or nothing.
+  static std::optional<RecordedRun> WinningRun(const std::string& dataKey);
 
  private:
   static void DoShareLevel(MyLevelsController* list, int index);

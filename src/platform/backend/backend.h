@@ -39,7 +39,8 @@ class Backend {
   virtual int AddAccountListener(AccountListener listener) = 0;
   virtual void RemoveAccountListener(int id) = 0;
 
-  /// Calls a server function by name; `data` null means the function is called without data.
+  /// Calls a server function by name; `data` null means the function is called without data. On failure the
+  /// result is null, or {"error": reason, "status": code} when the server refused the call.
   virtual void CallFunction(const std::string& name, const nlohmann::json& data,
                             std::function<void(bool success, const nlohmann::json& result)> done) = 0;
 

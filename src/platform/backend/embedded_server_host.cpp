@@ -18,6 +18,9 @@ std::shared_ptr<UmbServer> StartEmbeddedServer(const std::string& dataDir, const
   settings.limits = LimitSettings::Relaxed();
   settings.pbkdf2Iterations = options.pbkdf2Iterations;
   if (!options.levelKeyText.empty()) settings.levelKeyText = options.levelKeyText;
+  // The same check as a public server's, by the same program: one at a time on the player's own machine.
+  settings.verifierPath = options.verifierPath;
+  settings.verifierProcesses = 1;
   // The embedded server's request lines go to a log file in the data folder, not to the game's console.
   auto log = std::make_shared<std::ofstream>(dataDir + "/server.log", std::ios::app);
   auto logMutex = std::make_shared<std::mutex>();

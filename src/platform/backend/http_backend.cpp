@@ -181,7 +181,10 @@ void HttpBackend::CallFunction(const std::string& name, const json& data, std::f
     HttpReply reply = conn->Send("POST", "/v1/functions/" + name, body, conn->Identity().backendToken);
     json parsed = json::parse(reply.body, nullptr, false);
     bool ok = reply.Ok() && parsed.is_object() && parsed.contains("result");
+    // A refusal keeps the server's reason, so the caller can tell the player why.
     json result = ok ? parsed["result"] : json();
+    if (!ok && reply.status > 0 && parsed.is_object() && parsed.contains("error") && parsed["error"].is_string())
+      result = json{{"error", parsed["error"]}, {"status", reply.status}};
     Post([done, ok, result] {
       if (done) done(ok, result);
     });

@@ -12,6 +12,9 @@ struct BackendOptions {
   // Embedded server only:
   int pbkdf2Iterations = 100000;
   std::string levelKeyText;  // the game's level key; empty keeps the server's default
+  /// The program that checks recorded wins (umbrafen-verify beside the game); without one, shares and runs
+  /// wait unchecked.
+  std::string verifierPath;
 };
 
 /// The game's backend: an HTTP client of `serverUrl`, or with an empty URL the embedded server run in-process on

@@ -85,23 +85,25 @@ void Engine::Step(float unscaledDt) {
 void Engine::Run(long long maxFrames, bool fixedFrameTime, bool paced) {
   using Clock = std::chrono::steady_clock;
   _quit = false;
-  auto last = Clock::now();
-  const auto start = last;
+  // Every frame lasts one tick of the target rate, in a window too: the same input then gives the same run as
+  // in a headless replay or on the server's check, whatever the machine's speed. The clock only paces the
+  // frames; a machine that falls far behind plays slower rather than in bigger steps.
+  auto next = Clock::now();
+  const auto start = next;
   for (long long frame = 0; !_quit && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    Step(1.0f / static_cast<float>(fps));
     if (fixedFrameTime) {
-      Step(1.0f / 60.0f);
       // On the clock from the first frame: a slow frame is made up by the next ones, so the run keeps pace.
       if (paced) std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>((frame + 1) / 60.0)));
+                                                           std::chrono::duration<double>((frame + 1.0) / fps)));
       continue;
     }
+    auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    next += tick;
     auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    Step(dt);
-    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(frameEnd);
+    if (now > next + 4 * tick) next = now;
+    std::this_thread::sleep_until(next);
   }
 }
 

@@ -1,5 +1,10 @@
 #include "play/ui/win_level_dialog.h"
 
+#include <memory>
+
+#include "platform/ui/rect_transform.h"
+#include "play/ui/play_boards.h"
+
 #include "core/common_utils.h"
 #include "core/flow_services.h"
 #include "core/game_config.h"
@@ -64,7 +69,42 @@ void WinLevelDialog::Start() {
   bool editor = EditorPlay();
   if (IsAlive(_btnEditObject)) _btnEditObject->SetActive(editor);
   if (IsAlive(_iconDiff)) _iconDiff->SetActive(!editor);
+  bool board = !editor && PlayBoards::Connected();
+  if (IsAlive(_btnRaceObject)) _btnRaceObject->SetActive(board);
+  if (IsAlive(_boardObject)) _boardObject->SetActive(board);
+  if (!board) {
+    // Without a board the statistics take the whole dialog.
+    if (auto* rt = _leftText ? _leftText->gameObject()->GetComponent<RectTransform>() : nullptr) rt->anchoredPosition.x = -150;
+    if (auto* rt = _statText ? _statText->gameObject()->GetComponent<RectTransform>() : nullptr) rt->anchoredPosition.x = 150;
+  } else {
+    StartCoroutine(FollowBoard());
+  }
   if (!editor) OnDialogDidShow([this] { OnShown(); });
+}
+
+Routine WinLevelDialog::FollowBoard() {
+  std::string id = GlobalDataManager::Instance().CurrentLevelId;
+  auto state = std::make_shared<std::pair<bool, bool>>(false, true);  // answered, pending
+  Ref<WinLevelDialog> self(this);
+  for (int round = 0; round < 20 && state->second; ++round) {
+    state->first = false;
+    bool asked = PlayBoards::RequestBoard(id, [this, self, state](const std::string& text, bool pending) {
+      state->first = true;
+      state->second = pending;
+      if (self.Get() && _boardText) _boardText->SetText(text);
+    });
+    if (!asked) co_return;
+    // Dialogs stop game time: the wait is real time.
+    co_await WaitForSecondsRealtime{0.5f};
+  }
+}
+
+void WinLevelDialog::OnButtonRaceTouched() {
+  if (_acted) return;
+  _acted = true;
+  AudioManager::playSound(SoundType::CLICK);
+  std::string id = GlobalDataManager::Instance().CurrentLevelId;
+  CommonUtils::RunFunctionAtEndOfFrame(this, [id] { PlayBoards::Race(id); });
 }
 
 void WinLevelDialog::OnShown() {
@@ -124,7 +164,7 @@ void WinLevelDialog::DoMenu() {
 }
 
 GameObject* WinLevelDialog::BuildTemplate(Transform* parent) {
-  GameObject* root = UiBuilder::Centered("WinLevelDialog", parent, {0, 0}, {680, 470});
+  GameObject* root = UiBuilder::Centered("WinLevelDialog", parent, {0, 0}, {1000, 470});
   UiBuilder::DressPanel(root, {1.0f, 0.82f, 0.35f, 0.6f});
   root->transform()->setLocalScale({0, 0, 1});
   Transform* t = root->transform();
@@ -149,22 +189,32 @@ GameObject* WinLevelDialog::BuildTemplate(Transform* parent) {
   }
   d->_iconDiff = diff;
 
-  GameObject* left = UiBuilder::Centered("Labels", t, {-150, 4}, {270, 190});
+  GameObject* left = UiBuilder::Centered("Labels", t, {-320, 4}, {270, 190});
   d->_leftText = UiBuilder::AddText(left, "", 30, UiStyle::kTextDim, TextAlignH::Right, TextAlignV::Middle);
   d->_leftText->lineSpacing = 1.2f;
-  GameObject* right = UiBuilder::Centered("Values", t, {150, 4}, {270, 190});
+  GameObject* right = UiBuilder::Centered("Values", t, {-20, 4}, {270, 190});
   d->_statText = UiBuilder::AddText(right, "", 30, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
   d->_statText->lineSpacing = 1.2f;
+  // The shared level's board, beside the statistics.
+  GameObject* board = UiBuilder::Centered("Board", t, {320, 4}, {300, 250});
+  UiStyle::MakeRounded(UiBuilder::AddFill(board, {0.05f, 0.07f, 0.12f, 0.85f}), {1.0f, 0.82f, 0.35f, 0.35f});
+  d->_boardText = UiBuilder::AddText(UiBuilder::Stretched("Text", board->transform()), "BEST TIMES\n...", 20,
+                                     UiStyle::kText, TextAlignH::Center, TextAlignV::Middle);
+  d->_boardText->lineSpacing = 1.1f;
+  d->_boardObject = board;
 
   Rgba green = ConfirmDialog::ColorOf(ConfirmDialog::ButtonColor::GREEN);
   Rgba yellow = ConfirmDialog::ColorOf(ConfirmDialog::ButtonColor::YELLOW);
   Button* replay = UiBuilder::TextButton("BtnReplay", t, {-200, -175}, {180, 70}, "REPLAY", green);
   Button* edit = UiBuilder::TextButton("BtnEdit", t, {0, -175}, {180, 70}, "EDIT", yellow);
+  Button* race = UiBuilder::TextButton("BtnRace", t, {0, -175}, {180, 70}, "RACE #1", {1.0f, 0.75f, 0.35f, 1});
   Button* menu = UiBuilder::TextButton("BtnMenu", t, {200, -175}, {180, 70}, "MENU", {0.62f, 0.82f, 1.0f, 1});
   replay->onClick.AddListener([d] { d->OnButtonReplayTouched(); });
   edit->onClick.AddListener([d] { d->OnButtonEditTouched(); });
+  race->onClick.AddListener([d] { d->OnButtonRaceTouched(); });
   menu->onClick.AddListener([d] { d->OnButtonMenuTouched(); });
   d->_btnEditObject = edit->gameObject();
+  d->_btnRaceObject = race->gameObject();
   return root;
 }
 

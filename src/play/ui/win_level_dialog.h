@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/engine/routine.h"
 #include "platform/engine/ref.h"
 #include "ui/dialogs/dialog.h"
 
@@ -9,7 +10,9 @@ namespace umb {
 class Text;
 
 /// The end of an editor test play or a shared level: attempts, total and winning time (and the score for a
-/// shared level), replay, edit (editor) and menu; fireworks once it has opened outside the editor.
+/// shared level), replay, edit (editor) and menu; fireworks once it has opened outside the editor. A shared level
+/// also shows its board of verified times (updated once the server has checked this run) and offers a race
+/// against the record holder's ghost.
 class WinLevelDialog : public Dialog {
  public:
   static constexpr const char* kTemplatePath = "Dialogs/WinLevelDialog";
@@ -25,11 +28,15 @@ class WinLevelDialog : public Dialog {
   void OnButtonReplayTouched();
   void OnButtonEditTouched();
   void OnButtonMenuTouched();
+  void OnButtonRaceTouched();
 
   Ref<GameObject> _iconDiff;
   Text* _leftText = nullptr;
   Text* _statText = nullptr;
   Ref<GameObject> _btnEditObject;
+  Ref<GameObject> _btnRaceObject;
+  Ref<GameObject> _boardObject;
+  Text* _boardText = nullptr;
   std::string _fireworks = kFireworksTemplate;
 
   void Start() override;
@@ -38,6 +45,8 @@ class WinLevelDialog : public Dialog {
 
  private:
   void OnShown();
+  /// Asks for the board until the check of this run has ended (a few seconds at most).
+  Routine FollowBoard();
   void DoMenu();
   int _diffIndex = 0;
   bool _acted = false;

@@ -30,6 +30,9 @@ struct Fixture {
     s.dbUrl = "sqlite:" + dir + "/fuzz.sqlite";
     s.pbkdf2Iterations = 1000;
     s.limits = LimitSettings::Relaxed();
+#ifdef UMB_VERIFIER_DOUBLE
+    s.verifierPath = UMB_VERIFIER_DOUBLE;
+#endif
     core = std::make_unique<ServerCore>(s);
     router = std::make_unique<Router>([](const std::string&) {});
     ApiRoutes::Install(*router, *core);
@@ -42,8 +45,9 @@ struct Fixture {
     std::string text = EncodeLevelText(R"({"objects":[],"tilemaps":[],"bg":0,"sub_bg":[]})", DefaultLevelKeyText());
     core->Storage().Put(file, text, account.player);
     core->Functions().Call("shareLevel", {{"level_name", "L"}, {"content", file}, {"user_name", "u"}, {"size", text.size()},
-                                          {"old_id", ""}, {"uid", uid}},
+                                          {"old_id", ""}, {"uid", uid}, {"frames", 60}, {"recording", "10 down\n"}},
                            account.player);
+    core->Verification().RunOne();  // public once the verifier double has seen the run
   }
   ~Fixture() {
     router.reset();
