@@ -20,7 +20,8 @@ class LevelCache {
  public:
   enum class List { New, Top };
   /// What a write did to one level; the same letters travel between processes (Announce / Apply).
-  enum class Change : char { Shared = 's', Downloaded = 'd', Counted = 'c', File = 'f' };
+  /// Record: a verified time joined the level's board (only the web pages show boards).
+  enum class Change : char { Shared = 's', Downloaded = 'd', Counted = 'c', File = 'f', Record = 'r' };
 
   explicit LevelCache(std::size_t maxRecords = 50000, std::size_t maxFileBytes = 64 * 1024 * 1024)
       : _maxRecords(maxRecords), _maxFileBytes(maxFileBytes) {}

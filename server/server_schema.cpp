@@ -72,6 +72,8 @@ const char* const kTables[] = {
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, frames BIGINT NOT NULL, user_name TEXT NOT NULL,"
     " recording TEXT NOT NULL, ghost TEXT NOT NULL, achieved BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
     "CREATE INDEX IF NOT EXISTS run_records_by_time ON run_records (level_id, frames, achieved)",
+    // A player's page: the times held under a name.
+    "CREATE INDEX IF NOT EXISTS run_records_by_user ON run_records (user_name, achieved)",
     // The newest run each player sent per level, and what the check made of it.
     "CREATE TABLE IF NOT EXISTS run_submissions ("
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, frames BIGINT NOT NULL, digest TEXT NOT NULL,"

@@ -1,5 +1,6 @@
 #include "server/web_pages.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "server/html_text.h"
@@ -46,9 +47,51 @@ std::string Page(const std::string& title, const std::string& body) {
          body + "</main><footer>Shared levels of Umbrafen, the one-finger platformer.</footer></body></html>\n";
 }
 
-std::string Votes(long long n) { return std::to_string(n) + (n == 1 ? " vote" : " votes"); }
-
 std::string PlayerHref(const std::string& name) { return "/player/" + HtmlText::PathSegment(name); }
+
+// Frames of the game's fixed 60 per second as the game's board shows them: seconds and hundredths.
+std::string TimeText(long long frames) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld", frames / 60, frames % 60 * 100 / 60);
+  return text;
+}
+
+std::string Board(const json& board) {
+  std::string out = "<section class=\"board\"><h2>BEST TIMES</h2>";
+  const json* top = board.is_object() && board.contains("top") && board["top"].is_array() ? &board["top"] : nullptr;
+  if (!top || top->empty()) return out + "<p class=\"empty\">No verified time yet</p></section>";
+  out += "<ol>";
+  for (const json& e : *top) {
+    if (!e.is_object()) continue;
+    std::string name = Str(e, "name");
+    out += "<li><span class=\"rank\">" + std::to_string(Int(e, "rank")) + "</span><a class=\"who\" href=\"" +
+           PlayerHref(name) + "\">" + E(name) + "</a><span class=\"time\">" + TimeText(Int(e, "frames")) + "</span></li>";
+  }
+  out += "</ol>";
+  long long count = Int(board, "count");
+  if (count > static_cast<long long>(top->size()))
+    out += "<p class=\"empty\">" + std::to_string(count) + " players have a verified time</p>";
+  return out + "</section>";
+}
+
+std::string Records(const json& records) {
+  std::string out = "<section class=\"list\"><h2>RECORDS</h2>";
+  if (!records.is_array() || records.empty()) return out + "<p class=\"empty\">No verified time yet</p></section>";
+  out += "<ol>";
+  for (const json& r : records) {
+    if (!r.is_object()) continue;
+    std::string id = Str(r, "level_id");
+    std::string level = id.empty() ? "Level " + std::to_string(Int(r, "level"))
+                                   : "<a class=\"name\" href=\"/level/" + HtmlText::PathSegment(id) + "\">" +
+                                         E(Str(r, "level_name")) + "</a>";
+    out += "<li class=\"level record\"><span class=\"name\">" + level + "</span><span class=\"counts\"><span "
+           "class=\"rank\">#" + std::to_string(Int(r, "rank")) + "</span><span class=\"time\">" +
+           TimeText(Int(r, "frames")) + "</span></span></li>";
+  }
+  return out + "</ol></section>";
+}
+
+std::string Votes(long long n) { return std::to_string(n) + (n == 1 ? " vote" : " votes"); }
 
 std::string DifficultyBadge(double diff) {
   const char* name = WebPages::DifficultyName(diff);
@@ -91,26 +134,34 @@ std::string WebPages::Home(const json& newest, const json& top) {
                                              List("TOP LEVELS", top, "No levels here yet") + "</div>");
 }
 
-std::string WebPages::Level(const json& r) {
+std::string WebPages::PicturePath(const json& r) {
+  return "/level/" + HtmlText::PathSegment(Str(r, "id")) + "/picture.png?v=" + std::to_string(Int(r, "date"));
+}
+
+std::string WebPages::Level(const json& r, const json& board, bool picture) {
   std::string id = Str(r, "id"), name = E(Str(r, "name")), user = Str(r, "user");
   std::string date = Day(Int(r, "date"));
   std::string body =
       "<article class=\"detail\"><h1>" + name + "</h1><p class=\"by\">by <a href=\"" + PlayerHref(user) + "\">" +
-      E(user) + "</a>" + (date.empty() ? "" : " &middot; shared " + date) +
-      "</p><dl class=\"stats\">"
+      E(user) + "</a>" + (date.empty() ? "" : " &middot; shared " + date) + "</p>" +
+      (picture ? "<img class=\"picture\" src=\"" + PicturePath(r) + "\" width=\"" + std::to_string(kPictureWidth) +
+                     "\" height=\"" + std::to_string(kPictureHeight) + "\" alt=\"The level " + name + "\">"
+               : std::string()) +
+      "<dl class=\"stats\">"
       "<div><dt>DOWNLOADS</dt><dd>" + std::to_string(Int(r, "download")) + "</dd></div>"
       "<div><dt>LIKES</dt><dd class=\"like\">" + std::to_string(Int(r, "like")) + "</dd></div>"
       "<div><dt>DISLIKES</dt><dd class=\"dislike\">" + std::to_string(Int(r, "dislike")) + "</dd></div>"
       "<div><dt>DIFFICULTY</dt><dd>" + DifficultyBadge(Real(r, "diff")) + " <small>" +
       Votes(Int(r, "diff_count")) + "</small></dd></div></dl>"
       "<p><a class=\"play\" href=\"" + PlayLink(id) + "\">Play in Umbrafen</a></p>"
-      "<p class=\"id\">ID: " + E(id) + "</p></article>";
+      "<p class=\"id\">ID: " + E(id) + "</p>" + Board(board) + "</article>";
   return Page(name + " - Umbrafen", body);
 }
 
-std::string WebPages::Player(const std::string& name, const json& levels) {
-  return Page(E(name) + " - Umbrafen",
-              "<h1>" + E(name) + "</h1>" + List("SHARED LEVELS", levels, "No shared levels"));
+std::string WebPages::Player(const std::string& name, const json& levels, const json& records) {
+  return Page(E(name) + " - Umbrafen", "<h1>" + E(name) + "</h1><div class=\"columns\">" +
+                                           List("SHARED LEVELS", levels, "No shared levels") + Records(records) +
+                                           "</div>");
 }
 
 std::string WebPages::Search(const std::string& query, const json& results) {
@@ -170,6 +221,13 @@ background:var(--raised)}
 .play{display:inline-block;font-size:20px;padding:12px 26px;box-shadow:0 0 18px rgba(97,255,140,.45)}
 .play:hover{text-decoration:none}
 .by,.id,.empty{color:var(--dim)}
+.picture{display:block;width:100%;max-width:640px;height:auto;margin:12px 0;border-radius:10px;
+border:1px solid var(--border);background:var(--bg)}
+.board{margin-top:18px}.board ol{max-width:520px}
+.board li{display:grid;grid-template-columns:2.2em 1fr auto;gap:10px;padding:7px 12px;margin:4px 0;border-radius:8px;
+background:var(--raised)}
+.board .rank,.record .rank{color:var(--warm);font-weight:bold}.board .who{overflow-wrap:anywhere}
+.time{font-variant-numeric:tabular-nums;font-weight:bold}
 footer{text-align:center;color:var(--dim);font-size:13px;padding:0 16px 24px}
 )css";
   return kCss;

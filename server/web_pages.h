@@ -13,8 +13,16 @@ class WebPages {
 
   /// NEW and TOP side by side (stacked on a phone) under a search box.
   static std::string Home(const nlohmann::json& newest, const nlohmann::json& top);
-  static std::string Level(const nlohmann::json& record);
-  static std::string Player(const std::string& name, const nlohmann::json& levels);
+  static constexpr int kPictureWidth = 640;
+  static constexpr int kPictureHeight = 360;
+
+  /// `board`: the level's best verified times ("getLevelBoard"); `picture`: whether the server draws pictures.
+  static std::string Level(const nlohmann::json& record, const nlohmann::json& board, bool picture);
+  /// `records`: the player's verified times, best first: {"level_id" and "level_name", or "level" for a
+  /// built-in level; "frames", "rank"}.
+  static std::string Player(const std::string& name, const nlohmann::json& levels, const nlohmann::json& records);
+  /// The picture of a level version (a new version has a new address, so browsers may keep it).
+  static std::string PicturePath(const nlohmann::json& record);
   static std::string Search(const std::string& query, const nlohmann::json& results);
   static std::string NotFound();
   /// A refusal (a rate limit, a fault) as a page: the status and a reason safe to show.

@@ -53,6 +53,13 @@ std::string Query(const HttpRequest& req) {
   return q;
 }
 
+// A listed level's record from the records' cache; nothing for a level that is unknown, hidden or waiting.
+std::optional<json> LevelRecord(ServerCore& core, const std::string& id) {
+  json records = Result(*core.Functions().CachedAnswer("getLevelInfoInList", json{{"levels", json::array({id})}}));
+  if (!records.is_array() || records.empty() || !records[0].is_object()) return std::nullopt;
+  return records[0];
+}
+
 // The cache key of a page and the level it depends on alone (empty: it depends on all levels).
 struct PageKey {
   std::string key;
@@ -89,6 +96,7 @@ void WebRoutes::Install(Router& router, ServerCore& core) {
       } catch (const ApiError& e) {
         return RefusedPage(e);
       }
+      if (!keyOf) return std::nullopt;  // not a cached page: only the rate
       auto k = keyOf(req);
       if (!k) return NotFoundPage();
       if (auto cached = pages.Page(k->key)) return Html(200, cached);
@@ -125,12 +133,39 @@ void WebRoutes::Install(Router& router, ServerCore& core) {
     if (!k) return NotFoundPage();
     std::string id = req.params.at(0);
     return Serve(pages, *k, [&core, id]() -> std::optional<std::string> {
-      auto answer = core.Functions().CachedAnswer("getLevelInfoInList", json{{"levels", json::array({id})}});
-      json records = Result(*answer);
-      if (!records.is_array() || records.empty()) return std::nullopt;
-      return WebPages::Level(records[0]);
+      auto record = LevelRecord(core, id);
+      if (!record) return std::nullopt;
+      json board = core.Functions().Call("getLevelBoard", json{{"level_id", id}}, std::nullopt);
+      return WebPages::Level(*record, board, core.Pictures().Enabled());
     });
   })).peek = peekWith(levelKey);
+
+  // The picture is drawn by the verifier's sandboxed child and kept by level version; the page's address
+  // names the version, so browsers may keep it too.
+  router.Add("GET", "/level/{}/picture.png", 0, guarded([&core](const HttpRequest& req) {
+    const std::string& id = req.params.at(0);
+    auto record = id.size() > 64 ? std::nullopt : LevelRecord(core, id);
+    if (!record) return NotFoundPage();
+    std::string version = id + "@" + std::to_string(record->value("date", std::int64_t{0}));
+    std::string file = record->value("data", std::string());
+    bool unavailable = false;
+    auto png = core.Pictures().Png(
+        version,
+        [&core, &file] {
+          auto content = core.Storage().Content(file);
+          return content ? *content : std::string();
+        },
+        &unavailable);
+    if (!png) {
+      if (!unavailable) return NotFoundPage();
+      HttpResponse r = Html(503, std::make_shared<const std::string>(WebPages::Refused(503, "the picture cannot be drawn now")), false);
+      r.retryAfterSeconds = 5;
+      return r;
+    }
+    HttpResponse r = HttpResponse::Shared(200, "image/png", png);
+    r.headers = {{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "public, max-age=86400"}};
+    return r;
+  })).peek = peekWith(nullptr);
 
   KeyOf playerKey = [](const HttpRequest& req) -> std::optional<PageKey> {
     const std::string& name = req.params.at(0);
@@ -144,7 +179,7 @@ void WebRoutes::Install(Router& router, ServerCore& core) {
     return Serve(pages, *k, [&core, name]() -> std::optional<std::string> {
       auto levels = core.Functions().AuthorLevels(name);
       if (!levels) return std::nullopt;
-      return WebPages::Player(name, *levels);
+      return WebPages::Player(name, *levels, core.Records().PlayerRecords(name));
     });
   })).peek = peekWith(playerKey);
 

@@ -92,7 +92,9 @@ TEST_F(WebBrowser, AScriptInANameIsTextAndNeverRuns) {
   for (const std::string& path : std::vector<std::string>{"/", "/level/" + id, "/search?q=alert"}) {
     ASSERT_TRUE(browser->Navigate(Url(path))) << path;
     EXPECT_EQ(browser->Evaluate("document.scripts.length"), 0) << path;
-    EXPECT_EQ(browser->Evaluate("document.images.length"), 0) << path;
+    // The only picture is the level's own, from this server.
+    EXPECT_EQ(browser->Evaluate("[...document.images].filter(i => !i.getAttribute('src').startsWith('/level/')).length"), 0)
+        << path;
     EXPECT_EQ(browser->Evaluate("document.querySelector('.name, h1').textContent"), "<script>alert(1)</script>") << path;
   }
   EXPECT_EQ(browser->Evaluate("document.querySelector('.by a').textContent"), "<img src=x onerror=alert(2)>");

@@ -57,7 +57,7 @@ TEST(WebPages, PlayerTextShowsAsTextOnEveryPage) {
     EXPECT_EQ(p.type, "text/html; charset=utf-8");
     EXPECT_NE(p.policy.find("default-src 'none'"), std::string::npos);
     EXPECT_EQ(p.body.find("<script"), std::string::npos) << path;
-    EXPECT_EQ(p.body.find("<img"), std::string::npos) << path;
+    EXPECT_EQ(p.body.find("<img src=x"), std::string::npos) << path;
     EXPECT_NE(p.body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << path;
   }
   Page home = Get(live, "/");
