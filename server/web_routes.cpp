@@ -158,7 +158,8 @@ void WebRoutes::Install(Router& router, ServerCore& core) {
         &unavailable);
     if (!png) {
       if (!unavailable) return NotFoundPage();
-      HttpResponse r = Html(503, std::make_shared<const std::string>(WebPages::Refused(503, "the picture cannot be drawn now")), false);
+      auto page = std::make_shared<const std::string>(WebPages::Refused(503, "the picture cannot be drawn now"));
+      HttpResponse r = Html(503, page, false);
       r.retryAfterSeconds = 5;
       return r;
     }
