@@ -41,6 +41,7 @@ std::string AppUsage() {
          "  --server URL            online server (default: the embedded one)\n"
          "  --size WxH              window or screenshot size (default 1280x720, made smaller to fit the display)\n"
          "  --fullscreen            start in full screen\n"
+         "  --software              draw with the software renderer also in a window (as with no GPU)\n"
          "  --open-level ID         download the shared level ID and show it (also: umbrafen://level/ID)\n";
 }
 
@@ -63,6 +64,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       o.realtime = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--software") {
+      o.software = true;
     } else if (a == "--help" || a == "-h") {
       o.showHelp = true;
     } else if (a == "--frames") {

@@ -27,6 +27,7 @@ struct AppOptions {
   /// --size was given: the window keeps that size even when it does not fit the display.
   bool sizeGiven = false;
   bool fullscreen = false;
+  bool software = false;  // SDL's software renderer also in a window
   bool showHelp = false;
 };
 

@@ -87,6 +87,7 @@ bool GameApp::InstallSystems(std::string& error) {
   render.width = _options.width;
   render.height = _options.height;
   render.fullscreen = _options.fullscreen;
+  render.forceSoftware = _options.software;
   render.fitDisplay = !_options.sizeGiven;
   render.iconFile = GameData::File(GameData::kMarker).string();
   RenderSystem* renderSystem = nullptr;
@@ -146,7 +147,7 @@ std::string GameApp::StartScene() const {
   return std::string(GameConfig::SCENE_MAIN_MENU);
 }
 
-int GameApp::Run() {
+int GameApp::Start() {
   std::string error;
   GameConfig::LoadSettings();
   if (!ProfileSession::Start(_options.profile, _options.dataDir)) {
@@ -175,6 +176,11 @@ int GameApp::Run() {
     return 2;
   }
   Time::setTargetFrameRate(60);
+  return 0;
+}
+
+int GameApp::Run() {
+  if (int code = Start()) return code;
   Engine::Instance().Run(_options.frames, _options.headless, _options.headless && _options.realtime);
   int code = 0;
   if (auto* render = Engine::Instance().GetSystem<RenderSystem>()) {

@@ -14,9 +14,14 @@ class LevelDocumentCodec {
   /// Unpacks a stored text and checks its digest; `dt` receives the map object only when all is well.
   /// Refuses (false, with a reason) anything past the limits, not base64/gzip/JSON, or not signed with our keys.
   static bool Decode(std::string_view stored, const LevelLimits& limits, OrderedJson& dt, std::string* error = nullptr);
-  /// Decode followed by the typed, bounds-checked read of the map object.
+  /// Decode followed by the typed, bounds-checked read of the map object; the same answer as the two steps,
+  /// but a canonical text (every text the game writes) is read straight into the typed form.
   static bool DecodeDocument(std::string_view stored, const LevelLimits& limits, MapDocument& doc,
                              std::string* error = nullptr);
+
+ private:
+  /// Decode after the inflate: the full parse and the digest over the map written again in canonical form.
+  static bool DecodeText(const std::string& text, const LevelLimits& limits, OrderedJson& dt, std::string* error);
 };
 
 }  // namespace umb

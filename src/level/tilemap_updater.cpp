@@ -31,7 +31,17 @@ void TilemapUpdater::OnDestroy() {
 
 void TilemapUpdater::UpdateLinks() {
   Debug::LogDebug("updating tilemap");
-  auto teleports = gameObject()->GetComponentsInChildren<LevelTeleportLink>(true);
+  // One walk finds all three kinds, each in hierarchy order.
+  std::vector<LevelTeleportLink*> teleports;
+  std::vector<LevelKeyLink*> keys;
+  std::vector<LevelDoorLink*> doors;
+  gameObject()->ForEachComponentInChildren(
+      [&](Component* c) {
+        if (auto* t = ComponentAs<LevelTeleportLink>(c)) teleports.push_back(t);
+        if (auto* k = ComponentAs<LevelKeyLink>(c)) keys.push_back(k);
+        if (auto* d = ComponentAs<LevelDoorLink>(c)) doors.push_back(d);
+      },
+      true);
   for (auto* t : teleports) t->SetTeleportDestination(nullptr);
   for (std::size_t i = 0; i + 1 < teleports.size(); i += 2) {
     auto* a = dynamic_cast<Component*>(teleports[i]);
@@ -40,8 +50,6 @@ void TilemapUpdater::UpdateLinks() {
     teleports[i]->SetTeleportDestination(b->transform());
     teleports[i + 1]->SetTeleportDestination(a->transform());
   }
-  auto keys = gameObject()->GetComponentsInChildren<LevelKeyLink>(true);
-  auto doors = gameObject()->GetComponentsInChildren<LevelDoorLink>(true);
   for (std::size_t i = 0; i < std::min(keys.size(), doors.size()); ++i) keys[i]->SetDoorToOpen(doors[i]);
 }
 

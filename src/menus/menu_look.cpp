@@ -2,10 +2,12 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/cached_layer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_glow.h"
 #include "platform/ui/ui_style.h"
 #include "ui/dialogs/ui_builder.h"
 #include "ui/dialogs/ui_icons.h"
@@ -44,13 +46,16 @@ void MenuLook::AreaTint(int area, Rgba& a, Rgba& b) {
 GlowField* MenuLook::Backdrop(GameObject* canvas, Rgba tint, Rgba second) {
   GameObject* back = UiBuilder::Stretched("Backdrop", canvas->transform());
   back->transform()->SetAsFirstSibling();
-  UiBuilder::AddFill(back, {0.005f, 0.008f, 0.018f, 1});
+  // The still part is drawn once and kept; the motes drift over it.
+  GameObject* still = UiBuilder::Stretched("Still", back->transform());
+  UiBuilder::AddFill(still, {0.005f, 0.008f, 0.018f, 1});
+  still->AddComponent<CachedLayer>();
   // Two wide hazes, low and off-centre, so the dark has depth without a visible shape.
-  GameObject* hazeA = UiBuilder::Rect("HazeA", back->transform(), {0.25f, 0.15f}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0, 0},
+  GameObject* hazeA = UiBuilder::Rect("HazeA", still->transform(), {0.25f, 0.15f}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0, 0},
                                       {1300, 900});
   UiBuilder::AddImage(hazeA, MenuIcons::Haze(), WithAlpha(tint, 0.16f))->blend = BlendMode::Additive;
   hazeA->GetComponent<Image>()->preserveAspect = false;
-  GameObject* hazeB = UiBuilder::Rect("HazeB", back->transform(), {0.85f, 0.9f}, {0.85f, 0.9f}, {0.5f, 0.5f}, {0, 0},
+  GameObject* hazeB = UiBuilder::Rect("HazeB", still->transform(), {0.85f, 0.9f}, {0.85f, 0.9f}, {0.5f, 0.5f}, {0, 0},
                                       {1000, 700});
   UiBuilder::AddImage(hazeB, MenuIcons::Haze(), WithAlpha(second, 0.12f))->blend = BlendMode::Additive;
   hazeB->GetComponent<Image>()->preserveAspect = false;
@@ -74,16 +79,17 @@ Text* MenuLook::GlowText(Transform* parent, const std::string& name, const std::
   Image* hazeImage = UiBuilder::AddImage(haze, MenuIcons::Haze(), WithAlpha(glow, 0.22f));
   hazeImage->blend = BlendMode::Additive;
   hazeImage->preserveAspect = false;
-  const Vec2 offsets[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}};
-  for (float radius : {size * 0.07f, size * 0.035f}) {
-    for (Vec2 o : offsets) {
-      GameObject* copy = UiBuilder::Rect(kHaloName, holder->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                         {o.x * radius, o.y * radius}, {0, 0});
-      Text* t = UiBuilder::AddText(copy, text, size, WithAlpha(glow, radius > size * 0.05f ? 0.07f : 0.16f),
-                                   TextAlignH::Center, TextAlignV::Middle, true);
-      t->wrap = false;
-    }
-  }
+  GameObject* halo = UiBuilder::Stretched(kHaloName, holder->transform());
+  auto* glowText = halo->AddComponent<TextGlow>();
+  glowText->text = text;
+  glowText->fontSize = size;
+  glowText->color = WithAlpha(glow, 1);
+  glowText->bold = true;
+  glowText->SetAlignment(TextAlignH::Center, TextAlignV::Middle);
+  glowText->bestFit = true;
+  glowText->minFontSize = size * 0.5f;
+  glowText->wrap = false;
+  glowText->rings = {{size * 0.07f, 0.07f}, {size * 0.035f, 0.16f}};
   GameObject* coreObj = UiBuilder::Stretched("Core", holder->transform());
   Text* core = UiBuilder::AddText(coreObj, text, size, color, TextAlignH::Center, TextAlignV::Middle, true);
   core->wrap = false;
@@ -96,7 +102,7 @@ void MenuLook::SyncGlow(Text* core) {
   if (!holder) return;
   for (Transform* child : holder->children())
     if (child->gameObject()->name() == kHaloName)
-      if (Text* t = child->gameObject()->GetComponent<Text>()) t->text = core->text;
+      if (auto* t = child->gameObject()->GetComponent<TextGlow>()) t->text = core->text;
 }
 
 Button* MenuLook::GlassButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 position,

@@ -117,7 +117,17 @@ void TilemapView::Draw(RenderContext& context) {
   Vec2 cell = map->cellSize();
   BoundsBox view = context.camera().viewBounds();
   Vec3 vmin = view.min() - Vec3{cell.x, cell.y, 0}, vmax = view.max() + Vec3{cell.x, cell.y, 0};
-  map->ForEachTile([&](Vec2i c, std::uint32_t word) {
+  // Only the cells under the view are looked at: the view's corners taken into the map's own cells.
+  Affine2D toMap = base.Inverse();
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vec2 corner : {Vec2{vmin.x, vmin.y}, Vec2{vmax.x, vmin.y}, Vec2{vmin.x, vmax.y}, Vec2{vmax.x, vmax.y}}) {
+    Vec2 p = toMap.Apply(corner);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  auto cellOf = [](float v, float size) { return static_cast<int>(std::clamp(std::floor(v / size), -2e9f, 2e9f)); };
+  Vec2i first{cellOf(lo.x, cell.x) - 1, cellOf(lo.y, cell.y) - 1}, last{cellOf(hi.x, cell.x) + 1, cellOf(hi.y, cell.y) + 1};
+  map->ForEachTileIn(first, last, [&](Vec2i c, std::uint32_t word) {
     Vec2 centre = base.Apply(map->CellToLocal(c) + cell * 0.5f);
     if (centre.x < vmin.x || centre.x > vmax.x || centre.y < vmin.y || centre.y > vmax.y) return;
     float m[4];

@@ -1,7 +1,5 @@
 #include "play/scene_object_manager.h"
 
-#include <algorithm>
-
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "play/i_reset_object.h"
@@ -34,19 +32,40 @@ void SceneObjectManager::OnDestroy() {
 }
 
 void SceneObjectManager::AddReset(IResetObject* obj) {
-  if (!obj || std::find(_resetList.begin(), _resetList.end(), obj) != _resetList.end()) return;
+  if (!obj || _slots.count(obj)) return;
+  _slots.emplace(obj, _resetList.size());
   _resetList.push_back(obj);
 }
 
 void SceneObjectManager::RemoveReset(IResetObject* obj) {
-  _resetList.erase(std::remove(_resetList.begin(), _resetList.end(), obj), _resetList.end());
+  auto it = _slots.find(obj);
+  if (it == _slots.end()) return;
+  _resetList[it->second] = nullptr;
+  _slots.erase(it);
+  if (++_holes > 64 && _holes * 2 > _resetList.size()) Compact();
+}
+
+void SceneObjectManager::Compact() const {
+  std::size_t n = 0;
+  for (IResetObject* obj : _resetList)
+    if (obj) {
+      _slots[obj] = n;
+      _resetList[n++] = obj;
+    }
+  _resetList.resize(n);
+  _holes = 0;
+}
+
+const std::vector<IResetObject*>& SceneObjectManager::resetList() const {
+  if (_holes) Compact();
+  return _resetList;
 }
 
 void SceneObjectManager::DoReset() {
-  // A reset may enable or disable other objects; work on a copy.
-  auto list = _resetList;
+  // A reset may enable or disable other objects; work on a copy, resetting each that is still registered.
+  auto list = resetList();
   for (IResetObject* obj : list)
-    if (std::find(_resetList.begin(), _resetList.end(), obj) != _resetList.end()) obj->Reset();
+    if (_slots.count(obj)) obj->Reset();
 }
 
 }  // namespace umb

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -18,14 +20,20 @@ class SceneObjectManager : public Component {
   void AddReset(IResetObject* obj);
   void RemoveReset(IResetObject* obj);
   void DoReset();
-  const std::vector<IResetObject*>& resetList() const { return _resetList; }
+  /// The registered objects in registration order.
+  const std::vector<IResetObject*>& resetList() const;
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
   static inline SceneObjectManager* _instance = nullptr;
-  std::vector<IResetObject*> _resetList;
+  // Registration order with holes where objects left (closed when read or when many), and each object's place,
+  // so that registering and leaving cost the same in a level of any size.
+  mutable std::vector<IResetObject*> _resetList;
+  mutable std::unordered_map<IResetObject*, std::size_t> _slots;
+  mutable std::size_t _holes = 0;
+  void Compact() const;
 };
 
 }  // namespace umb

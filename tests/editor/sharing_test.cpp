@@ -2,6 +2,7 @@
 #include "editor/levels/editor_function_scene.h"
 #include "editor/levels/level_share_flow.h"
 #include "editor/levels/my_level_info_dialog.h"
+#include "editor/levels/my_level_item_object.h"
 #include "editor/levels/my_levels_controller.h"
 #include "editor_fixture.h"
 #include "online/auth_manager.h"
@@ -10,6 +11,7 @@
 #include "online/online_install.h"
 #include "services/game_center/install_game_services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "play/local_runs.h"
 #include "server/level_validator.h"
 #include "ui/dialogs/progress_dialog.h"
@@ -123,6 +125,7 @@ TEST_F(SharingTest, ASignedInPlayersShareUploadsRegistersAndKeepsTheOnlineId) {
   EXPECT_EQ(MyLevelModel::LoadList()[0].OnlineLevelId, id);
   // Listed once the server has checked the winning run that went with it; that run opens the board.
   ASSERT_TRUE(client.WaitPublic(id));
+  EXPECT_TRUE(RunUntil([&] { return list->Rows().at(0)->_onlineText->text == "ONLINE: public"; }));
   json rec = ServerRecord(id);
   EXPECT_EQ(rec["name"], "Crystal Cave");
   EXPECT_EQ(rec["user"], "builder");
@@ -142,6 +145,45 @@ TEST_F(SharingTest, ASignedInPlayersShareUploadsRegistersAndKeepsTheOnlineId) {
   EXPECT_EQ(Notice(), LevelShareFlow::kSucceeded);
   EXPECT_EQ(list->_levels[0].OnlineLevelId, id);
   EXPECT_TRUE(RunUntil([&] { return ServerRecord(id)["date"].get<std::int64_t>() > firstDate; }));
+}
+
+// The list tells the author what became of each shared copy: public, refused by the check (and why), hidden
+// by reports (and why), still being checked.
+TEST_F(SharingTest, TheListShowsWhatTheServerMadeOfEachShare) {
+  ASSERT_TRUE(client.CreateAccount("author"));
+  ASSERT_TRUE(client.SignInBackend());
+  UserDefault::SetUserId(client.Uid());
+  AuthManager::Instance().UpdateUserId();
+  ASSERT_TRUE(RunUntil([] { return AuthManager::Instance().LoggedIn(); }));
+  std::string open = client.ShareNewLevel("Open Door"), hidden = client.ShareNewLevel("Bad Name");
+  ASSERT_FALSE(open.empty());
+  ASSERT_FALSE(hidden.empty());
+  for (const char* name : {"ravena", "rowan", "rufus"}) {
+    TestClient reporter = harness->NewClient();
+    reporter.Join(name);
+    ASSERT_TRUE(reporter.Call("reportLevel", {{"level_id", hidden}, {"reason", "offensive_name"}}).first);
+  }
+  std::string file = NewFileName(), text = ValidLevelText();
+  ASSERT_GT(client.Upload(file, text), 0);
+  auto [ok, answer] = client.Call("shareLevel", {{"level_name", "Spiky"}, {"content", file}, {"user_name", "author"},
+                                                 {"size", text.size()}, {"old_id", ""}, {"uid", client.Uid()},
+                                                 {"frames", 60}, {"recording", "10 down\n# double: die\n"}});
+  ASSERT_TRUE(ok);
+  const std::string rejected = answer.get<std::string>();
+
+  std::vector<MyLevelModel> levels = {level, MyLevelModel::CreateNew(), MyLevelModel::CreateNew(), MyLevelModel::CreateNew()};
+  levels[1].OnlineLevelId = open;
+  levels[2].OnlineLevelId = hidden;
+  levels[3].OnlineLevelId = rejected;
+  MyLevelModel::SaveList(levels);
+  MyLevelsController* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  auto line = [&](std::size_t i) { return std::string(list->Rows().at(i)->_onlineText->text); };
+  ASSERT_TRUE(RunUntil([&] { return line(3) != "" && line(3) != "ONLINE: verifying..."; }));
+  EXPECT_EQ(line(0), "") << "never shared";
+  EXPECT_EQ(line(1), "ONLINE: public");
+  EXPECT_EQ(line(2), "ONLINE: hidden: hidden after 3 reports (offensive name: 3)");
+  EXPECT_EQ(line(3), "ONLINE: rejected: died at frame 30");
 }
 
 /// Shares that cannot happen, each from a level shared before under an id that must stay.

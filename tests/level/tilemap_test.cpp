@@ -57,6 +57,24 @@ TEST_F(TilemapTest, VisitsRowsBottomUpEachLeftToRight) {
   EXPECT_EQ(order, (std::vector<std::uint32_t>{3, 2, 4, 1}));
 }
 
+// A view's rectangle visits exactly the cells of the whole-map visit that lie in it, in the same order, across
+// chunks and below zero.
+TEST_F(TilemapTest, VisitingARectangleIsTheWholeVisitCutToIt) {
+  for (int y = -40; y < 40; y += 3)
+    for (int x = -50; x < 50; x += 2) map->SetTile({x, y}, static_cast<std::uint32_t>((x + 100) * 1000 + y + 100));
+  struct Box {
+    Vec2i min, max;
+  };
+  for (Box b : {Box{{-17, -9}, {21, 33}}, Box{{-100, -100}, {100, 100}}, Box{{5, 5}, {5, 5}}, Box{{60, 0}, {70, 9}}}) {
+    std::vector<std::pair<Vec2i, std::uint32_t>> whole, part;
+    map->ForEachTile([&](Vec2i c, std::uint32_t w) {
+      if (c.x >= b.min.x && c.x <= b.max.x && c.y >= b.min.y && c.y <= b.max.y) whole.push_back({c, w});
+    });
+    map->ForEachTileIn(b.min, b.max, [&](Vec2i c, std::uint32_t w) { part.push_back({c, w}); });
+    EXPECT_EQ(part, whole) << b.min.x << "," << b.min.y;
+  }
+}
+
 TEST_F(TilemapTest, CellMatrixTurnsThenFlips) {
   float m[4];
   auto apply = [&](Vec2 p) { return Vec2{m[0] * p.x + m[2] * p.y, m[1] * p.x + m[3] * p.y}; };

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "backend_harness.h"
 #include "editor/levels/my_level_model.h"
@@ -176,6 +178,10 @@ class TwoPlayerJourney : public ::testing::TestWithParam<int> {
     std::ifstream in(_dir.path() / (who + ".out"));
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  json Board(const std::string& id) {
+    auto [ok, board] = watcher.Call("getLevelBoard", {{"level_id", id}});
+    return ok ? board : json{{"top", json::array()}};
+  }
   json ServerRecord(const std::string& id) {
     auto [ok, list] = watcher.Call("getLevelInfoInList", {{"levels", {id}}});
     return ok && list.size() == 1 ? list[0] : json();
@@ -273,7 +279,18 @@ TEST_P(TwoPlayerJourney, AuthorSharesPlayerWinsLikesAndVotesAuthorSeesIt) {
   const std::string id = mine[0].OnlineLevelId;
   UserDefault::Close();
   ASSERT_EQ(id.size(), 20u) << Output("a");
+  // Listed once the server's own check has replayed A's winning test play, which opens the level's board.
   json shared = ServerRecord(id);
+  for (int i = 0; i < 1000 && shared.is_null(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    shared = ServerRecord(id);
+  }
+  ASSERT_TRUE(shared.is_object()) << "the share never became public\n" << Output("a");
+  json board = Board(id);
+  ASSERT_EQ(board["top"].size(), 1u) << board.dump();
+  EXPECT_EQ(board["top"][0]["name"], "alice");
+  const std::int64_t authorFrames = board["top"][0]["frames"].get<std::int64_t>();
+  EXPECT_GT(authorFrames, 0);
   EXPECT_EQ(shared["name"], "Crystal Cave");
   EXPECT_EQ(shared["user"], "alice");
   EXPECT_EQ(shared["download"], 0);
@@ -287,6 +304,15 @@ TEST_P(TwoPlayerJourney, AuthorSharesPlayerWinsLikesAndVotesAuthorSeesIt) {
   EXPECT_EQ(counted["diff_count"], 1);
   EXPECT_DOUBLE_EQ(counted["diff"].get<double>(), 3.0);
   EXPECT_EQ(counted["play"], 1) << "the completion";
+  // B's winning run went with the completion and is on the board once the server has replayed it.
+  for (int i = 0; i < 1000 && board["top"].size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    board = Board(id);
+  }
+  ASSERT_EQ(board["top"].size(), 2u) << board.dump();
+  std::set<std::string> racers;
+  for (const auto& entry : board["top"]) racers.insert(entry["name"].get<std::string>());
+  EXPECT_EQ(racers, (std::set<std::string>{"alice", "bob"}));
   ASSERT_TRUE(UserDefault::OpenIn(b));
   EXPECT_TRUE(UserDefault::IsDownloadOnlineLevel(id, counted["date"].get<std::int64_t>()));
   EXPECT_TRUE(UserDefault::IsOnlineLevelRated(id));

@@ -1,4 +1,5 @@
 #include "platform/audio/synth_clips.h"
+#include "platform/audio/audio_player.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,33 @@ TEST(SynthClips, MusicLoopsWithoutAClick) {
   double rms = 0;
   for (size_t i = n - 4410; i < n; ++i) rms += s[i] * s[i];
   EXPECT_GT(std::sqrt(rms / 4410), 0.01);
+}
+
+}  // namespace
+}  // namespace umb
+
+namespace umb {
+namespace {
+
+// Synthesis is off the start-up path: a clip knows its length at once, plays on the null device without ever
+// being made, and gives the same samples whether made on demand or ahead on a worker.
+TEST(SynthClips, MusicIsMadeOnlyWhenNeededAndTheSameEitherWay) {
+  auto music = SynthClips::Music();
+  EXPECT_FALSE(music->ready());
+  EXPECT_NEAR(music->length(), 24.0f, 0.01f);
+  AudioPlayer player(true);
+  player.setClip(music);
+  player.Play();
+  EXPECT_TRUE(player.isPlaying());
+  EXPECT_FALSE(music->ready()) << "the null device needs no samples";
+
+  auto ahead = SynthClips::Music();
+  ahead->Prepare();
+  const auto& onDemand = music->samples();
+  EXPECT_TRUE(music->ready());
+  EXPECT_EQ(onDemand.size(), music->sampleCount());
+  EXPECT_EQ(ahead->samples(), onDemand);
+  EXPECT_TRUE(ahead->ready());
 }
 
 }  // namespace

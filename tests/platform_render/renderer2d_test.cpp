@@ -52,6 +52,113 @@ TEST(Renderer2D, TextureRejectsMismatchedPixels) {
   EXPECT_THROW(TextureHandle::Create(0, 2, std::vector<std::uint8_t>{}), std::invalid_argument);
 }
 
+// A one-colour picture stretched far past the target is drawn as a fill; it must leave exactly the pixels that
+// SDL's own scaled copy leaves. The reference is a two-colour picture whose second colour lies off the target,
+// so SDL copies it the general way and shows only the first colour.
+TEST(Renderer2D, OneColourPictureFarPastTheTargetMatchesTheScaledCopy) {
+  auto r = Headless(64, 32);
+  std::vector<std::uint8_t> twoColours = {101, 163, 217, 255, 101, 163, 217, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  TextureHandle general = TextureHandle::Create(4, 1, twoColours, TextureFilter::Nearest);
+  TextureHandle uniform = Solid(4, 1, 101, 163, 217);
+  ASSERT_FALSE(general.data()->uniformOpaque);
+  ASSERT_TRUE(uniform.data()->uniformOpaque);
+  struct Case {
+    ScreenRect dst;
+    Rgba color;
+    BlendMode blend;
+  };
+  const Case cases[] = {
+      {{-10.6f, -3.3f, 150.7f, 30.2f}, {1, 1, 1, 1}, BlendMode::Normal},       // right and bottom edges inside
+      {{-40.2f, -20.9f, 210.3f, 90.4f}, {0.788f, 0.3f, 0.9f, 1}, BlendMode::Normal},  // covers it all, tinted
+      {{2.5f, 3.7f, 140.2f, 20.6f}, {0.5f, 0.5f, 0.5f, 1}, BlendMode::Additive},
+  };
+  for (const Case& c : cases) {
+    r->BeginFrame({0.1f, 0.2f, 0.3f, 1});
+    r->DrawTexture(general, {}, c.dst, c.color, 0, {-1, -1}, false, false, c.blend);
+    auto expected = r->ReadPixels();
+    r->BeginFrame({0.1f, 0.2f, 0.3f, 1});
+    r->DrawTexture(uniform, {}, c.dst, c.color, 0, {-1, -1}, false, false, c.blend);
+    EXPECT_EQ(r->ReadPixels(), expected) << "dst x " << c.dst.x << " y " << c.dst.y;
+  }
+}
+
+// Scaled pictures kept stretched (and the darkness layer stretched into a kept scratch layer) must give the
+// pixels of SDL's own path: up and down, leaving the target, tinted, in every blend, and drawn again later.
+TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(80, 60);
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 16 * 12; ++i)
+    px.insert(px.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i * 3),
+                         static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(40 + i)});
+  TextureHandle picture = TextureHandle::Create(16, 12, px);
+  int layer = r->CreateLayer({20, 15});
+  auto draw = [&] {
+    r->BeginFrame({0.2f, 0.1f, 0.3f, 1});
+    r->DrawTexture(picture, {}, {3.4f, 5.8f, 41.3f, 29.9f}, {1, 1, 1, 1});
+    r->DrawTexture(picture, {2, 1, 8, 6}, {50.2f, 2.1f, 5.7f, 3.2f}, {0.3f, 0.9f, 0.6f, 0.7f}, 0, {-1, -1}, false,
+                   false, BlendMode::Additive);
+    r->DrawTexture(picture, {}, {-20.5f, 30.3f, 70.1f, 55.6f}, {1, 0.5f, 0.5f, 0.8f});  // past two edges
+    r->DrawTexture(picture, {}, {60.5f, 40.3f, 8.1f, 7.6f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false,
+                   BlendMode::Multiply);
+    // An upright quad (the interface's images) is a scaled copy in SDL's software renderer too.
+    const Vec2 quad[4] = {{30.4f, 20.6f}, {75.2f, 20.6f}, {75.2f, 51.3f}, {30.4f, 51.3f}};
+    r->DrawTextureQuad(picture, {3, 2, 10, 8}, quad, {0.8f, 0.7f, 1, 0.6f}, BlendMode::Additive);
+    // Across a clip edge, inside the target and leaving it.
+    r->PushClipRect({10.5f, 8.2f, 50, 40});
+    r->DrawTexture(picture, {}, {40.3f, 30.7f, 37.1f, 22.9f}, {1, 1, 1, 0.9f});
+    r->DrawTexture(picture, {}, {50.3f, 44.7f, 45.1f, 32.9f}, {1, 1, 1, 0.9f});
+    r->PopClipRect();
+    r->BeginLayer(layer, {0.4f, 0.5f, 0.6f, 1});
+    r->DrawTexture(picture, {}, {2.3f, 1.7f, 9.4f, 7.1f}, {1, 1, 1, 1}, 0, {-1, -1}, false, false, BlendMode::Additive);
+    r->EndLayer();
+    r->DrawLayer(layer, {0, 0, 80, 60}, BlendMode::Multiply);
+    return r->ReadPixels();
+  };
+  r->setOnePassMultiply(false);
+  r->setKeepStretched(false);
+  auto sdl = draw();
+  r->setKeepStretched(true);
+  EXPECT_EQ(draw(), sdl);
+  EXPECT_GT(r->CachedScaledCount(), 0u);
+  EXPECT_EQ(draw(), sdl) << "drawn again from what was kept";
+}
+
+// The darkness multiplied in one pass gives SDL's stretch-then-multiply pixels where the layer divides the target
+// evenly (the light map is a quarter of the screen); where it does not, positions fall on sixteenths of a map
+// pixel, a few levels off on a hard edge (light maps have none). A clip holds.
+TEST(Renderer2D, OnePassMultiplyByALayerMatchesSdl) {
+  struct Case {
+    int w, h, tolerance;
+  };
+  for (Case c : {Case{96, 56, 0}, Case{96, 54, 6}}) {
+    auto r = Headless(c.w, c.h);
+    int layer = r->CreateLayer({24, 14});
+    TextureHandle white = Solid(4, 4, 255, 255, 255);
+    auto draw = [&] {
+      r->BeginFrame({0.9f, 0.8f, 0.7f, 1});
+      r->DrawTexture(white, {}, {10, 5, 40, 30}, {0.2f, 1, 0.5f, 1});
+      r->BeginLayer(layer, {0.15f, 0.2f, 0.3f, 1});
+      r->FillRect({3, 2, 9, 7}, {0.8f, 0.5f, 0.2f, 1}, BlendMode::Additive);
+      r->FillRect({14, 6, 5, 8}, {0.3f, 0.9f, 0.6f, 1}, BlendMode::Additive);
+      r->EndLayer();
+      r->PushClipRect({4, 3, 80, 44});
+      r->DrawLayer(layer, {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}, BlendMode::Multiply);
+      r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setOnePassMultiply(false);
+    auto sdl = draw();
+    r->setOnePassMultiply(true);
+    auto onePass = draw();
+    ASSERT_EQ(onePass.size(), sdl.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i)
+      if (i % 4 != 3) worst = std::max(worst, std::abs(onePass[i] - sdl[i]));
+    EXPECT_LE(worst, c.tolerance) << c.w << " x " << c.h;
+    EXPECT_EQ(onePass[(2 * c.w + 2) * 4], sdl[(2 * c.w + 2) * 4]) << "outside the clip nothing changes";
+  }
+}
+
 TEST(Renderer2D, BlendModesCombineAsNamed) {
   auto r = Headless();
   r->BeginFrame({0.2f, 0.2f, 0.2f, 1});

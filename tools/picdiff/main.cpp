@@ -30,10 +30,15 @@ bool Compare(const std::string& name, const std::string& a, const std::string& b
   }
   long long changed = 0, beyond = 0;
   int maxDelta = 0;
+  int x0 = pa.width, y0 = pa.height, x1 = -1, y1 = -1;
   for (std::size_t i = 0; i < pa.rgba.size(); i += 4) {
     int d = 0;
     for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pa.rgba[i + c] - pb.rgba[i + c]));
-    if (d > 0) ++changed;
+    if (d > 0) {
+      ++changed;
+      int x = static_cast<int>(i / 4 % pa.width), y = static_cast<int>(i / 4 / pa.width);
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
     if (d > tolerance) ++beyond;
     maxDelta = std::max(maxDelta, d);
   }
@@ -41,6 +46,7 @@ bool Compare(const std::string& name, const std::string& a, const std::string& b
   const char* verdict = changed == 0 ? "SAME" : beyond == 0 ? "CLOSE" : "DIFFERS";
   std::printf("%-28s %-8s %lld of %lld pixels changed (%.3f %%), largest channel change %d, %lld beyond %d\n",
               name.c_str(), verdict, changed, total, 100.0 * changed / total, maxDelta, beyond, tolerance);
+  if (changed) std::printf("%-28s          changes lie within x %d..%d, y %d..%d\n", "", x0, x1, y0, y1);
   return beyond == 0;
 }
 

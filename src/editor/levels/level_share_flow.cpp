@@ -133,6 +133,8 @@ void LevelShareFlow::DoShareLevel(MyLevelsController* list, int index) {
                 return;
               }
               ConfirmDialog::ShowNotice(kSucceeded);
+              // Listed once the server has replayed the run: the row follows its check.
+              if (MyLevelsController* list = ref.Get()) list->RefreshOnlineStates();
               AH::Instance().TrackConversion(AH::Conversion::ShareLevelSuccess);
               AH::Instance().TrackShareLevel("done");
             });

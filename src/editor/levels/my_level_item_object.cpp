@@ -21,10 +21,12 @@ MyLevelItemObject* MyLevelItemObject::Build(Transform* parent) {
   le->preferredWidth = 720;
   auto* item = row->AddComponent<MyLevelItemObject>();
   Transform* t = row->transform();
-  GameObject* name = UiBuilder::Centered("Name", t, {-50, 14}, {460, 36});
-  item->_levelName = UiBuilder::AddText(name, "", 28, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
-  GameObject* time = UiBuilder::Centered("Time", t, {-50, -20}, {460, 26});
-  item->_timeText = UiBuilder::AddText(time, "", 17, UiStyle::kTextDim, TextAlignH::Left, TextAlignV::Middle);
+  GameObject* name = UiBuilder::Centered("Name", t, {-50, 20}, {460, 34});
+  item->_levelName = UiBuilder::AddText(name, "", 26, UiStyle::kText, TextAlignH::Left, TextAlignV::Middle, true);
+  GameObject* time = UiBuilder::Centered("Time", t, {-50, -7}, {460, 22});
+  item->_timeText = UiBuilder::AddText(time, "", 16, UiStyle::kTextDim, TextAlignH::Left, TextAlignV::Middle);
+  GameObject* online = UiBuilder::Centered("Online", t, {-50, -29}, {460, 22});
+  item->_onlineText = UiBuilder::AddText(online, "", 16, EditorLook::kGreen, TextAlignH::Left, TextAlignV::Middle, true);
   GameObject* yes = UiBuilder::Centered("Verified", t, {-322, 0}, {38, 38});
   UiBuilder::AddImage(yes, UiIcons::Star(), EditorLook::kGold);
   GameObject* no = UiBuilder::Centered("NotVerified", t, {-322, 0}, {34, 34});
@@ -41,6 +43,12 @@ void MyLevelItemObject::SetData(const MyLevelModel& model, int index) {
   _model = model;
   _index = index;
   UpdateUi();
+}
+
+void MyLevelItemObject::SetOnlineState(const std::string& text, bool bad) {
+  if (!_onlineText) return;
+  _onlineText->text = text;
+  _onlineText->color = bad ? Rgba{1.0f, 0.45f, 0.42f, 1} : EditorLook::kGreen;
 }
 
 void MyLevelItemObject::UpdateUi() {

@@ -4,6 +4,7 @@
 #include "core/scene_manager.h"
 #include "editor/levels/my_level_info_dialog.h"
 #include "editor/levels/my_level_item_object.h"
+#include "online/function_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/debug.h"
 #include "services/analytics/analytics_helper.h"
@@ -24,6 +25,7 @@ void MyLevelsController::ConnectShare(ShareFn share) { Share() = std::move(share
 void MyLevelsController::Start() {
   LoadLevels();
   UpdateUi();
+  RefreshOnlineStates();
   AnalyticsHelper::Instance().SetScene("scene_my_levels");
 }
 
@@ -47,9 +49,51 @@ void MyLevelsController::UpdateUi() {
     }
     row->gameObject()->SetActive(true);
     row->SetData(_levels[i], static_cast<int>(i));
+    auto online = _levels[i].OnlineLevelId.empty() ? _online.end() : _online.find(_levels[i].OnlineLevelId);
+    row->SetOnlineState(online == _online.end() ? std::string() : online->second.text,
+                        online != _online.end() && online->second.bad);
   }
   for (std::size_t i = _levels.size(); i < rows.size(); ++i) rows[i]->gameObject()->SetActive(false);
   if (IsAlive(_emptyLevelObject)) _emptyLevelObject->SetActive(_levels.empty());
+}
+
+void MyLevelsController::RefreshOnlineStates() {
+  Ref<MyLevelsController> self(this);
+  FunctionManager::Instance().GetMyLevels([self](bool ok, const std::vector<FunctionManager::MyLevelState>& levels) {
+    MyLevelsController* list = self.Get();
+    if (!list || !ok) return;
+    list->_online.clear();
+    bool checking = false;
+    for (const auto& l : levels) {
+      OnlineState s;
+      if (l.hidden) {
+        s = {"ONLINE: hidden: " + l.hiddenReason, true, false};
+      } else if (l.state == "public") {
+        s = {"ONLINE: public", false, false};
+      } else if (l.state == "rejected") {
+        s = {"ONLINE: rejected: " + l.reason, true, false};
+      } else {
+        s = {"ONLINE: verifying...", false, true};
+      }
+      checking = checking || s.checking;
+      list->_online[l.id] = s;
+    }
+    list->UpdateUi();
+    if (checking && !list->_following) list->StartCoroutine(list->FollowOnlineStates());
+  });
+}
+
+Routine MyLevelsController::FollowOnlineStates() {
+  // A check takes a second or two; a few rounds see it end without asking forever.
+  _following = true;
+  for (int round = 0; round < 20; ++round) {
+    co_await WaitForSecondsRealtime{1.5f};
+    bool checking = false;
+    for (const auto& [id, state] : _online) checking = checking || state.checking;
+    if (!checking) break;
+    RefreshOnlineStates();
+  }
+  _following = false;
 }
 
 void MyLevelsController::OnButtonCreate() {

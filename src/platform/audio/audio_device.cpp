@@ -1,5 +1,9 @@
 #include "platform/audio/audio_device.h"
 
+#include <algorithm>
+
+#include "platform/audio/audio_player.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -91,6 +95,21 @@ void AudioDevice::ReleaseChannel(int channel, std::uint64_t generation) {
   if (!_mixerOpen || channel < 0 || generation != _generation) return;
   Mix_HaltChannel(channel);
   _freeChannels.push_back(channel);
+}
+
+void AudioDevice::Update(float unscaledDt) {
+  if (unscaledDt > 0) _clock += unscaledDt;
+  if (_awaiting.empty()) return;
+  auto awaiting = _awaiting;  // a poll takes the player off the list
+  for (AudioPlayer* p : awaiting) p->Poll();
+}
+
+void AudioDevice::AwaitClip(AudioPlayer* player) {
+  if (std::find(_awaiting.begin(), _awaiting.end(), player) == _awaiting.end()) _awaiting.push_back(player);
+}
+
+void AudioDevice::StopAwaiting(AudioPlayer* player) {
+  _awaiting.erase(std::remove(_awaiting.begin(), _awaiting.end(), player), _awaiting.end());
 }
 
 }  // namespace umb

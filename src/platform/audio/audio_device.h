@@ -5,6 +5,8 @@
 
 namespace umb {
 
+class AudioPlayer;
+
 /// The process's sound output. Until Open() succeeds with a real device it is a null device: players
 /// then keep their state against the device clock, which the frame loop advances with Update().
 class AudioDevice {
@@ -21,8 +23,12 @@ class AudioDevice {
   /// Why the device is null ("headless", "dummy driver", an SDL error), empty when open.
   const std::string& nullReason() const { return _nullReason; }
 
-  /// Advance the null device clock by the frame's unscaled time.
-  void Update(float unscaledDt) { if (unscaledDt > 0) _clock += unscaledDt; }
+  /// Advances the null device clock by the frame's unscaled time, and starts the players whose clips have been
+  /// made since they were asked to play.
+  void Update(float unscaledDt);
+  /// A player asked to play a clip still being made; it is started once the clip is ready.
+  void AwaitClip(AudioPlayer* player);
+  void StopAwaiting(AudioPlayer* player);
   double clock() const { return _clock; }
 
   /// A mixer channel of its own for one player; -1 on the null device.
@@ -50,6 +56,7 @@ class AudioDevice {
   int _nextChannel = 0;
   std::vector<int> _freeChannels;
   std::uint64_t _generation = 0;
+  std::vector<AudioPlayer*> _awaiting;
   int _frequency = 0;
   std::uint16_t _format = 0;
   int _outputChannels = 0;

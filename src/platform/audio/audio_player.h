@@ -35,12 +35,16 @@ class AudioPlayer {
   bool isPaused() const;
   /// Seconds into the clip (wrapped for loops).
   float time() const;
+  /// Starts the sound of a clip that was still being made when it was asked to play (the device does it each
+  /// frame, and asking whether it plays does it too).
+  void Poll() const;
 
  private:
   enum class State { Stopped, Playing, Paused };
   State CurrentState() const;
   double Elapsed() const;
   bool RealOutput() const;
+  bool StartChannel() const;
 
   AudioDevice* _device;
   AudioClipPtr _clip;
@@ -48,7 +52,8 @@ class AudioPlayer {
   float _volume = 1;
   int _channel = -1;
   std::uint64_t _channelGeneration = 0;
-  State _state = State::Stopped;
+  mutable State _state = State::Stopped;
+  mutable bool _waiting = false;  // playing, but the clip's samples are still being made
   double _startClock = 0;   // device clock when the current stretch of playing began
   double _pausedAt = 0;     // seconds into the clip at the last pause
 };

@@ -105,9 +105,16 @@ void Normalize(std::vector<float>& s, float peak) {
   for (float& v : s) v *= g;
 }
 
-AudioClipPtr Finish(const char* name, std::vector<float> s, float peak = 0.6f) {
-  Normalize(s, peak);
-  return std::make_shared<AudioClip>(name, std::move(s));
+/// A clip of `seconds` whose samples `fill` writes and that are then normalised to `peak`, made when first
+/// needed (or ahead, on a worker): nothing is synthesised at start-up, or ever on a run without sound.
+AudioClipPtr Later(const char* name, float seconds, float peak, void (*fill)(std::vector<float>&)) {
+  const std::size_t count = static_cast<std::size_t>(Samples(seconds));
+  return std::make_shared<AudioClip>(name, count, [count, peak, fill] {
+    std::vector<float> s(count);
+    fill(s);
+    Normalize(s, peak);
+    return s;
+  });
 }
 
 float Midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
@@ -115,149 +122,148 @@ float Midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
 }  // namespace
 
 AudioClipPtr SynthClips::Appear() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.45f)));
-  AddGlide(s, 0, 0.45f, 330, 880, 0.5f, 0.06f);
-  AddGlide(s, 0, 0.45f, 495, 1320, 0.2f, 0.09f);
-  AddNoiseSweep(s, 0, 0.4f, 2000, 6000, 0.15f, 0.1f, 11u, 4.0f);
-  return Finish("appear", std::move(s), 0.55f);
+  return Later("appear", 0.45f, 0.55f, [](std::vector<float>& s) {
+    AddGlide(s, 0, 0.45f, 330, 880, 0.5f, 0.06f);
+    AddGlide(s, 0, 0.45f, 495, 1320, 0.2f, 0.09f);
+    AddNoiseSweep(s, 0, 0.4f, 2000, 6000, 0.15f, 0.1f, 11u, 4.0f);
+  });
 }
 
 AudioClipPtr SynthClips::Die() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.6f)));
-  AddGlide(s, 0, 0.5f, 520, 110, 0.5f, 0.005f, true, 2.0f);
-  AddNoiseSweep(s, Samples(0.03f), 0.57f, 3000, 400, 0.6f, 0.02f, 23u, 1.2f);
-  return Finish("die", std::move(s), 0.6f);
+  return Later("die", 0.6f, 0.6f, [](std::vector<float>& s) {
+    AddGlide(s, 0, 0.5f, 520, 110, 0.5f, 0.005f, true, 2.0f);
+    AddNoiseSweep(s, Samples(0.03f), 0.57f, 3000, 400, 0.6f, 0.02f, 23u, 1.2f);
+  });
 }
 
 AudioClipPtr SynthClips::Goal() {
-  std::vector<float> s(static_cast<size_t>(Samples(1.1f)));
-  const int notes[] = {72, 76, 79, 84};
-  for (int i = 0; i < 4; ++i) AddBell(s, Samples(0.09f * i), 1.1f - 0.09f * i, Midi(notes[i]), i == 3 ? 0.45f : 0.35f);
-  return Finish("goal", std::move(s), 0.6f);
+  return Later("goal", 1.1f, 0.6f, [](std::vector<float>& s) {
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) AddBell(s, Samples(0.09f * i), 1.1f - 0.09f * i, Midi(notes[i]), i == 3 ? 0.45f : 0.35f);
+  });
 }
 
 AudioClipPtr SynthClips::Jump() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.16f)));
-  AddGlide(s, 0, 0.16f, 240, 620, 0.6f, 0.008f, false, 2.0f);
-  AddGlide(s, 0, 0.16f, 480, 1240, 0.12f, 0.008f, true, 2.5f);
-  return Finish("jump", std::move(s), 0.55f);
+  return Later("jump", 0.16f, 0.55f, [](std::vector<float>& s) {
+    AddGlide(s, 0, 0.16f, 240, 620, 0.6f, 0.008f, false, 2.0f);
+    AddGlide(s, 0, 0.16f, 480, 1240, 0.12f, 0.008f, true, 2.5f);
+  });
 }
 
 AudioClipPtr SynthClips::Portal() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.8f)));
-  AddNoiseSweep(s, 0, 0.8f, 300, 3500, 0.8f, 0.25f, 37u, 3.0f);
-  // A slow wobble under the whoosh gives the swirl.
-  int n = Samples(0.8f);
-  double phase = 0;
-  for (int i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / kRate;
-    float f = 180 + 60 * std::sin(kTwoPi * 6 * t);
-    phase += f / kRate;
-    s[static_cast<size_t>(i)] += 0.25f * Envelope(t, 0.8f, 0.3f, 2.0f) * std::sin(kTwoPi * static_cast<float>(phase));
-  }
-  return Finish("portal", std::move(s), 0.5f);
+  return Later("portal", 0.8f, 0.5f, [](std::vector<float>& s) {
+    AddNoiseSweep(s, 0, 0.8f, 300, 3500, 0.8f, 0.25f, 37u, 3.0f);
+    // A slow wobble under the whoosh gives the swirl.
+    int n = Samples(0.8f);
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / kRate;
+      float f = 180 + 60 * std::sin(kTwoPi * 6 * t);
+      phase += f / kRate;
+      s[static_cast<size_t>(i)] += 0.25f * Envelope(t, 0.8f, 0.3f, 2.0f) * std::sin(kTwoPi * static_cast<float>(phase));
+    }
+  });
 }
 
 AudioClipPtr SynthClips::Wall() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.14f)));
-  AddGlide(s, 0, 0.14f, 150, 70, 0.8f, 0.008f, false, 4.0f);
-  Noise noise(41u);
-  Svf lp;
-  for (int i = 0; i < Samples(0.04f); ++i) {
-    float t = static_cast<float>(i) / kRate;
-    s[static_cast<size_t>(i)] += 0.3f * Envelope(t, 0.04f, 0.004f, 3.0f) * lp.LowPass(noise.Next(), 700);
-  }
-  return Finish("wall", std::move(s), 0.5f);
+  return Later("wall", 0.14f, 0.5f, [](std::vector<float>& s) {
+    AddGlide(s, 0, 0.14f, 150, 70, 0.8f, 0.008f, false, 4.0f);
+    Noise noise(41u);
+    Svf lp;
+    for (int i = 0; i < Samples(0.04f); ++i) {
+      float t = static_cast<float>(i) / kRate;
+      s[static_cast<size_t>(i)] += 0.3f * Envelope(t, 0.04f, 0.004f, 3.0f) * lp.LowPass(noise.Next(), 700);
+    }
+  });
 }
 
 AudioClipPtr SynthClips::Gravity() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.38f)));
-  int n = Samples(0.38f);
-  double phase = 0;
-  for (int i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / kRate;
-    // Bends down then back up, with vibrato: the world tilts.
-    float bend = std::cos(kTwoPi * t / 0.38f);
-    float f = 440 + 160 * bend + 18 * std::sin(kTwoPi * 14 * t);
-    phase += f / kRate;
-    float env = Envelope(t, 0.38f, 0.03f, 1.5f);
-    s[static_cast<size_t>(i)] = env * (0.6f * std::sin(kTwoPi * static_cast<float>(phase)) +
-                                       0.2f * Triangle(static_cast<float>(phase * 0.5)));
-  }
-  return Finish("gravity", std::move(s), 0.5f);
+  return Later("gravity", 0.38f, 0.5f, [](std::vector<float>& s) {
+    int n = Samples(0.38f);
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / kRate;
+      // Bends down then back up, with vibrato: the world tilts.
+      float bend = std::cos(kTwoPi * t / 0.38f);
+      float f = 440 + 160 * bend + 18 * std::sin(kTwoPi * 14 * t);
+      phase += f / kRate;
+      float env = Envelope(t, 0.38f, 0.03f, 1.5f);
+      s[static_cast<size_t>(i)] = env * (0.6f * std::sin(kTwoPi * static_cast<float>(phase)) +
+                                         0.2f * Triangle(static_cast<float>(phase * 0.5)));
+    }
+  });
 }
 
 AudioClipPtr SynthClips::Click() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.05f)));
-  AddGlide(s, 0, 0.05f, 1400, 1100, 0.6f, 0.002f, false, 3.0f);
-  return Finish("click", std::move(s), 0.45f);
+  return Later("click", 0.05f, 0.45f, [](std::vector<float>& s) {
+    AddGlide(s, 0, 0.05f, 1400, 1100, 0.6f, 0.002f, false, 3.0f);
+  });
 }
 
 AudioClipPtr SynthClips::OpenDoor() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.65f)));
-  AddGlide(s, 0, 0.3f, Midi(55), Midi(55), 0.4f, 0.02f, true, 2.0f);
-  AddGlide(s, Samples(0.22f), 0.43f, Midi(60), Midi(60), 0.45f, 0.02f, true, 2.5f);
-  AddNoiseSweep(s, 0, 0.65f, 120, 240, 0.5f, 0.1f, 53u, 1.5f);
-  return Finish("open_door", std::move(s), 0.55f);
+  return Later("open_door", 0.65f, 0.55f, [](std::vector<float>& s) {
+    AddGlide(s, 0, 0.3f, Midi(55), Midi(55), 0.4f, 0.02f, true, 2.0f);
+    AddGlide(s, Samples(0.22f), 0.43f, Midi(60), Midi(60), 0.45f, 0.02f, true, 2.5f);
+    AddNoiseSweep(s, 0, 0.65f, 120, 240, 0.5f, 0.1f, 53u, 1.5f);
+  });
 }
 
 AudioClipPtr SynthClips::GetKey() {
-  std::vector<float> s(static_cast<size_t>(Samples(0.42f)));
-  AddBell(s, 0, 0.3f, Midi(88), 0.4f);
-  AddBell(s, Samples(0.08f), 0.34f, Midi(95), 0.4f);
-  return Finish("get_key", std::move(s), 0.5f);
+  return Later("get_key", 0.42f, 0.5f, [](std::vector<float>& s) {
+    AddBell(s, 0, 0.3f, Midi(88), 0.4f);
+    AddBell(s, Samples(0.08f), 0.34f, Midi(95), 0.4f);
+  });
 }
 
 AudioClipPtr SynthClips::Music() {
   // 16 bars of slow ambience: A minor - F - C - G pads with a sparse pluck line. Every note is rendered
   // circularly (its tail wraps to the start), so the loop seam is as smooth as any other instant.
-  constexpr float kBeat = 0.75f;            // 80 beats a minute
+  constexpr float kBeat = 0.75f;  // 80 beats a minute
   constexpr int kBeatsPerChord = 8;
-  const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
-  const int total = Samples(kBeat * kBeatsPerChord * 4);
-  std::vector<float> s(static_cast<size_t>(total));
+  return Later("music", kBeat * kBeatsPerChord * 4, 0.45f, [](std::vector<float>& s) {
+    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+    const int total = static_cast<int>(s.size());
+    auto addWrapped = [&](int start, float length, float f, float amp, float attack, bool tri, float curve) {
+      int n = Samples(length);
+      for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float ph = f * t;
+        float v = tri ? Triangle(ph) : std::sin(kTwoPi * ph);
+        s[static_cast<size_t>((start + i) % total)] += amp * Envelope(t, length, attack, curve) * v;
+      }
+    };
 
-  auto addWrapped = [&](int start, float length, float f, float amp, float attack, bool tri, float curve) {
-    int n = Samples(length);
-    for (int i = 0; i < n; ++i) {
-      float t = static_cast<float>(i) / kRate;
-      float ph = f * t;
-      float v = tri ? Triangle(ph) : std::sin(kTwoPi * ph);
-      s[static_cast<size_t>((start + i) % total)] += amp * Envelope(t, length, attack, curve) * v;
+    for (int c = 0; c < 4; ++c) {
+      int start = Samples(kBeat * kBeatsPerChord * c);
+      float len = kBeat * kBeatsPerChord + 1.5f;  // pads overlap the next chord
+      for (int k = 0; k < 3; ++k) {
+        float f = Midi(chords[c][k]);
+        addWrapped(start, len, f, 0.12f, 1.8f, false, 1.4f);
+        addWrapped(start, len, f * 1.003f, 0.06f, 2.2f, true, 1.4f);  // slight detune breathes
+      }
+      addWrapped(start, len, Midi(chords[c][0] - 12), 0.16f, 1.5f, false, 1.2f);
+      const int pattern[] = {0, 2, 1, 2, 0, 1, 2, 1};
+      for (int b = 0; b < kBeatsPerChord; ++b) {
+        if (b % 2 == 1 && c % 2 == 0) continue;
+        int note = chords[c][pattern[b]] + 12;
+        addWrapped(start + Samples(kBeat * b), 1.2f, Midi(note), 0.07f, 0.01f, false, 4.0f);
+      }
     }
-  };
-
-  for (int c = 0; c < 4; ++c) {
-    int start = Samples(kBeat * kBeatsPerChord * c);
-    float len = kBeat * kBeatsPerChord + 1.5f;  // pads overlap the next chord
-    for (int k = 0; k < 3; ++k) {
-      float f = Midi(chords[c][k]);
-      addWrapped(start, len, f, 0.12f, 1.8f, false, 1.4f);
-      addWrapped(start, len, f * 1.003f, 0.06f, 2.2f, true, 1.4f);  // slight detune breathes
+    // A quiet filtered-noise breath; its overrun crossfades into the head so the seam joins adjacent samples.
+    const int fade = Samples(0.5f);
+    Noise noise(97u);
+    Svf lp;
+    std::vector<float> breath(static_cast<size_t>(total + fade));
+    for (float& v : breath) v = lp.LowPass(noise.Next(), 500, 0.5f);
+    for (int i = 0; i < total; ++i) {
+      float v = breath[static_cast<size_t>(i)];
+      if (i < fade) {
+        float w = static_cast<float>(i) / fade;
+        v = w * v + (1 - w) * breath[static_cast<size_t>(total + i)];
+      }
+      s[static_cast<size_t>(i)] += 0.02f * v;
     }
-    addWrapped(start, len, Midi(chords[c][0] - 12), 0.16f, 1.5f, false, 1.2f);
-    const int pattern[] = {0, 2, 1, 2, 0, 1, 2, 1};
-    for (int b = 0; b < kBeatsPerChord; ++b) {
-      if (b % 2 == 1 && c % 2 == 0) continue;
-      int note = chords[c][pattern[b]] + 12;
-      addWrapped(start + Samples(kBeat * b), 1.2f, Midi(note), 0.07f, 0.01f, false, 4.0f);
-    }
-  }
-  // A quiet filtered-noise breath; its overrun crossfades into the head so the seam joins adjacent samples.
-  const int fade = Samples(0.5f);
-  Noise noise(97u);
-  Svf lp;
-  std::vector<float> breath(static_cast<size_t>(total + fade));
-  for (float& v : breath) v = lp.LowPass(noise.Next(), 500, 0.5f);
-  for (int i = 0; i < total; ++i) {
-    float v = breath[static_cast<size_t>(i)];
-    if (i < fade) {
-      float w = static_cast<float>(i) / fade;
-      v = w * v + (1 - w) * breath[static_cast<size_t>(total + i)];
-    }
-    s[static_cast<size_t>(i)] += 0.02f * v;
-  }
-  return Finish("music", std::move(s), 0.45f);
+  });
 }
 
 std::vector<SynthClips::Named> SynthClips::AllEffects() {

@@ -51,9 +51,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base hooks of the frame do nothing but say so, and the frame loop stops calling them on this component
+  // (an override must not call them).
+  virtual void FixedUpdate() { _idleHooks |= kIdleFixedUpdate; }
+  virtual void Update() { _idleHooks |= kIdleUpdate; }
+  virtual void LateUpdate() { _idleHooks |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
@@ -65,7 +67,11 @@ class Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   /// The immediate-mode interface pass (may run more than once a frame); paint through `Gui`.
-  virtual void OnGUI() {}
+  virtual void OnGUI() { _idleHooks |= kIdleOnGUI; }
+
+  static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kIdleOnGUI = 8;
+  /// The frame hooks this component is known not to use.
+  std::uint8_t idleHooks() const { return _idleHooks; }
 
  private:
   friend class GameObject;
@@ -78,6 +84,7 @@ class Component {
   bool _enabledState = false;  // OnEnable called without a matching OnDisable
   bool _started = false;
   bool _destroyed = false;
+  std::uint8_t _idleHooks = 0;
 };
 
 }  // namespace umb

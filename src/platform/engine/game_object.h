@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,30 @@
 #include "platform/engine/transform.h"
 
 namespace umb {
+
+/// A component as a T, or nullptr. Whether a component's kind can be a T at all is remembered per kind, so that
+/// searching many objects for a kind few of them have costs a lookup per component, not a failed cast.
+template <typename T> T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    // A few kinds at a time are asked about: a small table in front of the map answers most without hashing.
+    struct Memo {
+      const std::type_info* kind;
+      bool can;
+    };
+    static Memo recent[16];
+    static std::unordered_map<const std::type_info*, bool> canBe;
+    const std::type_info* kind = &typeid(*c);
+    Memo& m = recent[(reinterpret_cast<std::uintptr_t>(kind) >> 3) & 15];
+    if (m.kind != kind) {
+      auto it = canBe.find(kind);
+      if (it == canBe.end()) it = canBe.emplace(kind, dynamic_cast<T*>(c) != nullptr).first;
+      m = {kind, it->second};
+    }
+    return m.can ? dynamic_cast<T*>(c) : nullptr;
+  }
+}
 
 /// A scene object: name, tag, layer, active state, a Transform and its components.
 class GameObject {
@@ -34,7 +60,10 @@ class GameObject {
   void setTag(std::string t) { _tag = std::move(t); }
   bool CompareTag(const std::string& t) const { return _tag == t; }
   int layer() const { return _layer; }
-  void setLayer(int layer) { _layer = layer; }
+  void setLayer(int layer) {
+    _layer = layer;
+    _transform.Changed();
+  }
   std::uint64_t id() const { return _id; }
   /// What a Ref to this object keeps.
   LiveKey liveKey() const { return _liveKey; }
@@ -59,14 +88,14 @@ class GameObject {
   template <typename T> T* GetComponent() const {
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth first from this object; inactive objects only with includeInactive.
@@ -81,6 +110,14 @@ class GameObject {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  /// Calls fn(Component*) for every live component from this object down, in the order of
+  /// GetComponentsInChildren: one walk serves any number of kinds.
+  template <typename Fn> void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : _components)
+      if (!c->_destroyed) fn(c.get());
+    for (Transform* child : _transform.children()) child->gameObject()->ForEachComponentInChildren(fn, includeInactive);
   }
   template <typename T> T* GetComponentInParent() const {
     for (const Transform* t = &_transform; t; t = t->parent())
@@ -97,7 +134,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* child : _transform.children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 

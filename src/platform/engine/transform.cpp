@@ -10,11 +10,33 @@
 namespace umb {
 
 namespace {
+Transform::Watcher* g_watchers[Transform::kWatchChannels] = {};
+
 float MirrorSign(float degrees) {
   // Only half turns about x or y are meaningful in 2D: they mirror the other axis.
   return std::cos(degrees * kDeg2Rad) < 0 ? -1.0f : 1.0f;
 }
 }  // namespace
+
+void Transform::SetWatcher(int channel, Watcher* watcher) {
+  if (channel >= 0 && channel < kWatchChannels) g_watchers[channel] = watcher;
+}
+
+Transform::~Transform() {
+  for (int c = 0; c < kWatchChannels; ++c)
+    if (watched(c) && g_watchers[c]) g_watchers[c]->TransformGone(this);
+}
+
+void Transform::Watch(int channel) {
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << channel);
+  _holds |= bit;
+  for (Transform* t = this; t && !(t->_watch & bit); t = t->_parent) t->_watch |= bit;
+}
+
+void Transform::NotifyWatchers() {
+  for (int c = 0; c < kWatchChannels; ++c)
+    if (watched(c) && g_watchers[c]) g_watchers[c]->TransformChanged(this);
+}
 
 Affine2D Affine2D::operator*(const Affine2D& o) const {
   return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
@@ -32,11 +54,14 @@ Affine2D Affine2D::Inverse() const {
 }
 
 Affine2D Transform::LocalMatrix() const {
+  if (_localKept) return _local;
   float sx = _localScale.x * MirrorSign(_localEuler.y);
   float sy = _localScale.y * MirrorSign(_localEuler.x);
   float r = _localEuler.z * kDeg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
-  return {cs * sx, sn * sx, -sn * sy, cs * sy, _localPosition.x, _localPosition.y};
+  _local = {cs * sx, sn * sx, -sn * sy, cs * sy, _localPosition.x, _localPosition.y};
+  _localKept = true;
+  return _local;
 }
 
 Affine2D Transform::WorldMatrix() const {
@@ -54,9 +79,13 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 world) {
-  if (!_parent) { _localPosition = world; return; }
-  Vec2 l = _parent->WorldMatrix().Inverse().Apply(world.xy());
-  _localPosition = {l.x, l.y, world.z - _parent->position().z};
+  if (!_parent) {
+    _localPosition = world;
+  } else {
+    Vec2 l = _parent->WorldMatrix().Inverse().Apply(world.xy());
+    _localPosition = {l.x, l.y, world.z - _parent->position().z};
+  }
+  Moved();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -77,6 +106,7 @@ void Transform::setEulerAngles(Vec3 world) {
     if (ps.x * ps.y < 0) z = -z;
   }
   _localEuler = {world.x, world.y, z};
+  Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -130,12 +160,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 we = eulerAngles();
   Vec3 ws = lossyScale();
   World::Instance().Reparent(this, parent);
+  // What watched this one now watches through its new parents.
+  for (int c = 0; c < kWatchChannels; ++c) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << c);
+    if (watched(c))
+      for (Transform* t = _parent; t && !(t->_watch & bit); t = t->_parent) t->_watch |= bit;
+  }
+  Changed();
   if (worldPositionStays) {
     setPosition(wp);
     setEulerAngles(we);
     Vec3 ps = _parent ? _parent->lossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     _localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    Moved();
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,24 @@ struct Affine2D {
 /// Position, rotation and scale of a GameObject, with its place among its parent's children.
 class Transform {
  public:
+  /// Systems that keep state derived from placements (physics bodies, the visibility index) watch the
+  /// transforms they care about and hear of each change, instead of checking every transform every frame.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    /// The transform's placement changed (its own values, its parent, or what decides whether it takes part:
+    /// layer, destruction); everything below it moved with it.
+    virtual void TransformChanged(Transform* t) = 0;
+    /// The transform is being freed.
+    virtual void TransformGone(Transform* t) = 0;
+  };
+  /// Channel 0 is the physics, channel 1 the visibility pass.
+  static constexpr int kWatchChannels = 2;
+  /// The watcher of a channel (nullptr to stop); one per channel.
+  static void SetWatcher(int channel, Watcher* watcher);
+
   explicit Transform(GameObject* owner) : _gameObject(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -29,9 +47,35 @@ class Transform {
   Vec3 localPosition() const { return _localPosition; }
   Vec3 localEulerAngles() const { return _localEuler; }
   Vec3 localScale() const { return _localScale; }
-  void setLocalPosition(Vec3 p) { _localPosition = p; }
-  void setLocalEulerAngles(Vec3 e) { _localEuler = e; }
-  void setLocalScale(Vec3 s) { _localScale = s; }
+  void setLocalPosition(Vec3 p) {
+    _localPosition = p;
+    Moved();
+  }
+  void setLocalEulerAngles(Vec3 e) {
+    _localEuler = e;
+    Moved();
+  }
+  void setLocalScale(Vec3 s) {
+    _localScale = s;
+    Moved();
+  }
+
+  /// Something the channel keeps sits on this transform: it (and so each above it) is watched on `channel`
+  /// from now on.
+  void Watch(int channel);
+  bool watched(int channel) const { return (_watch >> channel) & 1; }
+  /// Whether something of the channel sits on this very transform (not only below it).
+  bool holds(int channel) const { return (_holds >> channel) & 1; }
+  /// The channel's watcher keeps its own record here (what of its own sits on this transform) and the place of
+  /// this transform in its list of changed ones (-1: not listed), so it needs no lookups of its own.
+  void* watchRecord(int channel) const { return _watchRecord[channel]; }
+  void setWatchRecord(int channel, void* record) { _watchRecord[channel] = record; }
+  int changedSlot(int channel) const { return _changedSlot[channel]; }
+  void setChangedSlot(int channel, int slot) { _changedSlot[channel] = slot; }
+  /// Tells the watchers of a change they cannot see in the placement (a layer, a destruction).
+  void Changed() {
+    if (_watch) NotifyWatchers();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -64,16 +108,32 @@ class Transform {
   void SetAsLastSibling();
 
   void Translate(Vec3 delta) { setPosition(position() + delta); }
-  void RotateZ(float degrees) { _localEuler.z += degrees; }
+  void RotateZ(float degrees) {
+    _localEuler.z += degrees;
+    Moved();
+  }
 
  private:
   friend class World;
+  void NotifyWatchers();
+  /// Own values changed: the kept local matrix is stale and the watchers hear of it.
+  void Moved() {
+    _localKept = false;
+    Changed();
+  }
+  std::uint8_t _watch = 0;  // channels watching this transform or one below it
+  std::uint8_t _holds = 0;  // channels with something on this transform itself
+  void* _watchRecord[kWatchChannels] = {};
+  int _changedSlot[kWatchChannels] = {-1, -1};
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   Vec3 _localPosition{0, 0, 0};
   Vec3 _localEuler{0, 0, 0};
   Vec3 _localScale{1, 1, 1};
+  // The local matrix, kept until the own values change (its cosines are the costly part of every world query).
+  mutable Affine2D _local;
+  mutable bool _localKept = false;
 };
 
 }  // namespace umb

@@ -111,6 +111,7 @@ void World::MarkPersistent(GameObject* object) {
 
 void World::OnComponentAdded(Component* c) {
   _components.push_back(c);
+  for (auto& phase : _phases) phase.push_back(c);
   _aliveComponents.insert(c);
   c->_instanceId = ++_nextId;
   c->_liveKey = ClaimKey();
@@ -188,6 +189,7 @@ void World::DestroyObject(GameObject* object, float delaySeconds) {
   }
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
     o->_destroyed = true;
+    o->_transform.Changed();  // it leaves physics and drawing now
     MarkDead(o->_liveKey);
     for (Transform* t : o->_transform._children) mark(t->gameObject());
   };
@@ -201,14 +203,22 @@ void World::DestroyObject(GameObject* object, float delaySeconds) {
 void World::DestroyComponent(Component* component) {
   if (!Owns(component)) return;
   component->_destroyed = true;
+  component->_gameObject->_transform.Changed();
   MarkDead(component->_liveKey);
   _componentDestroyQueue.push_back(component);
 }
 
-void World::FreeNow(GameObject* object) {
-  // Children first, as their hooks may still look at the parent.
+void World::FreeNow(GameObject* object, bool parentGoesToo) {
+  // Children first, as their hooks may still look at the parent. A child whose parent goes as well stays in the
+  // parent's list (already marked destroyed, its components gone) until the parent empties it at once: taking
+  // each out of a list of thousands would cost the square of their number.
   auto children = object->_transform._children;
-  for (Transform* t : children) FreeNow(t->gameObject());
+  for (Transform* t : children) FreeNow(t->gameObject(), true);
+  if (!children.empty()) {
+    auto& list = object->_transform._children;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Transform* t) { return !_alive.count(t->gameObject()); }),
+               list.end());
+  }
   for (auto& c : object->_components) {
     Component* comp = c.get();
     if (comp->_enabledState) {
@@ -222,8 +232,10 @@ void World::FreeNow(GameObject* object) {
     ReleaseKey(comp->_liveKey);
   }
   if (object->_transform._parent) {
-    auto& siblings = object->_transform._parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->_transform), siblings.end());
+    if (!parentGoesToo) {
+      auto& siblings = object->_transform._parent->_children;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->_transform), siblings.end());
+    }
   } else {
     auto& roots = RootList(object);
     roots.erase(std::remove(roots.begin(), roots.end(), &object->_transform), roots.end());
@@ -262,6 +274,7 @@ void World::FlushDestroyed() {
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
           _components.erase(std::remove(_components.begin(), _components.end(), c), _components.end());
+          for (auto& phase : _phases) phase.erase(std::remove(phase.begin(), phase.end(), c), phase.end());
           _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
           list.erase(it);
           break;
@@ -276,6 +289,7 @@ void World::FlushDestroyed() {
     _componentsDirty = false;
     auto dead = [&](Component* c) { return !_aliveComponents.count(c); };
     _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+    for (auto& phase : _phases) phase.erase(std::remove_if(phase.begin(), phase.end(), dead), phase.end());
     _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
     _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
     _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(), [&](const Delayed& d) { return !_alive.count(d.object); }),
@@ -325,10 +339,30 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunFixedUpdate() { ForEachLive([](Component* c) { c->FixedUpdate(); }); }
-void World::RunUpdate() { ForEachLive([](Component* c) { c->Update(); }); }
-void World::RunLateUpdate() { ForEachLive([](Component* c) { c->LateUpdate(); }); }
-void World::RunGui() { ForEachLive([](Component* c) { c->OnGUI(); }); }
+template <typename Fn> void World::RunPhase(Phase phase, std::uint8_t idleBit, Fn fn) {
+  // New components wait for the next frame; destroyed ones are skipped.
+  std::vector<Component*>& list = _phases[phase];
+  std::size_t count = list.size();
+  bool idle = false;
+  for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->_destroyed || !c->_started || !c->_enabledState || c->_gameObject->_destroyed) continue;
+    fn(c);
+    idle = idle || (c->_idleHooks & idleBit);
+  }
+  if (idle)
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return c->_idleHooks & idleBit; }),
+               list.end());
+}
+
+void World::RunFixedUpdate() {
+  RunPhase(kFixedPhase, Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+}
+void World::RunUpdate() { RunPhase(kUpdatePhase, Component::kIdleUpdate, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() {
+  RunPhase(kLatePhase, Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
+}
+void World::RunGui() { RunPhase(kGuiPhase, Component::kIdleOnGUI, [](Component* c) { c->OnGUI(); }); }
 void World::RunApplicationPause(bool paused) { ForEachLive([&](Component* c) { c->OnApplicationPause(paused); }); }
 void World::RunApplicationFocus(bool focused) { ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); }); }
 

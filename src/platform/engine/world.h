@@ -72,10 +72,13 @@ class World {
   void Awaken(Component* c);
   void EnableIfActive(Component* c);
   void DisableIfEnabled(Component* c);
-  void FreeNow(GameObject* object);
+  void FreeNow(GameObject* object, bool parentGoesToo = false);
   void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
+  enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kGuiPhase, kPhaseCount };
+  /// Runs a frame hook on the live components that may use it, and drops those that said they do not.
+  template <typename Fn> void RunPhase(Phase phase, std::uint8_t idleBit, Fn fn);
   // The engine's own guard against pointers handed back to it after their object was freed.
   bool Owns(const GameObject* object) const { return object && _alive.count(object) && !object->_destroyed; }
   bool Owns(const Component* component) const {
@@ -91,6 +94,7 @@ class World {
   std::vector<Transform*> _sceneRoots;
   std::vector<Transform*> _persistentRoots;
   std::vector<Component*> _components;  // creation order
+  std::vector<Component*> _phases[kPhaseCount];  // creation order, less those known not to use the hook
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _pendingAwake;
   std::vector<GameObject*> _destroyQueue;

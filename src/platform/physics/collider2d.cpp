@@ -18,6 +18,7 @@ constexpr float kMinHalfExtent = 0.01f;
 void Collider2D::OnEnable() { PhysicsSystem::Current().Register(this); }
 void Collider2D::OnDisable() { PhysicsSystem::Current().DestroyFixtures(this); }
 void Collider2D::OnDestroy() { PhysicsSystem::Current().Unregister(this); }
+void Collider2D::MarkDirty() { PhysicsSystem::Current().MarkDirty(this); }
 
 void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
   b2FixtureDef def;

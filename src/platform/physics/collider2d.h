@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 #include "platform/engine/component.h"
 #include "platform/physics/physics_types.h"
@@ -10,6 +11,7 @@ class b2Shape;
 namespace umb {
 
 class PhysicsSystem;
+class ContactBook;
 
 /// A collider; it joins the nearest Rigidbody2D up its hierarchy, or stands as a static body of its own.
 class Collider2D : public Component {
@@ -32,7 +34,7 @@ class Collider2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  void MarkDirty() { _dirty = true; }
+  void MarkDirty();
 
  protected:
   /// The shape in the body's frame; `toBody` maps the collider object's local space into the body.
@@ -41,6 +43,7 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsSystem;
+  friend class ContactBook;
   bool _isTrigger = false;
   Vec2 _offset;
   float _friction = 0.0f;
@@ -55,6 +58,12 @@ class Collider2D : public Component {
   float _builtRelRot = 0;
   Vec3 _syncedPos;
   float _syncedRot = 0;
+  // The physics system's bookkeeping: registration order, place in its work lists, touching partners.
+  std::uint64_t _seq = 0;
+  std::size_t _slot = static_cast<std::size_t>(-1);
+  int _dirtySlot = -1;
+  int _retrySlot = -1;
+  std::vector<Collider2D*> _partners;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -16,11 +16,38 @@ namespace umb {
 
 namespace {
 PhysicsSystem* g_current = nullptr;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f; }
 bool Near(Vec3 a, Vec3 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+
+// Work lists where each item knows its place, so that leaving one costs nothing whatever its length.
+template <typename T> void QueueAdd(std::vector<T*>& q, T* x, int T::*slot) {
+  if (x->*slot >= 0) return;
+  x->*slot = static_cast<int>(q.size());
+  q.push_back(x);
+}
+template <typename T> void QueueRemove(std::vector<T*>& q, T* x, int T::*slot) {
+  int i = x->*slot;
+  if (i < 0) return;
+  T* last = q.back();
+  q[static_cast<std::size_t>(i)] = last;
+  last->*slot = i;
+  q.pop_back();
+  x->*slot = -1;
+}
+template <typename T> std::vector<T*> QueueTake(std::vector<T*>& q, int T::*slot) {
+  std::vector<T*> out = std::move(q);
+  q.clear();
+  for (T* x : out) x->*slot = -1;
+  return out;
+}
+template <typename T> void InOrder(std::vector<T*>& v, std::uint64_t T::*seq) {
+  std::sort(v.begin(), v.end(), [seq](const T* a, const T* b) { return a->*seq < b->*seq; });
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
 }  // namespace
 
 /// Box2D's listener and filter: records begin and end, and filters by our 32 layers.
@@ -43,13 +70,12 @@ class ContactRecorder : public b2ContactListener, public b2ContactFilter {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b || a == b) return;
-    PhysicsSystem::ContactEvent e{};
+    ContactBook::ContactEvent e{};
     e.begin = begin;
     e.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     // Keep one order per pair so that begin and end meet in the same key.
-    bool swap = b->instanceId() < a->instanceId();
-    e.pair = swap ? PhysicsSystem::PairKey{b, a, b->instanceId(), a->instanceId()}
-                  : PhysicsSystem::PairKey{a, b, a->instanceId(), b->instanceId()};
+    bool swap = false;
+    e.pair = ContactBook::KeyOf(a, b, &swap);
     if (begin && !e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -65,6 +91,7 @@ class ContactRecorder : public b2ContactListener, public b2ContactFilter {
 PhysicsSystem::PhysicsSystem() : _recorder(std::make_unique<ContactRecorder>(*this)) {
   FreshWorld();
   g_current = this;
+  Transform::SetWatcher(kWatchChannel, this);
 }
 
 void PhysicsSystem::FreshWorld() {
@@ -87,7 +114,31 @@ b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
 
 PhysicsSystem::~PhysicsSystem() {
   _world->SetContactListener(nullptr);
+  Transform::SetWatcher(kWatchChannel, nullptr);
+  for (Held* h : _held) {
+    h->owner->setWatchRecord(kWatchChannel, nullptr);
+    delete h;
+  }
   if (g_current == this) g_current = nullptr;
+}
+
+PhysicsSystem::Held& PhysicsSystem::HeldOn(Transform* t) {
+  if (Held* h = HeldOnIfAny(t)) return *h;
+  auto* h = new Held;
+  h->owner = t;
+  t->setWatchRecord(kWatchChannel, h);
+  _held.insert(h);
+  t->Watch(kWatchChannel);
+  return *h;
+}
+
+void PhysicsSystem::TransformGone(Transform* t) {
+  _moved.Remove(t);
+  if (Held* h = HeldOnIfAny(t)) {
+    t->setWatchRecord(kWatchChannel, nullptr);
+    _held.erase(h);
+    delete h;
+  }
 }
 
 PhysicsSystem& PhysicsSystem::Current() {
@@ -95,33 +146,71 @@ PhysicsSystem& PhysicsSystem::Current() {
   return *g_current;
 }
 
+void PhysicsSystem::Compact() {
+  // Holes left by what went are closed once they are many, keeping the order.
+  if (_holes < 64 || _holes * 2 < _bodyOrder.size() + _colliderOrder.size()) return;
+  std::size_t n = 0;
+  for (Rigidbody2D* rb : _bodyOrder)
+    if (rb) (_bodyOrder[n] = rb)->_slot = n, ++n;
+  _bodyOrder.resize(n);
+  n = 0;
+  for (Collider2D* c : _colliderOrder)
+    if (c) (_colliderOrder[n] = c)->_slot = n, ++n;
+  _colliderOrder.resize(n);
+  _holes = 0;
+}
+
 void PhysicsSystem::Register(Rigidbody2D* rb) {
-  if (_bodies.insert(rb).second) _bodyOrder.push_back(rb);
+  if (_bodies.insert(rb).second) {
+    rb->_seq = ++_nextSeq;
+    rb->_slot = _bodyOrder.size();
+    _bodyOrder.push_back(rb);
+    HeldOn(rb->transform()).body = rb;
+  }
   EnsureBody(rb);
+  if (!rb->_body) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
 }
 
 void PhysicsSystem::Unregister(Rigidbody2D* rb) {
   DestroyBody(rb);
-  _bodies.erase(rb);
-  _bodyOrder.erase(std::remove(_bodyOrder.begin(), _bodyOrder.end(), rb), _bodyOrder.end());
+  QueueRemove(_waiting, rb, &Rigidbody2D::_waitSlot);
+  if (_bodies.erase(rb)) {
+    if (Held* h = HeldOnIfAny(rb->transform()); h && h->body == rb) h->body = nullptr;
+    _bodyOrder[rb->_slot] = nullptr;
+    rb->_slot = kNoSlot;
+    ++_holes;
+    Compact();
+  }
 }
 
 void PhysicsSystem::Register(Collider2D* c) {
-  if (_colliders.insert(c).second) _colliderOrder.push_back(c);
-  c->_dirty = true;
+  if (_colliders.insert(c).second) {
+    c->_seq = ++_nextSeq;
+    c->_slot = _colliderOrder.size();
+    _colliderOrder.push_back(c);
+    HeldOn(c->transform()).colliders.push_back(c);
+  }
+  MarkDirty(c);
 }
 
 void PhysicsSystem::Unregister(Collider2D* c) {
   DestroyFixtures(c);
-  _colliders.erase(c);
-  _colliderOrder.erase(std::remove(_colliderOrder.begin(), _colliderOrder.end(), c), _colliderOrder.end());
-  // A freed collider must never be reported; the survivor of a pair hears nothing more of it.
-  for (auto& e : _events) {
-    if (e.pair.a == c) e.pair.a = nullptr;
-    if (e.pair.b == c) e.pair.b = nullptr;
+  QueueRemove(_dirty, c, &Collider2D::_dirtySlot);
+  QueueRemove(_retry, c, &Collider2D::_retrySlot);
+  if (_colliders.erase(c)) {
+    if (Held* h = HeldOnIfAny(c->transform())) h->colliders.erase(std::remove(h->colliders.begin(), h->colliders.end(), c), h->colliders.end());
+    _colliderOrder[c->_slot] = nullptr;
+    c->_slot = kNoSlot;
+    ++_holes;
+    Compact();
   }
-  for (auto it = _touching.begin(); it != _touching.end();)
-    it = (it->first.a == c || it->first.b == c) ? _touching.erase(it) : std::next(it);
+  // A freed collider must never be reported; the survivor of a pair hears nothing more of it.
+  _contacts.Forget(c);
+}
+
+void PhysicsSystem::MarkDirty(Collider2D* c) {
+  c->_dirty = true;
+  if (c->_slot != kNoSlot) QueueAdd(_dirty, c, &Collider2D::_dirtySlot);
 }
 
 void PhysicsSystem::DestroyFixtures(Collider2D* c) {
@@ -131,28 +220,40 @@ void PhysicsSystem::DestroyFixtures(Collider2D* c) {
   } else if (c->_attached && c->_attached->_body) {
     for (b2Fixture* f : c->_fixtures) c->_attached->_body->DestroyFixture(f);
   }
+  if (c->_attached) {
+    auto& list = c->_attached->_attachedColliders;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  }
   c->_fixtures.clear();
   c->_attached = nullptr;
-  c->_dirty = true;
+  MarkDirty(c);
 }
 
 void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
   if (!rb->_body) return;
-  for (Collider2D* c : _colliderOrder)
-    if (c->_attached == rb) {
-      c->_fixtures.clear();
-      c->_attached = nullptr;
-      c->_dirty = true;
-    }
+  auto attached = std::move(rb->_attachedColliders);
+  rb->_attachedColliders.clear();
+  for (Collider2D* c : attached) {
+    c->_fixtures.clear();
+    c->_attached = nullptr;
+    MarkDirty(c);
+  }
   b2Vec2 v = rb->_body->GetLinearVelocity();
   rb->_pendingVelocity = {v.x, v.y};
   _world->DestroyBody(rb->_body);
   rb->_body = nullptr;
+  if (rb->_slot != kNoSlot) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
 }
 
 void PhysicsSystem::MarkSubtreeDirty(GameObject* root) {
-  for (Collider2D* c : _colliderOrder)
-    if (c->transform()->IsChildOf(root->transform())) c->_dirty = true;
+  std::vector<Transform*> stack{root->transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (Held* h = HeldOnIfAny(t))
+      for (Collider2D* c : h->colliders) MarkDirty(c);
+    for (Transform* child : t->children()) stack.push_back(child);
+  }
 }
 
 void PhysicsSystem::EnsureBody(Rigidbody2D* rb) {
@@ -178,6 +279,7 @@ void PhysicsSystem::EnsureBody(Rigidbody2D* rb) {
   rb->_body = CreateBody(def);
   rb->_syncedPos = p;
   rb->_syncedRot = rot;
+  QueueRemove(_waiting, rb, &Rigidbody2D::_waitSlot);
   MarkSubtreeDirty(rb->gameObject());
 }
 
@@ -204,6 +306,7 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
     localCenter = {lc.x, lc.y};
     localAngle = (wrot * kDeg2Rad) - body->GetAngle();
     c->_attached = rb;
+    rb->_attachedColliders.push_back(c);
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -238,17 +341,43 @@ void PhysicsSystem::BuildCollider(Collider2D* c) {
   }
 }
 
+void PhysicsSystem::CollectMoved(std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders) {
+  std::vector<Transform*> stack = _moved.Take();
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (Held* h = HeldOnIfAny(t)) {
+      if (h->body) bodies.push_back(h->body);
+      colliders.insert(colliders.end(), h->colliders.begin(), h->colliders.end());
+    }
+    // What is not watched below has no body or collider in it.
+    for (Transform* child : t->children())
+      if (child->watched(kWatchChannel)) stack.push_back(child);
+  }
+}
+
 void PhysicsSystem::Sync() {
-  for (std::size_t i = 0; i < _bodyOrder.size(); ++i) EnsureBody(_bodyOrder[i]);
+  if (!_waiting.empty()) {
+    std::vector<Rigidbody2D*> waiting = _waiting;
+    InOrder(waiting, &Rigidbody2D::_seq);
+    for (Rigidbody2D* rb : waiting) EnsureBody(rb);
+  }
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<Collider2D*> colliders = QueueTake(_dirty, &Collider2D::_dirtySlot);
+  for (Collider2D* c : QueueTake(_retry, &Collider2D::_retrySlot)) colliders.push_back(c);
+  CollectMoved(bodies, colliders);
+  if (bodies.empty() && colliders.empty()) return;
+  InOrder(bodies, &Rigidbody2D::_seq);
+  InOrder(colliders, &Collider2D::_seq);
   // Bodies first take the poses of their (possibly moved) transforms: a collider built against a body still at
   // its old pose would keep that offset for good.
-  PushTransforms();
-  for (std::size_t i = 0; i < _colliderOrder.size(); ++i) {
-    Collider2D* c = _colliderOrder[i];
+  PushTransforms(bodies, colliders);
+  for (Collider2D* c : colliders) {
     bool shouldHave = c->isActiveAndEnabled();
     bool has = !c->_fixtures.empty();
     if (c->_dirty || shouldHave != has) {
       BuildCollider(c);
+      if (c->isActiveAndEnabled() && c->_fixtures.empty()) QueueAdd(_retry, c, &Collider2D::_retrySlot);
       continue;
     }
     if (!has) continue;
@@ -262,11 +391,11 @@ void PhysicsSystem::Sync() {
       for (b2Fixture* f : c->_fixtures) f->Refilter();
     }
   }
-  PushTransforms();
+  PushTransforms(bodies, colliders);
 }
 
-void PhysicsSystem::PushTransforms() {
-  for (Rigidbody2D* rb : _bodyOrder) {
+void PhysicsSystem::PushTransforms(const std::vector<Rigidbody2D*>& bodies, const std::vector<Collider2D*>& colliders) {
+  for (Rigidbody2D* rb : bodies) {
     if (!rb->_body) continue;
     Vec3 p = rb->transform()->position();
     float r = rb->transform()->rotationZ();
@@ -277,7 +406,7 @@ void PhysicsSystem::PushTransforms() {
       rb->_syncedRot = r;
     }
   }
-  for (Collider2D* c : _colliderOrder) {
+  for (Collider2D* c : colliders) {
     if (!c->_ownBody) continue;
     Vec3 p = c->transform()->position();
     float r = c->transform()->rotationZ();
@@ -291,6 +420,7 @@ void PhysicsSystem::PushTransforms() {
 
 void PhysicsSystem::PullTransforms() {
   for (Rigidbody2D* rb : _bodyOrder) {
+    if (!rb) continue;
     b2Body* b = rb->_body;
     if (!b || !b->IsEnabled()) continue;
     bool moves = b->GetType() == b2_dynamicBody ||
@@ -314,83 +444,18 @@ void PhysicsSystem::PhysicsStep(float dt) {
   _world->SetGravity({g.x, g.y});
   Sync();
   for (Rigidbody2D* rb : _bodyOrder) {
-    if (!rb->_body || !rb->_hasMoveTarget) continue;
+    if (!rb || !rb->_body || !rb->_hasMoveTarget) continue;
     b2Vec2 p = rb->_body->GetPosition();
     rb->_body->SetLinearVelocity({(rb->_moveTarget.x - p.x) / dt, (rb->_moveTarget.y - p.y) / dt});
   }
   _world->Step(dt, 8, 3);
   PullTransforms();
   for (Rigidbody2D* rb : _bodyOrder) {
-    if (!rb->_body || !rb->_hasMoveTarget) continue;
+    if (!rb || !rb->_body || !rb->_hasMoveTarget) continue;
     rb->_hasMoveTarget = false;
     rb->_body->SetLinearVelocity({0, 0});
   }
-  Dispatch();
-}
-
-void PhysicsSystem::Deliver(Collider2D* receiver, Collider2D* other, bool trigger, int phase, Vec2 normal, Vec2 point) {
-  GameObject* targets[2] = {receiver->gameObject(), nullptr};
-  if (Rigidbody2D* rb = receiver->attachedRigidbody(); rb && rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
-  Collision2D col;
-  col.collider = other;
-  col.otherCollider = receiver;
-  col.gameObject = other->gameObject();
-  col.rigidbody = other->attachedRigidbody();
-  col.normal = normal;
-  col.point = point;
-  Vec2 va = receiver->attachedRigidbody() ? receiver->attachedRigidbody()->velocity() : Vec2{};
-  Vec2 vb = other->attachedRigidbody() ? other->attachedRigidbody()->velocity() : Vec2{};
-  col.relativeVelocity = vb - va;
-  for (GameObject* target : targets) {
-    if (!target || target->isDestroyed() || !target->activeInHierarchy()) continue;
-    auto& comps = target->components();
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-      Component* comp = comps[i].get();
-      if (comp->isDestroyed() || !IsLive(other) || !IsLive(receiver)) continue;
-      if (trigger) {
-        if (phase == 0) comp->OnTriggerEnter2D(other);
-        else if (phase == 1) comp->OnTriggerStay2D(other);
-        else comp->OnTriggerExit2D(other);
-      } else {
-        if (phase == 0) comp->OnCollisionEnter2D(col);
-        else if (phase == 1) comp->OnCollisionStay2D(col);
-        else comp->OnCollisionExit2D(col);
-      }
-    }
-  }
-}
-
-void PhysicsSystem::Dispatch() {
-  auto events = std::move(_events);
-  _events.clear();
-  std::set<PairKey> begun;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    ContactEvent& e = events[i];
-    if (!e.pair.a || !e.pair.b) {
-      if (!e.begin) _touching.erase(e.pair);
-      continue;
-    }
-    if (e.begin) {
-      _touching[e.pair] = e;
-      begun.insert(e.pair);
-    } else {
-      _touching.erase(e.pair);
-    }
-    int phase = e.begin ? 0 : 2;
-    // A callback may destroy or switch off either side; check before each delivery.
-    if (IsLive(e.pair.a) && IsLive(e.pair.b)) Deliver(e.pair.a, e.pair.b, e.trigger, phase, e.normal, e.point);
-    if (e.pair.a && e.pair.b && IsLive(e.pair.a) && IsLive(e.pair.b))
-      Deliver(e.pair.b, e.pair.a, e.trigger, phase, -e.normal, e.point);
-  }
-  std::vector<ContactEvent> stays;
-  for (auto& [key, e] : _touching)
-    if (!begun.count(key)) stays.push_back(e);
-  for (auto& e : stays) {
-    if (!_touching.count(e.pair)) continue;
-    if (!e.pair.a->isActiveAndEnabled() || !e.pair.b->isActiveAndEnabled()) continue;
-    if (IsLive(e.pair.a) && IsLive(e.pair.b)) Deliver(e.pair.a, e.pair.b, e.trigger, 1, e.normal, e.point);
-    if (IsLive(e.pair.a) && IsLive(e.pair.b)) Deliver(e.pair.b, e.pair.a, e.trigger, 1, -e.normal, e.point);
-  }
+  _contacts.Dispatch([this](const Collider2D* c) { return IsLive(c); });
 }
 
 }  // namespace umb

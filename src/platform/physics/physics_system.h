@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/engine/changed_transforms.h"
 #include "platform/engine/engine_system.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/contact_book.h"
 #include "platform/physics/physics_types.h"
 
 class b2World;
@@ -18,10 +19,14 @@ namespace umb {
 
 class ContactRecorder;
 
-/// Owns the Box2D world, keeps bodies and transforms in step, and reports contacts after each step,
-/// never from inside Box2D's callbacks.
-class PhysicsSystem : public EngineSystem {
+/// Owns the Box2D world, keeps bodies and transforms in step, and reports contacts after each step, never from
+/// inside Box2D's callbacks. It watches the transforms of its bodies and colliders, so keeping in step costs
+/// what moved or changed since the last time, not every body and collider.
+class PhysicsSystem : public EngineSystem, public Transform::Watcher {
  public:
+  /// The transform watch channel of the physics.
+  static constexpr int kWatchChannel = 0;
+
   PhysicsSystem();
   ~PhysicsSystem() override;
 
@@ -41,46 +46,54 @@ class PhysicsSystem : public EngineSystem {
   void Unregister(Collider2D* collider);
   void DestroyFixtures(Collider2D* collider);
   void DestroyBody(Rigidbody2D* body);
+  /// Every collider at or below `root` is built again at the next sync.
   void MarkSubtreeDirty(GameObject* root);
-  bool IsLive(const Collider2D* c) const { return _colliders.count(const_cast<Collider2D*>(c)) > 0; }
-  std::size_t ContactCount() const { return _touching.size(); }
+  /// A collider's shape or settings changed: it is built again at the next sync.
+  void MarkDirty(Collider2D* collider);
+  bool IsLive(const Collider2D* c) const { return _colliders.count(c) > 0; }
+  bool IsLiveBody(const Rigidbody2D* rb) const { return _bodies.count(rb) > 0; }
+  std::size_t ContactCount() const { return _contacts.touchingCount(); }
+
+  void TransformChanged(Transform* t) override { _moved.Add(t); }
+  void TransformGone(Transform* t) override;
 
  private:
   friend class ContactRecorder;
-  struct PairKey {
-    Collider2D* a;
-    Collider2D* b;
-    // Pairs are ordered by the colliders' creation, never by their addresses, so a run does not depend on
-    // what the process did before it.
-    std::uint64_t ia = 0, ib = 0;
-    bool operator<(const PairKey& o) const { return std::pair(ia, ib) < std::pair(o.ia, o.ib); }
-  };
-  struct ContactEvent {
-    bool begin;
-    PairKey pair;
-    bool trigger;
-    Vec2 normal;  // from a toward b
-    Vec2 point;
-  };
   void FreshWorld();
   b2Body* CreateBody(const b2BodyDef& def);
   void BuildCollider(Collider2D* c);
   void EnsureBody(Rigidbody2D* rb);
-  void PushTransforms();
+  void CollectMoved(std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders);
+  void PushTransforms(const std::vector<Rigidbody2D*>& bodies, const std::vector<Collider2D*>& colliders);
   void PullTransforms();
-  void Dispatch();
-  void Deliver(Collider2D* receiver, Collider2D* other, bool trigger, int phase, Vec2 normal, Vec2 point);
-  void Record(ContactEvent e) { _events.push_back(e); }
+  void Record(const ContactBook::ContactEvent& e) { _contacts.Record(e); }
+  void Compact();
+  /// What of the physics sits on a transform (kept on the transform itself).
+  struct Held {
+    Transform* owner = nullptr;
+    Rigidbody2D* body = nullptr;
+    std::vector<Collider2D*> colliders;
+  };
+  Held& HeldOn(Transform* t);
+  static Held* HeldOnIfAny(const Transform* t) { return static_cast<Held*>(t->watchRecord(kWatchChannel)); }
 
   std::unique_ptr<b2World> _world;
   bool _worldUsed = false;
   std::unique_ptr<ContactRecorder> _recorder;
-  std::set<Rigidbody2D*> _bodies;
-  std::set<Collider2D*> _colliders;
+  std::unordered_set<const Rigidbody2D*> _bodies;
+  std::unordered_set<const Collider2D*> _colliders;
+  // Registration order (Box2D's results depend on the order things are made and moved); gone ones leave holes
+  // until there are many.
   std::vector<Rigidbody2D*> _bodyOrder;
   std::vector<Collider2D*> _colliderOrder;
-  std::vector<ContactEvent> _events;
-  std::map<PairKey, ContactEvent> _touching;
+  std::size_t _holes = 0;
+  std::uint64_t _nextSeq = 0;
+  std::vector<Collider2D*> _dirty;     // to build again
+  std::vector<Collider2D*> _retry;     // should have fixtures but got none: tried at every sync
+  std::vector<Rigidbody2D*> _waiting;  // registered without a Box2D body (switched off, or not yet able)
+  ChangedTransforms _moved{kWatchChannel};
+  std::unordered_set<Held*> _held;
+  ContactBook _contacts;
 };
 
 }  // namespace umb

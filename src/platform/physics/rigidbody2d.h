@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/physics/physics_types.h"
 
@@ -63,6 +66,11 @@ class Rigidbody2D : public Component {
   // Where the body was last put, to notice transforms moved by code.
   Vec3 _syncedPos;
   float _syncedRot = 0;
+  // The physics system's bookkeeping: registration order, place in its lists, colliders on this body.
+  std::uint64_t _seq = 0;
+  std::size_t _slot = static_cast<std::size_t>(-1);
+  int _waitSlot = -1;
+  std::vector<Collider2D*> _attachedColliders;
 };
 
 }  // namespace umb

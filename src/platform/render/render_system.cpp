@@ -15,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/sorting_layers.h"
+#include "platform/render/visibility_index.h"
 
 namespace umb {
 
@@ -57,7 +58,12 @@ void RenderSystem::Render() {
 
   // Visibility is game state (off-screen culling reads it), so it is kept also when nothing is drawn.
   Camera* main = Camera::main();
-  for (Renderer* r : Renderer::All()) r->_visible = main && main->IsVisible(r->bounds());
+  const std::uint64_t pass = ++Renderer::s_visibilityPass;
+  _visibleLast.clear();
+  if (main) {
+    VisibleTo(*main, _visibleLast);
+    for (Renderer* r : _visibleLast) r->_visibleIn = pass;
+  }
 
   const std::int64_t frame = Time::frameCount();
   // Requests for frames already gone can never be met; report them rather than wait forever.
@@ -104,22 +110,35 @@ void RenderSystem::RunOverlays(bool belowGui) {
     if ((o.order < kGuiPassOrder) == belowGui) o.draw(*_renderer);
 }
 
+void RenderSystem::VisibleTo(const Camera& camera, std::vector<Renderer*>& out) {
+  VisibilityIndex& index = VisibilityIndex::Instance();
+  index.Update();
+  _candidates.clear();
+  index.Query(camera.viewBounds(), _candidates);
+  for (Renderer* r : _candidates)
+    if (camera.IsVisible(r->bounds())) out.push_back(r);
+}
+
 void RenderSystem::DrawCamera(Camera& camera, bool isMain) {
   std::vector<Renderer*> list;
-  for (Renderer* r : Renderer::All())
-    if (isMain ? r->_visible : camera.IsVisible(r->bounds())) list.push_back(r);
+  if (isMain) list = _visibleLast;
+  else VisibleTo(camera, list);
   struct Key {
     int layer, order;
     float z;
+    std::uint64_t enabled;
   };
   std::vector<std::pair<Key, Renderer*>> sorted;
   sorted.reserve(list.size());
   for (Renderer* r : list)
-    sorted.push_back({{SortingLayers::OrderOf(r->sortingLayerID()), r->sortingOrder(), r->transform()->position().z}, r});
-  std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) {
+    sorted.push_back({{SortingLayers::OrderOf(r->sortingLayerID()), r->sortingOrder(), r->transform()->position().z,
+                       r->enableOrder()},
+                      r});
+  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) {
     if (a.first.layer != b.first.layer) return a.first.layer < b.first.layer;
     if (a.first.order != b.first.order) return a.first.order < b.first.order;
-    return a.first.z > b.first.z;  // farther from the camera first
+    if (a.first.z != b.first.z) return a.first.z > b.first.z;  // farther from the camera first
+    return a.first.enabled < b.first.enabled;                  // then in the order they were switched on
   });
 
   RenderContext ctx(*_renderer, camera);

@@ -60,6 +60,8 @@ class RenderSystem : public EngineSystem {
 
  private:
   void DrawCamera(Camera& camera, bool isMain);
+  /// The renderers the camera sees, found through the visibility index.
+  void VisibleTo(const Camera& camera, std::vector<Renderer*>& out);
   void DrawDarkness(Camera& camera);
   void RunOverlays(bool belowGui);
   std::unique_ptr<Renderer2D> _renderer;
@@ -76,6 +78,8 @@ class RenderSystem : public EngineSystem {
   int _lastDrawn = 0;
   std::int64_t _lastDrawnFrame = 0;
   int _darkLayer = -1;
+  std::vector<Renderer*> _visibleLast;  // what the main camera sees in this pass (valid during Render only)
+  std::vector<Renderer*> _candidates;
 };
 
 }  // namespace umb

@@ -3,17 +3,39 @@
 #include <algorithm>
 
 #include "platform/render/sorting_layers.h"
+#include "platform/render/visibility_index.h"
 
 namespace umb {
 
 namespace {
-std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> all;
-  return all;
+// Switched-on renderers in the order they were switched on; one switched off leaves a hole until the list is
+// next read or the holes are many.
+struct Registry {
+  std::vector<Renderer*> list;
+  std::size_t holes = 0;
+  std::uint64_t nextOrder = 0;
+};
+Registry& Reg() {
+  static Registry r;
+  return r;
 }
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() {
+  Registry& reg = Reg();
+  if (reg.holes) {
+    std::size_t n = 0;
+    for (Renderer* r : reg.list)
+      if (r) (reg.list[n] = r)->_slot = n, ++n;
+    reg.list.resize(n);
+    reg.holes = 0;
+  }
+  return reg.list;
+}
+
+void Renderer::BoundsChanged() {
+  if (_registered) VisibilityIndex::Instance().BoundsChanged(this);
+}
 
 Renderer::~Renderer() {
   if (_registered) OnDisable();
@@ -24,16 +46,22 @@ void Renderer::setSortingLayerName(const std::string& name) { _sortingLayer = So
 
 void Renderer::OnEnable() {
   if (_registered) return;
-  Registry().push_back(this);
+  Registry& reg = Reg();
+  _enableOrder = ++reg.nextOrder;
+  _slot = reg.list.size();
+  reg.list.push_back(this);
   _registered = true;
+  VisibilityIndex::Instance().Add(this);
 }
 
 void Renderer::OnDisable() {
-  _visible = false;
+  _visibleIn = 0;
   if (!_registered) return;
-  auto& all = Registry();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  Registry& reg = Reg();
+  reg.list[_slot] = nullptr;
+  if (++reg.holes > 64 && reg.holes * 2 > reg.list.size()) All();
   _registered = false;
+  VisibilityIndex::Instance().Remove(this);
 }
 
 }  // namespace umb

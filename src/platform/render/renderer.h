@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,9 +44,12 @@ class Renderer : public Component {
   void setSortingOrder(int order) { _sortingOrder = order; }
 
   /// Whether the main camera saw this renderer when the last frame was drawn (false while disabled).
-  bool isVisible() const { return _visible; }
+  bool isVisible() const { return _visibleIn != 0 && _visibleIn == s_visibilityPass; }
   /// World-space box of what this renderer draws.
   virtual BoundsBox bounds() const = 0;
+  /// True when the bounds change only with the transform or through BoundsChanged (then the visibility pass
+  /// keeps the renderer in its index instead of looking at it every frame).
+  virtual bool boundsFollowTransform() const { return false; }
 
   /// Lit renderers are darkened by the level's darkness layer; unlit ones (glows, world text) are drawn after it.
   bool lit() const { return _lit; }
@@ -61,15 +65,31 @@ class Renderer : public Component {
 
   /// Every active and enabled renderer, in the order they were switched on.
   static const std::vector<Renderer*>& All();
+  /// When renderers were switched on relative to each other (later is larger); ties in drawing keep it.
+  std::uint64_t enableOrder() const { return _enableOrder; }
+
+ protected:
+  /// Subclasses whose bounds follow their transform call this when something else of theirs changes them.
+  void BoundsChanged();
 
  private:
   friend class RenderSystem;
+  friend class VisibilityIndex;
   int _sortingLayer = 1;
   int _sortingOrder = 0;
-  bool _visible = false;
+  // The visibility pass this renderer was last seen in (a pass numbers itself; nothing is reset per renderer).
+  std::uint64_t _visibleIn = 0;
+  static inline std::uint64_t s_visibilityPass = 0;
   bool _lit = true;
   bool _registered = false;
   MaterialValues _material;
+  std::uint64_t _enableOrder = 0;
+  std::size_t _slot = 0;
+  // The visibility index's bookkeeping.
+  bool _indexed = false;
+  int _changedSlot = -1, _alwaysSlot = -1;
+  int _cellX0 = 0, _cellY0 = 0, _cellX1 = -1, _cellY1 = -1;
+  std::uint64_t _queryStamp = 0;
 };
 
 }  // namespace umb

@@ -1,8 +1,9 @@
 #include "platform/render/renderer2d.h"
 
+#include "platform/render/shape_mesh.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@
 namespace umb {
 
 namespace {
-constexpr std::uint64_t kTextKeepFrames = 120;
-constexpr std::size_t kTextCacheMax = 4096;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -69,6 +68,10 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
       r->_renderer = SDL_CreateRenderer(r->_window, -1, rf);
     }
     if (!r->_renderer) {
+      // The software renderer draws into the window's own surface; left to itself SDL would show that surface
+      // through an OpenGL texture (a software GL where there is no GPU: a slower copy, and tens of megabytes of
+      // GL libraries loaded for nothing).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       r->_renderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_SOFTWARE);
       r->_software = true;
     }
@@ -82,7 +85,9 @@ std::unique_ptr<Renderer2D> Renderer2D::Create(const RenderOptions& o) {
 
 Renderer2D::~Renderer2D() {
   for (auto& [id, u] : _textures) SDL_DestroyTexture(u.texture);
-  for (auto& [k, t] : _textCache) SDL_DestroyTexture(t.texture);
+  _textCache.Clear();
+  _stretched.Clear();
+  if (_layerScratch) SDL_DestroyTexture(_layerScratch);
   for (auto& l : _layers)
     if (l.texture) SDL_DestroyTexture(l.texture);
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -133,8 +138,10 @@ void Renderer2D::ResizeHeadless(int width, int height) {
   // Textures belong to one SDL renderer, so a new surface means uploading everything again.
   for (auto& [id, u] : _textures) SDL_DestroyTexture(u.texture);
   _textures.clear();
-  for (auto& [k, t] : _textCache) SDL_DestroyTexture(t.texture);
-  _textCache.clear();
+  _textCache.Clear();
+  _stretched.Clear();
+  if (_layerScratch) SDL_DestroyTexture(_layerScratch);
+  _layerScratch = nullptr;
   for (auto& l : _layers)
     if (l.texture) { SDL_DestroyTexture(l.texture); l.texture = nullptr; }
   _activeLayer = -1;
@@ -165,27 +172,149 @@ void Renderer2D::ApplyBlend(SDL_Texture* texture, BlendMode blend) { SDL_SetText
 
 void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, ScreenRect dst, Rgba color, float rotation,
                              Vec2 pivot, bool flipX, bool flipY, BlendMode blend) {
-  SDL_Texture* t = Upload(texture);
-  if (!t || dst.w == 0 || dst.h == 0) return;
+  if (dst.w == 0 || dst.h == 0) return;
   // Mirrored destination rectangles arrive from negative scales; SDL wants positive sizes and flip flags.
   if (dst.w < 0) { dst.x += dst.w; dst.w = -dst.w; flipX = !flipX; }
   if (dst.h < 0) { dst.y += dst.h; dst.h = -dst.h; flipY = !flipY; }
+  if (!MayTouchTarget(dst, rotation, pivot)) return;
+  SDL_Color c = ToColor(color);
+  const TextureData* data = texture.data();
+  if (data && data->uniformOpaque && rotation == 0 && c.a == 255 && blend != BlendMode::Multiply) {
+    // One colour, scaled or not, is a filled rectangle: the same pixels (SDL places both alike), without the
+    // scaled copy that the software renderer makes at full size when the rectangle leaves the target.
+    auto mod = [](Uint8 texel, Uint8 m) { return static_cast<Uint8>(texel * m / 255); };
+    // Opaque over anything is a plain overwrite, which SDL fills far faster than it blends.
+    SDL_SetRenderDrawBlendMode(_renderer, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, mod(data->rgba[0], c.r), mod(data->rgba[1], c.g), mod(data->rgba[2], c.b), 255);
+    SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderFillRectF(_renderer, &r);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
   SDL_Rect s{0, 0, texture.width(), texture.height()};
   if (src.w > 0 && src.h > 0)
     s = {static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)), static_cast<int>(std::lround(src.w)),
          static_cast<int>(std::lround(src.h))};
+  // Blending or adding nothing leaves every pixel as it was: the clear middle of an outline is not drawn.
+  if (data && (blend == BlendMode::Normal || blend == BlendMode::Additive) && IsClear(*data, s)) return;
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  SDL_Color c = ToColor(color);
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
   ApplyBlend(t, blend);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {
+    // SDL places a copy at whole pixels, cutting the fractions off.
+    int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0 &&
+        StretchedCopyIsExact(static_cast<int>(d.x), static_cast<int>(d.y), w, h)) {
+      bool made = false;
+      SDL_Texture* stretched = _stretched.Get(_renderer, *data, t, s, w, h, _frame, made);
+      if (made) RestoreTarget();
+      if (stretched) {
+        // The software renderer stretches the picture to a scratch surface and blends that without scaling on
+        // every copy; kept stretched, the copy is that last blend alone, with the very same pixels.
+        SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(stretched, c.a);
+        ApplyBlend(stretched, blend);
+        SDL_FRect whole{d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(_renderer, stretched, nullptr, &whole);
+        return;
+      }
+    }
     SDL_RenderCopyF(_renderer, t, &s, &d);
     return;
   }
   SDL_FPoint center{pivot.x < 0 ? dst.w * 0.5f : pivot.x, pivot.y < 0 ? dst.h * 0.5f : pivot.y};
   SDL_RenderCopyExF(_renderer, t, &s, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect& dst) {
+  SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
+  if (!screen || screen->format->BytesPerPixel != 4 || size.x <= 0 || size.y <= 0) return false;
+  // What SDL has queued must land before the pixels are read and changed here.
+  SDL_RenderFlush(_renderer);
+  _layerPixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+  SDL_SetRenderTarget(_renderer, layer);
+  int read = SDL_RenderReadPixels(_renderer, nullptr, screen->format->format, _layerPixels.data(), size.x * 4);
+  RestoreTarget();
+  if (read != 0) return false;
+  LightMultiply::Target target;
+  target.pixels = static_cast<std::uint8_t*>(screen->pixels);
+  target.pitch = screen->pitch;
+  target.width = screen->w;
+  target.height = screen->h;
+  const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+  for (int b = 0; b < 4; ++b) target.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
+  PixelRect clip{0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(_renderer, &c);
+    clip = {c.x, c.y, c.w, c.h};
+  }
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  _lightMultiply.Apply(target, _layerPixels.data(), size, dst, clip);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
+}
+
+void Renderer2D::RestoreTarget() {
+  if (_activeLayer >= 0) {
+    SDL_SetRenderTarget(_renderer, _layers[static_cast<std::size_t>(_activeLayer)].texture);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+  } else {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    ApplyClip();
+  }
+}
+
+bool Renderer2D::IsClear(const TextureData& data, const SDL_Rect& r) {
+  char key[80];
+  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d", static_cast<unsigned long long>(data.id), r.x, r.y, r.w, r.h);
+  auto it = _clearParts.find(key);
+  if (it != _clearParts.end()) return it->second;
+  bool clear = r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= data.width && r.y + r.h <= data.height;
+  for (int y = r.y; clear && y < r.y + r.h; ++y)
+    for (int x = r.x; clear && x < r.x + r.w; ++x)
+      clear = data.rgba[(static_cast<std::size_t>(y) * data.width + x) * 4 + 3] == 0;
+  if (_clearParts.size() > 4096) _clearParts.clear();
+  _clearParts.emplace(key, clear);
+  return clear;
+}
+
+bool Renderer2D::StretchedCopyIsExact(int x, int y, int w, int h) const {
+  if (_activeLayer >= 0 || _clips.empty()) return true;
+  // SDL crops a scaled copy at a clip edge by rescaling the source part (a slightly other picture), unless the
+  // copy also leaves the target, when it stretches the whole and crops that as a kept picture is cropped.
+  Vec2i out = OutputSize();
+  if (x < 0 || y < 0 || x + w > out.x || y + h > out.y) return true;
+  const ScreenRect& c = _clips.back();
+  int cx0 = static_cast<int>(std::floor(c.x)), cy0 = static_cast<int>(std::floor(c.y));
+  int cx1 = static_cast<int>(std::ceil(c.x + c.w)), cy1 = static_cast<int>(std::ceil(c.y + c.h));
+  return x >= cx0 && y >= cy0 && x + w <= cx1 && y + h <= cy1;
+}
+
+ScreenRect Renderer2D::TargetArea() const {
+  if (_activeLayer >= 0) {
+    Vec2i s = _layers[static_cast<std::size_t>(_activeLayer)].size;
+    return {0, 0, static_cast<float>(s.x), static_cast<float>(s.y)};
+  }
+  return CurrentClipRect();
+}
+
+bool Renderer2D::MayTouchTarget(const ScreenRect& dst, float rotation, Vec2 pivot) const {
+  float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+  if (rotation != 0) {
+    // However it turns about the pivot, the rectangle stays within its farthest corner's distance of it.
+    Vec2 c{dst.x + (pivot.x < 0 ? dst.w * 0.5f : pivot.x), dst.y + (pivot.y < 0 ? dst.h * 0.5f : pivot.y)};
+    float dx = std::max(c.x - dst.x, dst.x + dst.w - c.x), dy = std::max(c.y - dst.y, dst.y + dst.h - c.y);
+    float r = std::sqrt(dx * dx + dy * dy);
+    x0 = c.x - r, x1 = c.x + r, y0 = c.y - r, y1 = c.y + r;
+  }
+  // A pixel of margin: SDL rounds edges its own way.
+  ScreenRect area = TargetArea();
+  return x1 >= area.x - 1 && x0 <= area.x + area.w + 1 && y1 >= area.y - 1 && y0 <= area.y + area.h + 1;
 }
 
 void Renderer2D::DrawNineSlice(const TextureHandle& texture, ScreenRect dst, SliceBorder b, Rgba color,
@@ -213,9 +342,31 @@ void Renderer2D::DrawTextureQuad(const TextureHandle& texture, ScreenRect src, c
   if (!texture) return;
   float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
   if (src.w <= 0 || src.h <= 0) src = {0, 0, tw, th};
-  float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw, v1 = (src.y + src.h) / th;
-  std::vector<Vertex2D> v = {{corners[0], color, {u0, v0}}, {corners[1], color, {u1, v0}},
-                             {corners[2], color, {u1, v1}}, {corners[3], color, {u0, v1}}};
+  DrawTextureQuadUv(texture, {src.x / tw, src.y / th}, {(src.x + src.w) / tw, (src.y + src.h) / th}, corners, color,
+                    blend);
+}
+
+void Renderer2D::DrawTextureQuadUv(const TextureHandle& texture, Vec2 uv0, Vec2 uv1, const Vec2 corners[4],
+                                   Rgba color, BlendMode blend) {
+  if (!texture) return;
+  const Vec2* c = corners;
+  if (_software && _keepStretched && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
+      c[0].x < c[1].x && c[0].y < c[3].y && uv0.x >= 0 && uv0.y >= 0 && uv1.x <= 1 && uv1.y <= 1) {
+    // SDL's software renderer draws an upright textured rectangle as a scaled copy of the texels its coordinates
+    // cut to; going that way here lets the copy use the kept stretched picture (the same pixels).
+    float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    int x0 = static_cast<int>(uv0.x * tw), y0 = static_cast<int>(uv0.y * th);
+    int x1 = static_cast<int>(uv1.x * tw), y1 = static_cast<int>(uv1.y * th);
+    if (x1 > x0 && y1 > y0) {
+      ScreenRect src{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                     static_cast<float>(y1 - y0)};
+      DrawTexture(texture, src, {c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y}, color, 0, {-1, -1}, false, false,
+                  blend);
+      return;
+    }
+  }
+  std::vector<Vertex2D> v = {{corners[0], color, {uv0.x, uv0.y}}, {corners[1], color, {uv1.x, uv0.y}},
+                             {corners[2], color, {uv1.x, uv1.y}}, {corners[3], color, {uv0.x, uv1.y}}};
   DrawGeometry(texture, v, {0, 1, 2, 0, 2, 3}, blend);
 }
 
@@ -245,7 +396,9 @@ void Renderer2D::DrawGeometry(const TextureHandle& texture, const std::vector<Ve
 void Renderer2D::FillRect(const ScreenRect& rect, Rgba color, BlendMode blend) {
   if (rect.w <= 0 || rect.h <= 0) return;
   SDL_Color c = ToColor(color);
-  SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
+  // An opaque colour blended over anything is that colour: SDL overwrites far faster than it blends.
+  bool overwrite = blend == BlendMode::Normal && c.a == 255;
+  SDL_SetRenderDrawBlendMode(_renderer, overwrite ? SDL_BLENDMODE_NONE : ToSdl(blend));
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRectF(_renderer, &r);
@@ -264,73 +417,19 @@ void Renderer2D::DrawLine(Vec2 a, Vec2 b, Rgba color, float width, BlendMode ble
 }
 
 void Renderer2D::DrawPolyline(const std::vector<Vec2>& pts, Rgba color, float width, bool closed, BlendMode blend) {
-  // Drop repeated points: they have no direction and would give a zero normal.
-  std::vector<Vec2> p;
-  for (const Vec2& q : pts)
-    if (p.empty() || (q - p.back()).Length() > 1e-4f) p.push_back(q);
-  if (closed && p.size() > 2 && (p.front() - p.back()).Length() <= 1e-4f) p.pop_back();
-  if (p.size() < 2 || width <= 0) return;
-  const std::size_t n = p.size();
-  const float half = width * 0.5f;
-  auto normal = [](Vec2 a, Vec2 b) {
-    Vec2 d = b - a;
-    float len = d.Length();
-    return Vec2{-d.y / len, d.x / len};
-  };
   std::vector<Vertex2D> v;
   std::vector<int> idx;
-  const std::size_t count = closed ? n + 1 : n;
-  for (std::size_t k = 0; k < count; ++k) {
-    std::size_t i = k % n;
-    bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
-    Vec2 nPrev = hasPrev ? normal(p[(i + n - 1) % n], p[i]) : Vec2{};
-    Vec2 nNext = hasNext ? normal(p[i], p[(i + 1) % n]) : Vec2{};
-    Vec2 off;
-    if (!hasPrev) off = nNext * half;
-    else if (!hasNext) off = nPrev * half;
-    else {
-      Vec2 m = nPrev + nNext;
-      float ml = m.Length();
-      if (ml < 1e-4f) off = nNext * half;
-      else {
-        m = m / ml;
-        float cosHalf = m.x * nNext.x + m.y * nNext.y;
-        // Very sharp corners would throw the mitre far out; limit it to twice the width.
-        float len = std::min(half / std::max(cosHalf, 1e-3f), width * 2);
-        off = m * len;
-      }
-    }
-    v.push_back({p[i] + off, color, {}});
-    v.push_back({p[i] - off, color, {}});
-  }
-  for (std::size_t k = 0; k + 1 < count; ++k) {
-    int a = static_cast<int>(2 * k);
-    idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-  }
-  DrawGeometry({}, v, idx, blend);
+  if (ShapeMesh::Polyline(pts, color, width, closed, v, idx)) DrawGeometry({}, v, idx, blend);
 }
 
 void Renderer2D::DrawCircle(Vec2 c, float radius, Rgba color, float width) {
-  int seg = std::clamp(static_cast<int>(radius * 0.8f), 16, 128);
-  std::vector<Vec2> pts;
-  for (int i = 0; i < seg; ++i) {
-    float a = 6.2831853f * i / seg;
-    pts.push_back({c.x + std::cos(a) * radius, c.y + std::sin(a) * radius});
-  }
-  DrawPolyline(pts, color, width, true);
+  DrawPolyline(ShapeMesh::CirclePoints(c, radius), color, width, true);
 }
 
 void Renderer2D::FillCircle(Vec2 c, float radius, Rgba color, BlendMode blend) {
-  if (radius <= 0) return;
-  int seg = std::clamp(static_cast<int>(radius * 0.8f), 16, 128);
-  std::vector<Vertex2D> v{{c, color, {}}};
+  std::vector<Vertex2D> v;
   std::vector<int> idx;
-  for (int i = 0; i <= seg; ++i) {
-    float a = 6.2831853f * i / seg;
-    v.push_back({{c.x + std::cos(a) * radius, c.y + std::sin(a) * radius}, color, {}});
-    if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
-  }
-  DrawGeometry({}, v, idx, blend);
+  if (ShapeMesh::Disc(c, radius, color, v, idx)) DrawGeometry({}, v, idx, blend);
 }
 
 void Renderer2D::PushClipRect(const ScreenRect& rect) {
@@ -363,72 +462,69 @@ void Renderer2D::ApplyClip() {
   SDL_RenderSetClipRect(_renderer, &r);
 }
 
+Vec2 Renderer2D::TextPlace(const ScreenRect& rect, int w, int h, const TextLayout& layout) {
+  float x = rect.x, y = rect.y;
+  if (layout.alignH == TextAlignH::Center) x += (rect.w - w) * 0.5f;
+  else if (layout.alignH == TextAlignH::Right) x += rect.w - w;
+  if (layout.alignV == TextAlignV::Middle) y += (rect.h - h) * 0.5f;
+  else if (layout.alignV == TextAlignV::Bottom) y += rect.h - h;
+  return {std::round(x), std::round(y)};
+}
+
 void Renderer2D::DrawText(Font& font, int sizePx, const std::string& text, ScreenRect rect, Rgba color,
                           const TextLayout& layout, BlendMode blend) {
   if (text.empty() || color.a <= 0) return;
   float wrap = layout.wrap ? std::max(1.0f, rect.w) : 0;
-  char head[96];
-  std::snprintf(head, sizeof head, "%llu|%d|%d|%d|%.3f|", static_cast<unsigned long long>(font.id()), sizePx,
-                static_cast<int>(layout.alignH), static_cast<int>(std::lround(wrap)), layout.lineSpacing);
-  std::string key = head + text;
-  auto it = _textCache.find(key);
-  if (it == _textCache.end()) {
-    TTF_Font* f = font.AtSize(sizePx);
-    if (!f) return;
-    auto lines = font.LayoutLines(sizePx, text, wrap);
-    float lh = font.LineHeight(sizePx, layout.lineSpacing);
-    // Rendered lines can be a pixel taller than the font's line height (descenders, underscores at small
-    // sizes), so the block is sized from the real surfaces.
-    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
-    int bw = 1;
-    int bh = std::max(1, static_cast<int>(std::ceil(lh * (lines.size() - 1) + font.LineHeight(sizePx, 1.0f))));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].text.empty()) continue;
-      rendered[i] = TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), SDL_Color{255, 255, 255, 255});
-      if (!rendered[i]) continue;
-      bw = std::max(bw, rendered[i]->w);
-      bh = std::max(bh, static_cast<int>(std::lround(lh * i)) + rendered[i]->h);
-    }
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (block) SDL_FillRect(block, nullptr, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      SDL_Surface* s = rendered[i];
-      if (!s) continue;
-      if (block) {
-        int x = 0;
-        if (layout.alignH == TextAlignH::Center) x = (bw - s->w) / 2;
-        else if (layout.alignH == TextAlignH::Right) x = bw - s->w;
-        SDL_Rect d{x, static_cast<int>(std::lround(lh * i)), s->w, s->h};
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(s, nullptr, block, &d);
-      }
-      SDL_FreeSurface(s);
-    }
-    if (!block) return;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, block);
-    SDL_FreeSurface(block);
-    if (!t) return;
-    it = _textCache.emplace(key, CachedText{t, bw, bh, _frame}).first;
-  }
-  CachedText& c = it->second;
-  c.lastUsed = _frame;
-  float x = rect.x, y = rect.y;
-  if (layout.alignH == TextAlignH::Center) x += (rect.w - c.width) * 0.5f;
-  else if (layout.alignH == TextAlignH::Right) x += rect.w - c.width;
-  if (layout.alignV == TextAlignV::Middle) y += (rect.h - c.height) * 0.5f;
-  else if (layout.alignV == TextAlignV::Bottom) y += rect.h - c.height;
-  // Whole pixels keep glyph edges crisp.
-  SDL_FRect d{std::round(x), std::round(y), static_cast<float>(c.width), static_cast<float>(c.height)};
+  const TextCache::Block* b = _textCache.Get(_renderer, font, sizePx, text, wrap, layout, _frame);
+  if (!b) return;
+  Vec2 at = TextPlace(rect, b->width, b->height, layout);
+  SDL_FRect d{at.x, at.y, static_cast<float>(b->width), static_cast<float>(b->height)};
   SDL_Color col = ToColor(color);
-  SDL_SetTextureColorMod(c.texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(c.texture, col.a);
-  ApplyBlend(c.texture, blend);
-  SDL_RenderCopyF(_renderer, c.texture, nullptr, &d);
+  SDL_SetTextureColorMod(b->texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(b->texture, col.a);
+  ApplyBlend(b->texture, blend);
+  SDL_RenderCopyF(_renderer, b->texture, nullptr, &d);
+}
+
+void Renderer2D::DrawTextGlow(Font& font, int sizePx, const std::string& text, const std::vector<ScreenRect>& rects,
+                              const std::vector<float>& alphas, Rgba color, const TextLayout& layout) {
+  if (text.empty() || color.a <= 0 || rects.empty() || rects.size() != alphas.size()) return;
+  float wrap = layout.wrap ? std::max(1.0f, rects.front().w) : 0;
+  const TextCache::Block* b = _textCache.Get(_renderer, font, sizePx, text, wrap, layout, _frame);
+  if (!b) return;
+  // Each copy where DrawText would put it, as whole pixels from the first one.
+  std::vector<Vec2> at;
+  for (const ScreenRect& r : rects) at.push_back(TextPlace(r, b->width, b->height, layout));
+  std::vector<TextGlowCopy> copies;
+  for (std::size_t i = 0; i < at.size(); ++i)
+    copies.push_back({static_cast<int>(at[i].x - at[0].x), static_cast<int>(at[i].y - at[0].y), alphas[i]});
+  const TextCache::Block* g = _textCache.GetGlow(_renderer, font, sizePx, text, wrap, layout, copies, _frame);
+  if (!g) return;
+  SDL_FRect d{at[0].x - g->origin.x, at[0].y - g->origin.y, static_cast<float>(g->width), static_cast<float>(g->height)};
+  SDL_Color col = ToColor(color);
+  SDL_SetTextureColorMod(g->texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(g->texture, col.a);
+  ApplyBlend(g->texture, BlendMode::Normal);
+  SDL_RenderCopyF(_renderer, g->texture, nullptr, &d);
 }
 
 int Renderer2D::CreateLayer(Vec2i size) {
-  _layers.push_back({nullptr, {std::max(1, size.x), std::max(1, size.y)}});
+  Layer fresh{nullptr, {std::max(1, size.x), std::max(1, size.y)}, false};
+  for (std::size_t i = 0; i < _layers.size(); ++i)
+    if (_layers[i].released) {
+      _layers[i] = fresh;
+      return static_cast<int>(i);
+    }
+  _layers.push_back(fresh);
   return static_cast<int>(_layers.size()) - 1;
+}
+
+void Renderer2D::ReleaseLayer(int layer) {
+  if (layer < 0 || layer >= static_cast<int>(_layers.size())) return;
+  if (layer == _activeLayer) EndLayer();
+  Layer& l = _layers[static_cast<std::size_t>(layer)];
+  if (l.texture) SDL_DestroyTexture(l.texture);
+  l = {nullptr, {1, 1}, true};
 }
 
 Vec2i Renderer2D::LayerSize(int layer) const {
@@ -473,8 +569,34 @@ void Renderer2D::DrawLayer(int layer, ScreenRect dst, BlendMode blend) {
   if (!l.texture) return;
   SDL_SetTextureColorMod(l.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(l.texture, 255);
-  ApplyBlend(l.texture, blend);
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  if (_software && _onePassMultiply && blend == BlendMode::Multiply && _activeLayer < 0 && w > 0 && h > 0 &&
+      MultiplyByLayer(l.texture, l.size, {static_cast<int>(d.x), static_cast<int>(d.y), w, h}))
+    return;
+  if (_software && _keepStretched && blend != BlendMode::Opaque && _activeLayer < 0 && w > 0 && h > 0 && (w != l.size.x || h != l.size.y)) {
+    // SDL stretches a blended layer into a new scratch surface on every copy; one kept scratch layer does the same
+    // work without allocating a frame-sized surface each time.
+    if (!_layerScratch || _layerScratchSize != Vec2i{w, h}) {
+      if (_layerScratch) SDL_DestroyTexture(_layerScratch);
+      _layerScratch = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      _layerScratchSize = {w, h};
+    }
+    if (_layerScratch) {
+      SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_NONE);
+      SDL_SetRenderTarget(_renderer, _layerScratch);
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      SDL_RenderCopy(_renderer, l.texture, nullptr, nullptr);
+      RestoreTarget();
+      SDL_SetTextureColorMod(_layerScratch, 255, 255, 255);
+      SDL_SetTextureAlphaMod(_layerScratch, 255);
+      ApplyBlend(_layerScratch, blend);
+      SDL_FRect whole{d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(_renderer, _layerScratch, nullptr, &whole);
+      return;
+    }
+  }
+  ApplyBlend(l.texture, blend);
   SDL_RenderCopyF(_renderer, l.texture, nullptr, &d);
 }
 
@@ -535,15 +657,8 @@ void Renderer2D::DropUnused() {
       ++it;
     }
   }
-  bool over = _textCache.size() > kTextCacheMax;
-  for (auto it = _textCache.begin(); it != _textCache.end();) {
-    if (_frame - it->second.lastUsed > kTextKeepFrames || (over && it->second.lastUsed != _frame)) {
-      SDL_DestroyTexture(it->second.texture);
-      it = _textCache.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  _stretched.Trim(_frame);
+  _textCache.Trim(_frame);
 }
 
 }  // namespace umb

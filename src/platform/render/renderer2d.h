@@ -9,13 +9,17 @@
 #include "platform/engine/gui.h"
 #include "platform/engine/math_types.h"
 #include "platform/render/font.h"
+#include "platform/render/light_multiply.h"
 #include "platform/render/render_types.h"
+#include "platform/render/stretch_cache.h"
+#include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace umb {
 
@@ -87,6 +91,9 @@ class Renderer2D : public GuiPainter {
   /// Draws a quad with four corners in pixels (top-left, top-right, bottom-right, bottom-left) mapped to `src`.
   void DrawTextureQuad(const TextureHandle& texture, ScreenRect src, const Vec2 corners[4], Rgba color = {},
                        BlendMode blend = BlendMode::Normal);
+  /// The same with the texture part given as texture coordinates (0..1), as meshes give it.
+  void DrawTextureQuadUv(const TextureHandle& texture, Vec2 uvMin, Vec2 uvMax, const Vec2 corners[4], Rgba color = {},
+                         BlendMode blend = BlendMode::Normal);
   /// Triangles (three vertices each, or `indices` into `vertices`); texture may be empty for flat colour.
   void DrawGeometry(const TextureHandle& texture, const std::vector<Vertex2D>& vertices,
                     const std::vector<int>& indices = {}, BlendMode blend = BlendMode::Normal);
@@ -116,6 +123,10 @@ class Renderer2D : public GuiPainter {
   /// clipped to the rect; push a clip for that. Rendered strings are cached, so static text costs one copy a frame.
   void DrawText(Font& font, int sizePx, const std::string& text, ScreenRect rect, Rgba color,
                 const TextLayout& layout = {}, BlendMode blend = BlendMode::Normal);
+  /// Draws faint copies of a text around it (each placed in its rectangle as DrawText would place it, with its own
+  /// opacity) as one picture composed once; `color`'s alpha scales them all. A glow of sixteen copies costs one.
+  void DrawTextGlow(Font& font, int sizePx, const std::string& text, const std::vector<ScreenRect>& rects,
+                    const std::vector<float>& alphas, Rgba color, const TextLayout& layout = {});
 
   /// Offscreen layers: a texture the size of `size` that can be drawn into and then composited.
   /// BeginLayer redirects drawing into the layer (cleared to `clear`); EndLayer returns to the screen.
@@ -127,6 +138,8 @@ class Renderer2D : public GuiPainter {
   Vec2i LayerSize(int layer) const;
   /// Changes a layer's size (its pixels are lost).
   void ResizeLayer(int layer, Vec2i size);
+  /// Frees a layer; its number may be given to a later CreateLayer.
+  void ReleaseLayer(int layer);
 
   /// Pixels of the current frame so far (RGBA rows top to bottom); call before EndFrame.
   std::vector<std::uint8_t> ReadPixels() const;
@@ -135,6 +148,15 @@ class Renderer2D : public GuiPainter {
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
   std::size_t CachedTextCount() const { return _textCache.size(); }
+  /// Pictures kept stretched to the size they are drawn at (software renderer).
+  std::size_t CachedScaledCount() const { return _stretched.size(); }
+  /// The software renderer keeps scaled pictures and a scratch layer instead of stretching anew on every copy
+  /// (on by default; off gives SDL's own path, which draws the same pixels slower).
+  void setKeepStretched(bool on) { _keepStretched = on; }
+  bool keepsStretched() const { return _software && _keepStretched; }
+  /// The software renderer multiplies the target by a stretched layer in one pass of its own, reading the layer
+  /// once (on by default; a channel may come out one level off SDL's stretch, the light map being smooth).
+  void setOnePassMultiply(bool on) { _onePassMultiply = on; }
   std::size_t UploadedTextureCount() const { return _textures.size(); }
   SDL_Renderer* sdlRenderer() const { return _renderer; }
   SDL_Window* sdlWindow() const { return _window; }
@@ -145,6 +167,21 @@ class Renderer2D : public GuiPainter {
   void ApplyBlend(SDL_Texture* texture, BlendMode blend);
   void ApplyClip();
   void DropUnused();
+  /// Where DrawText puts a block of `w` × `h` inside `rect` (whole pixels keep glyph edges crisp).
+  static Vec2 TextPlace(const ScreenRect& rect, int w, int h, const TextLayout& layout);
+  /// Multiplies the screen inside `dst` by the layer stretched over it (bilinear), in one pass; false when the
+  /// screen's pixels cannot be reached.
+  bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const PixelRect& dst);
+  /// Whether every texel of the part is fully transparent (remembered per part).
+  bool IsClear(const TextureData& data, const SDL_Rect& part);
+  /// Whether a copy kept stretched gives SDL's own pixels for this whole-pixel rectangle under the current clip.
+  bool StretchedCopyIsExact(int x, int y, int w, int h) const;
+  /// Puts drawing back on the screen (with its clip) or on the active layer.
+  void RestoreTarget();
+  /// The part of the current target that drawing can reach (the layer, or the screen inside the clip).
+  ScreenRect TargetArea() const;
+  /// False only when `dst` (turned by `rotation` about `pivot`) certainly lies outside the target area.
+  bool MayTouchTarget(const ScreenRect& dst, float rotation, Vec2 pivot) const;
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
@@ -161,16 +198,21 @@ class Renderer2D : public GuiPainter {
   };
   std::unordered_map<std::uint64_t, Uploaded> _textures;
 
-  struct CachedText {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    std::uint64_t lastUsed = 0;
-  };
-  std::unordered_map<std::string, CachedText> _textCache;
+  TextCache _textCache;
+
+  StretchCache _stretched;
+  bool _keepStretched = true;
+  bool _onePassMultiply = true;
+  std::vector<std::uint8_t> _layerPixels;
+  LightMultiply _lightMultiply;
+  std::unordered_map<std::string, bool> _clearParts;
+  SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
+  Vec2i _layerScratchSize;
 
   struct Layer {
     SDL_Texture* texture = nullptr;
     Vec2i size;
+    bool released = false;
   };
   std::vector<Layer> _layers;
   int _activeLayer = -1;

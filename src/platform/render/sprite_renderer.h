@@ -9,21 +9,34 @@ namespace umb {
 class SpriteRenderer : public Renderer {
  public:
   const Sprite& sprite() const { return _sprite; }
-  void setSprite(const Sprite& sprite) { _sprite = sprite; }
+  void setSprite(const Sprite& sprite) {
+    _sprite = sprite;
+    BoundsChanged();
+  }
   Rgba color() const { return _color; }
   void setColor(Rgba color) { _color = color; }
   bool flipX() const { return _flipX; }
   bool flipY() const { return _flipY; }
-  void setFlipX(bool v) { _flipX = v; }
-  void setFlipY(bool v) { _flipY = v; }
+  void setFlipX(bool v) {
+    _flipX = v;
+    BoundsChanged();
+  }
+  void setFlipY(bool v) {
+    _flipY = v;
+    BoundsChanged();
+  }
   /// Additive: the sprite adds light to what is behind it (glow discs, sparks).
   bool additive() const { return _additive; }
   void setAdditive(bool v) { _additive = v; }
   /// Size of the drawn rectangle in world units before the transform's scale (the sprite's own size when unset).
-  void setSize(Vec2 size) { _size = size; }
+  void setSize(Vec2 size) {
+    _size = size;
+    BoundsChanged();
+  }
   Vec2 size() const;
 
   BoundsBox bounds() const override;
+  bool boundsFollowTransform() const override { return true; }
   void Draw(RenderContext& context) override;
 
  private:

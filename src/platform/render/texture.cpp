@@ -25,6 +25,11 @@ TextureHandle TextureHandle::Create(int width, int height, std::vector<std::uint
   data->height = height;
   data->filter = filter;
   data->rgba = std::move(rgba);
+  const auto& px = data->rgba;
+  bool uniform = px[3] == 255;
+  for (std::size_t i = 4; uniform && i < px.size(); i += 4)
+    uniform = px[i] == px[0] && px[i + 1] == px[1] && px[i + 2] == px[2] && px[i + 3] == 255;
+  data->uniformOpaque = uniform;
   TextureHandle h;
   h._data = std::move(data);
   return h;

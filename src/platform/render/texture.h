@@ -14,6 +14,8 @@ struct TextureData {
   int width = 0, height = 0;
   TextureFilter filter = TextureFilter::Linear;
   std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, R G B A, rows top to bottom, straight alpha
+  /// Every pixel is the same opaque colour (then `rgba` starts with it): drawing it is filling a rectangle.
+  bool uniformOpaque = false;
 };
 
 /// A shared, immutable texture. Textures exist without a renderer, so sprites can be built headless and measured;

@@ -145,4 +145,25 @@ void Tilemap::RefreshAllTiles() {
   _redrawn.Invoke();
 }
 
+void Tilemap::ForEachTileIn(Vec2i min, Vec2i max, const std::function<void(Vec2i, std::uint32_t)>& visit) const {
+  if (_count == 0 || max.x < min.x || max.y < min.y) return;
+  // Only where cells exist at all.
+  min = {std::max(min.x, _min.x), std::max(min.y, _min.y)};
+  max = {std::min(max.x, _max.x), std::min(max.y, _max.y)};
+  for (int y = min.y; y <= max.y; ++y) {
+    int cy = FloorDiv(y), row = y - cy * kChunk;
+    for (int x = min.x; x <= max.x;) {
+      int cx = FloorDiv(x);
+      int chunkEnd = std::min(max.x, cx * kChunk + kChunk - 1);
+      auto it = _chunks.find(ChunkKey(cx, cy));
+      if (it != _chunks.end())
+        for (int xx = x; xx <= chunkEnd; ++xx) {
+          std::uint32_t w = it->second.cells[row * kChunk + (xx - cx * kChunk)];
+          if (w != kEmpty) visit({xx, y}, w);
+        }
+      x = chunkEnd + 1;
+    }
+  }
+}
+
 }  // namespace umb

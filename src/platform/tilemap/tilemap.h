@@ -38,6 +38,8 @@ class Tilemap : public Component {
 
   /// Visits filled cells (row by row from the lowest row, each from the left) with their words.
   void ForEachTile(const std::function<void(Vec2i, std::uint32_t)>& visit) const;
+  /// The same for the cells from `min` to `max` (inclusive) only: what a view sees costs what it holds.
+  void ForEachTileIn(Vec2i min, Vec2i max, const std::function<void(Vec2i, std::uint32_t)>& visit) const;
 
   Vec2 CellToLocal(Vec2i cell) const { return {cell.x * _cellSize.x, cell.y * _cellSize.y}; }
   Vec3 CellCenterWorld(Vec2i cell) const;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
+#include "platform/ui/look_hash.h"
 #include "platform/ui/ui_draw_context.h"
 
 namespace umb {
@@ -17,6 +18,9 @@ class Graphic : public Component {
   virtual void Draw(const UiDrawContext& ctx) = 0;
   /// Whether a point in own space hits the graphic (the whole rectangle by default).
   virtual bool HitTest(Vec2 local, const UiRect& rect) const { return rect.Contains(local); }
+  /// Adds everything its drawing depends on besides its rectangle to `hash` (kept pictures compare it); false
+  /// when it cannot say, which keeps it out of kept pictures.
+  virtual bool DescribeLook(LookHash& /*hash*/) const { return false; }
   /// Size it would like under a layout group (-1 = no preference); `width` constrains wrapping text.
   virtual Vec2 PreferredSize(float /*width*/) const { return {-1, -1}; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/render/renderer2d.h"
@@ -57,6 +58,25 @@ UiRect FitAspect(const UiRect& r, Vec2 natural) {
 }
 }  // namespace
 
+bool Image::DescribeLook(LookHash& h) const {
+  h.Add(color);
+  h.Add(tint);
+  h.Add(sprite.texture.id());
+  h.Add(sprite.src);
+  h.Add(sprite.border);
+  h.Add(sprite.pixelsPerUnit);
+  h.Add(type);
+  h.Add(fillMethod);
+  h.Add(fillAmount);
+  h.Add(fillClockwise);
+  h.Add(fillFromStart);
+  h.Add(preserveAspect);
+  h.Add(flipX);
+  h.Add(flipY);
+  h.Add(blend);
+  return typeid(*this) == typeid(Image);  // a kind of image may draw more than this says
+}
+
 void Image::Draw(const UiDrawContext& ctx) {
   Rgba col = EffectiveColor(ctx.alpha);
   if (col.a <= 0.001f || !ctx.renderer) return;
@@ -105,6 +125,19 @@ void Image::DrawSliced(const UiDrawContext& ctx, const UiSprite& sprite, const U
       if (!ctx.rotated) p = {std::round(p.x), std::round(p.y)};
       v.push_back({p, col, {us[i], vs[j]}});
     }
+  if (!ctx.rotated && ctx.renderer->keepsStretched()) {
+    // SDL's software renderer draws each upright quad of the mesh as a scaled copy; drawn part by part here,
+    // the copies use the kept stretched pictures (the same pixels).
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const Vertex2D& a = v[static_cast<std::size_t>(j * 4 + i)];
+        const Vertex2D& b = v[static_cast<std::size_t>((j + 1) * 4 + i + 1)];
+        if (b.position.x <= a.position.x || b.position.y <= a.position.y) continue;
+        Vec2 c[4] = {a.position, {b.position.x, a.position.y}, b.position, {a.position.x, b.position.y}};
+        ctx.renderer->DrawTextureQuadUv(sprite.texture, a.uv, b.uv, c, col, blend);
+      }
+    return;
+  }
   std::vector<int> idx;
   idx.reserve(54);
   // The nine parts in texels.

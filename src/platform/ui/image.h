@@ -36,6 +36,7 @@ class Image : public Graphic {
 
   void SetFillAmount(float amount) { fillAmount = Clamp01(amount); }
   void Draw(const UiDrawContext& ctx) override;
+  bool DescribeLook(LookHash& hash) const override;
   Vec2 PreferredSize(float width) const override;
   /// Draws a sprite 9-sliced over `r` (own space) as one mesh.
   static void DrawSliced(const UiDrawContext& ctx, const UiSprite& sprite, const UiRect& r, Rgba col,

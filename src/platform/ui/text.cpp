@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/log/debug.h"
 #include "platform/render/renderer2d.h"
@@ -59,6 +60,21 @@ float Text::FittedFontSize(Vec2 size) const {
     s -= 1;
   }
   return std::max(s, minFontSize);
+}
+
+bool Text::DescribeLook(LookHash& h) const {
+  h.Add(color);
+  h.Add(tint);
+  h.Add(text);
+  h.Add(fontSize);
+  h.Add(bold);
+  h.Add(alignH);
+  h.Add(alignV);
+  h.Add(wrap);
+  h.Add(lineSpacing);
+  h.Add(bestFit);
+  h.Add(minFontSize);
+  return typeid(*this) == typeid(Text);
 }
 
 void Text::Draw(const UiDrawContext& ctx) {

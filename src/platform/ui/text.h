@@ -27,6 +27,7 @@ class Text : public Graphic {
   void SetAlignment(TextAlignH h, TextAlignV v) { alignH = h; alignV = v; }
 
   void Draw(const UiDrawContext& ctx) override;
+  bool DescribeLook(LookHash& hash) const override;
   /// Natural size in canvas units; with width > 0 and wrapping on, lines wrap at that width.
   Vec2 PreferredSize(float width) const override;
   /// The font size actually used in a rectangle of this size (best fit applied).

@@ -12,6 +12,8 @@
 namespace umb {
 
 namespace {
+void WalkChildren(const UiNode& n, const std::function<bool(const UiNode&)>& visit);
+
 void Walk(const UiNode& parent, Transform* t, const std::function<bool(const UiNode&)>& visit) {
   GameObject* go = t->gameObject();
   if (!go->activeSelf() || go->isDestroyed()) return;
@@ -30,6 +32,11 @@ void Walk(const UiNode& parent, Transform* t, const std::function<bool(const UiN
     n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
   }
   if (!visit(n)) return;
+  WalkChildren(n, visit);
+}
+
+void WalkChildren(const UiNode& n, const std::function<bool(const UiNode&)>& visit) {
+  GameObject* go = n.rt->gameObject();
   UiNode childBase = n;
   if (RectMask* m = go->GetComponent<RectMask>(); m && m->enabled()) {
     Vec2 a = n.toCanvas.Apply({n.rect.xMin(), n.rect.yMin()});
@@ -39,10 +46,14 @@ void Walk(const UiNode& parent, Transform* t, const std::function<bool(const UiN
     childBase.clipped = true;
   }
   // Children may be added while visiting (a drop-down opening); walk a copy.
-  auto children = t->children();
+  auto children = go->transform()->children();
   for (Transform* c : children) Walk(childBase, c, visit);
 }
 }  // namespace
+
+void VisitUiChildren(const UiNode& node, const std::function<bool(const UiNode&)>& visit) {
+  if (node.rt) WalkChildren(node, visit);
+}
 
 void VisitUiTree(Canvas* canvas, const std::function<bool(const UiNode&)>& visit) {
   if (!canvas || !canvas->isActiveAndEnabled()) return;

@@ -25,5 +25,7 @@ struct UiNode {
 /// `visit` returns false to skip the element's children. Elements scaled to nothing (a dialog before it pops
 /// up) are skipped with their children: they can neither be seen nor touched.
 void VisitUiTree(Canvas* canvas, const std::function<bool(const UiNode&)>& visit);
+/// The same below one element already met (its children and their subtrees), with what it passes down.
+void VisitUiChildren(const UiNode& node, const std::function<bool(const UiNode&)>& visit);
 
 }  // namespace umb

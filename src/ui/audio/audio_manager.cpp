@@ -112,7 +112,17 @@ const AudioClipPtr& DefaultMusic() {
 
 GameObject* AudioManager::CreateDefault(Transform* parent) {
   // The device must outlive the cached clips (statics end in reverse order), so it is made first.
-  AudioDevice::Instance();
+  AudioDevice& device = AudioDevice::Instance();
+  // With a real device the sounds are made on a worker (the effects first, they are short); the first frame
+  // waits for none of them, and without sound they are never made.
+  static bool prepared = false;
+  if (!device.isNull() && !prepared) {
+    prepared = true;
+    std::vector<AudioClipPtr> clips;
+    for (const auto& s : DefaultSoundList()) clips.push_back(s.GetClip());
+    clips.push_back(DefaultMusic());
+    AudioClip::PrepareInOrder(std::move(clips));
+  }
   World::BuildScope build;  // the manager must see its players and sound list when it wakes
   GameObject* go = GameObject::Create("AudioManager", parent);
   go->AddComponent<AudioSource>(true, DefaultMusic());

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace umb {
+
+struct TextureData;
+
+/// Pictures kept stretched to the size they are drawn at. SDL's software renderer stretches a picture into a
+/// scratch surface and then blends that without scaling on every scaled copy; with the stretch kept, a copy is
+/// that last blend alone, with the very same pixels. Entries not used for a while, and the oldest past a
+/// total size, are dropped.
+class StretchCache {
+ public:
+  ~StretchCache() { Clear(); }
+  /// The picture `source` (of `data`) stretched from `src` to `w` × `h`, made now or kept from before; null when
+  /// it is not kept (nearest sampling takes another path in SDL, and very large copies are not worth keeping).
+  /// Making one draws into a texture: the caller restores its target afterwards (`made` is set then).
+  SDL_Texture* Get(SDL_Renderer* renderer, const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w,
+                   int h, std::uint64_t frame, bool& made);
+  /// Drops what was not used in the last frames.
+  void Trim(std::uint64_t frame);
+  void Clear();
+  std::size_t size() const { return _entries.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+    std::size_t pixels = 0;
+  };
+  std::unordered_map<std::string, Entry> _entries;
+  std::size_t _pixels = 0;
+};
+
+}  // namespace umb
