@@ -15,6 +15,7 @@
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
 #include "play/ui/level_interface.h"
+#include "play/ui/play_boards.h"
 #include "services/analytics/play_services.h"
 #include "services/cloud/install_cloud_save.h"
 #include "services/game_center/install_game_services.h"
@@ -29,6 +30,7 @@ void RegisterGameContent(ServiceSet& set) {
   if (!set.flow) set.flow = std::make_unique<FlowServices>();
   if (!set.play) set.play = std::make_unique<PlayServices>();
   if (!set.purchases) set.purchases = std::make_unique<PlayPurchases>();
+  if (!set.boards) set.boards = std::make_unique<PlayBoards>();
   if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
   if (!set.cloudSave) set.cloudSave = std::make_unique<CloudSaveServices>();
 
@@ -54,6 +56,7 @@ void RegisterGameContent(ServiceSet& set) {
   RegisterBuiltInLevels();
   RegisterLevelScene();
   InstallLevelInterface(*set.purchases);
+  InstallPlayBoards(*set.boards);
 
   RegisterMenuScenes(*set.purchases);
   InstallEditor(*set.editorLook);
@@ -66,6 +69,7 @@ void UninstallGameContent() {
   Scenes::Clear();
   Templates::Clear();
   UninstallEditor();
+  UninstallPlayBoards();
   UninstallOnline();
   UninstallCloudSave();
   UninstallGameServices();

@@ -126,11 +126,11 @@ GameObject* LevelBoardDialog::BuildTemplate(Transform* parent) {
   d->_mine = UiBuilder::AddText(mine, "", 24, UiStyle::kAccent, TextAlignH::Center, TextAlignV::Middle, true);
   GameObject* run = UiBuilder::Centered("Run", t, {0, -194}, {640, 28});
   d->_run = UiBuilder::AddText(run, "", 18, UiStyle::kTextDim, TextAlignH::Center, TextAlignV::Middle);
-  d->_btnRaceRecord = UiBuilder::TextButton("ButtonRaceRecord", t, {-150, -256}, {270, 66}, "RACE THE RECORD",
-                                            {1.0f, 0.75f, 0.35f, 1}, 24);
+  d->_btnRaceRecord = UiBuilder::TextButton("ButtonRaceRecord", t, {-155, -256}, {290, 66}, "RACE THE RECORD",
+                                            {1.0f, 0.75f, 0.35f, 1}, 22);
   d->_btnRaceRecord->onClick.AddListener([d] { d->OnButtonRaceRecordTouched(); });
-  d->_btnRaceMine = UiBuilder::TextButton("ButtonRaceMine", t, {150, -256}, {270, 66}, "RACE MY BEST",
-                                          UiStyle::kAccentGood, 24);
+  d->_btnRaceMine = UiBuilder::TextButton("ButtonRaceMine", t, {155, -256}, {290, 66}, "RACE MY BEST",
+                                          UiStyle::kAccentGood, 22);
   d->_btnRaceMine->onClick.AddListener([d] { d->OnButtonRaceMineTouched(); });
   Button* close = UiBuilder::IconButton("ButtonClose", t, {1, 1}, {-14, -14}, 52, UiIcons::Close(), UiStyle::kText);
   close->onClick.AddListener([d] { d->OnButtonCloseTouched(); });

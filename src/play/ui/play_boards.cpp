@@ -5,37 +5,30 @@
 namespace umb {
 
 namespace {
-struct Links {
-  PlayBoards::BoardFn board;
-  PlayBoards::RaceFn race;
-};
-Links& L() {
-  static Links links;
-  return links;
+PlayBoards*& Current() {
+  static PlayBoards* current = nullptr;
+  return current;
 }
 }  // namespace
 
-void PlayBoards::ConnectBoard(BoardFn fn) { L().board = std::move(fn); }
-void PlayBoards::ConnectRace(RaceFn fn) { L().race = std::move(fn); }
-void PlayBoards::DisconnectAll() { L() = {}; }
-bool PlayBoards::Connected() { return L().board && L().race; }
+bool PlayBoards::Connected() { return false; }
 
-bool PlayBoards::RequestBoard(const std::string& levelId, Show show) {
-  if (!L().board) {
-    Debug::Log("Level board: not connected");
-    return false;
-  }
-  L().board(levelId, std::move(show));
-  return true;
+bool PlayBoards::RequestBoard(const std::string&, Show) {
+  Debug::Log("Level board: not connected");
+  return false;
 }
 
-bool PlayBoards::Race(const std::string& levelId) {
-  if (!L().race) {
-    Debug::Log("Ghost race: not connected");
-    return false;
-  }
-  L().race(levelId);
-  return true;
+bool PlayBoards::Race(const std::string&) {
+  Debug::Log("Ghost race: not connected");
+  return false;
 }
+
+PlayBoards& PlayBoards::Installed() {
+  static PlayBoards none;
+  return Current() ? *Current() : none;
+}
+
+void InstallPlayBoards(PlayBoards& boards) { Current() = &boards; }
+void UninstallPlayBoards() { Current() = nullptr; }
 
 }  // namespace umb

@@ -69,7 +69,7 @@ void WinLevelDialog::Start() {
   bool editor = EditorPlay();
   if (IsAlive(_btnEditObject)) _btnEditObject->SetActive(editor);
   if (IsAlive(_iconDiff)) _iconDiff->SetActive(!editor);
-  bool board = !editor && PlayBoards::Connected();
+  bool board = !editor && PlayBoards::Installed().Connected();
   if (IsAlive(_btnRaceObject)) _btnRaceObject->SetActive(board);
   if (IsAlive(_boardObject)) _boardObject->SetActive(board);
   if (!board) {
@@ -88,7 +88,7 @@ Routine WinLevelDialog::FollowBoard() {
   Ref<WinLevelDialog> self(this);
   for (int round = 0; round < 20 && state->second; ++round) {
     state->first = false;
-    bool asked = PlayBoards::RequestBoard(id, [this, self, state](const std::string& text, bool pending) {
+    bool asked = PlayBoards::Installed().RequestBoard(id, [this, self, state](const std::string& text, bool pending) {
       state->first = true;
       state->second = pending;
       if (self.Get() && _boardText) _boardText->SetText(text);
@@ -104,7 +104,7 @@ void WinLevelDialog::OnButtonRaceTouched() {
   _acted = true;
   AudioManager::playSound(SoundType::CLICK);
   std::string id = GlobalDataManager::Instance().CurrentLevelId;
-  CommonUtils::RunFunctionAtEndOfFrame(this, [id] { PlayBoards::Race(id); });
+  CommonUtils::RunFunctionAtEndOfFrame(this, [id] { PlayBoards::Installed().Race(id); });
 }
 
 void WinLevelDialog::OnShown() {
