@@ -9,7 +9,8 @@ pkgs=(build-essential cmake pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-dev
       xvfb xauth
-      desktop-file-utils appstream dpkg-dev curl)
+      desktop-file-utils appstream dpkg-dev curl
+      chromium)
 [ "${1:-}" = --bench ] && pkgs+=(nginx-light)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -5,6 +5,7 @@
 
 #include "server/api_error.h"
 #include "server/json_guard.h"
+#include "server/web_routes.h"
 
 namespace umb {
 namespace {
@@ -196,6 +197,8 @@ void ApiRoutes::Install(Router& router, ServerCore& core) {
   router.Add("GET", "/v1/services/achievements", 0, [&core, requireServicesPlayer](const HttpRequest& req) {
     return Ok(core.GameServices().Achievements(requireServicesPlayer(req)));
   });
+
+  WebRoutes::Install(router, core);
 }
 
 }  // namespace umb

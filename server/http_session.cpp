@@ -188,7 +188,7 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   }
 
   Router::Match m = _host.router.Find(req.method, req.path, &req.params);
-  if (!m.route) return Respond(Router::ErrorResponse(m.status, m.status == 405 ? "method not allowed" : "not found"), true);
+  if (!m.route) return Respond(_host.router.Unrouted(req.method, req.path, m.status), true);
   st.route = m.route;
   std::size_t maxBody = m.route->maxBody;
   if (m.route->maxBodyWithoutToken > 0 && req.authorization.empty()) maxBody = std::min(maxBody, m.route->maxBodyWithoutToken);
@@ -269,6 +269,7 @@ void HttpSession<Stream>::Respond(HttpResponse response, bool close) {
   st.response.result(static_cast<unsigned>(response.status));
   st.response.set(http::field::content_type, response.contentType);
   if (response.retryAfterSeconds > 0) st.response.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
+  for (const auto& [name, value] : response.headers) st.response.set(name, value);
   st.response.body() = beast::span<const char>(st.responseBody->data(), st.responseBody->size());
   st.response.keep_alive(keepAlive);
   st.response.prepare_payload();

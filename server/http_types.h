@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace umb {
@@ -29,6 +30,7 @@ struct HttpResponse {
   std::string contentType = "application/json";
   std::shared_ptr<const std::string> body;
   int retryAfterSeconds = 0;  // sent as Retry-After when positive
+  std::vector<std::pair<std::string, std::string>> headers;  // further header fields, sent as they are
 
   static HttpResponse Json(int status, const nlohmann::json& value);
   static HttpResponse Bytes(int status, std::string contentType, std::string body);

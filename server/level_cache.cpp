@@ -81,6 +81,8 @@ void LevelCache::DropList(List list) {
 }
 
 void LevelCache::LevelChanged(const std::string& id, Change change) {
+  if (change != Change::File) _pages.LevelChanged(id);
+  if (change == Change::Record) return;
   std::lock_guard lock(_mutex);
   if (change == Change::File) {
     ++_fileGenerations[Stripe(id)];
@@ -109,11 +111,16 @@ std::string LevelCache::Announcement(const std::string& id, Change change) {
 void LevelCache::Apply(const std::string& announcement) {
   if (announcement.size() < 3 || announcement[1] != ':') return SetReliable(true);  // unknown: drop everything
   char c = announcement[0];
-  Change change = c == 's' ? Change::Shared : c == 'd' ? Change::Downloaded : c == 'f' ? Change::File : Change::Counted;
+  Change change = c == 's'   ? Change::Shared
+                  : c == 'd' ? Change::Downloaded
+                  : c == 'f' ? Change::File
+                  : c == 'r' ? Change::Record
+                             : Change::Counted;
   LevelChanged(announcement.substr(2), change);
 }
 
 void LevelCache::SetReliable(bool reliable) {
+  _pages.SetReliable(reliable);
   std::lock_guard lock(_mutex);
   _reliable = reliable;
   DropList(List::New);

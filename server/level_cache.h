@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/page_cache.h"
+
 namespace umb {
 
 /// The encoded answers of the NEW and TOP lists, the encoded records of single levels and the stored level
@@ -18,7 +20,8 @@ class LevelCache {
  public:
   enum class List { New, Top };
   /// What a write did to one level; the same letters travel between processes (Announce / Apply).
-  enum class Change : char { Shared = 's', Downloaded = 'd', Counted = 'c', File = 'f' };
+  /// Record: a verified time joined the level's board (only the web pages show boards).
+  enum class Change : char { Shared = 's', Downloaded = 'd', Counted = 'c', File = 'f', Record = 'r' };
 
   explicit LevelCache(std::size_t maxRecords = 50000, std::size_t maxFileBytes = 64 * 1024 * 1024)
       : _maxRecords(maxRecords), _maxFileBytes(maxFileBytes) {}
@@ -47,6 +50,9 @@ class LevelCache {
   /// While announcements may be missed (the store's feed is down) nothing is kept; either way all is dropped.
   void SetReliable(bool reliable);
 
+  /// The rendered web pages, dropped by the same changes.
+  PageCache& Pages() { return _pages; }
+
  private:
   static constexpr std::size_t kStripes = 64;
   static std::size_t Stripe(const std::string& id);
@@ -69,6 +75,7 @@ class LevelCache {
   std::size_t _fileBytes = 0;
   std::size_t _maxFileBytes;
   bool _reliable = true;
+  PageCache _pages;
 };
 
 }  // namespace umb

@@ -344,6 +344,21 @@ std::shared_ptr<const std::string> LevelFunctions::ListAnswer(LevelCache::List l
   return answer;
 }
 
+std::optional<json> LevelFunctions::AuthorLevels(const std::string& userName) {
+  std::optional<json> out;
+  _db.Transaction([&](SqlSession& s) {
+    json levels = json::array();
+    auto r = s.Exec(PageOfRecords(std::string("SELECT l.id FROM levels l WHERE l.user_name = ? AND l.listed = 1 ORDER BY ") + kNewOrder +
+                                      " LIMIT ?",
+                                  "id", kNewOrder),
+                    {userName, static_cast<std::int64_t>(kMaxAuthorLevels)});
+    for (const auto& row : r.rows) levels.push_back(RecordFromRow(row));
+    if (levels.empty() && s.Exec("SELECT 1 FROM players WHERE display_name = ? LIMIT 1", {userName}).rows.empty()) return;
+    out = std::move(levels);
+  });
+  return out;
+}
+
 json LevelFunctions::ListLevels(const char* order, const json& data) {
   // Plain variables, not a structured binding: clang before 16 cannot capture those in the lambdas below.
   auto [pageOffset, pageLimit] = PageArgs(data, kListSize, kMaxListOffset);

@@ -35,6 +35,11 @@ class LevelFunctions {
   std::shared_ptr<const std::string> PeekAnswer(const std::string& name, const nlohmann::json& data) const;
   static bool IsCachedFunction(const std::string& name);
 
+  /// The listed levels shared under the author name `userName`, newest first (at most kMaxAuthorLevels); nothing when
+  /// no level and no player has that name.
+  std::optional<nlohmann::json> AuthorLevels(const std::string& userName);
+  static constexpr int kMaxAuthorLevels = 100;
+
   static constexpr int kListSize = 50;
   /// Deepest offset of the paged NEW / TOP lists and of a search.
   static constexpr int kMaxListOffset = 10000;

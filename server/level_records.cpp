@@ -1,6 +1,7 @@
 #include "server/level_records.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "server/api_error.h"
 #include "server/crypto_utils.h"
@@ -66,6 +67,34 @@ json LevelRecords::Board(const json& data, const std::optional<Player>& player) 
     if (!run.rows.empty())
       out["run"] = {{"state", ColumnText(run.rows[0], 0)}, {"reason", ColumnText(run.rows[0], 1)},
                     {"frames", ColumnInt(run.rows[0], 2)}};
+  });
+  return out;
+}
+
+json LevelRecords::PlayerRecords(const std::string& userName) {
+  json out = json::array();
+  _db.Transaction([&](SqlSession& s) {
+    out = json::array();
+    // Built-in levels' keys are "b" and three digits, shorter than any shared level's id. The rank counts the
+    // records ahead in the board's own order: time, then who got there first.
+    auto r = s.Exec(
+        "SELECT r.level_id, l.name, r.frames, (SELECT COUNT(*) FROM run_records o WHERE o.level_id = r.level_id AND"
+        " (o.frames < r.frames OR (o.frames = r.frames AND (o.achieved < r.achieved OR (o.achieved = r.achieved AND"
+        " o.uid < r.uid))))) + 1 FROM run_records r LEFT JOIN levels l ON l.id = r.level_id WHERE r.user_name = ?"
+        " AND (l.listed = 1 OR (l.id IS NULL AND LENGTH(r.level_id) = 4)) ORDER BY r.achieved DESC, r.level_id"
+        " LIMIT ?",
+        {userName, static_cast<std::int64_t>(kMaxPlayerRecords)});
+    for (const auto& row : r.rows) {
+      std::string key = ColumnText(row, 0);
+      json e = {{"frames", ColumnInt(row, 2)}, {"rank", ColumnInt(row, 3)}};
+      if (key.size() == 4 && key[0] == 'b') {
+        e["level"] = std::atoi(key.c_str() + 1);
+      } else {
+        e["level_id"] = key;
+        e["level_name"] = ColumnText(row, 1);
+      }
+      out.push_back(std::move(e));
+    }
   });
   return out;
 }

@@ -32,6 +32,12 @@ class LevelRecords {
   /// {"name", "frames", "rank", "path"}; 404 when there is none.
   nlohmann::json Ghost(const nlohmann::json& data, const std::optional<Player>& player);
 
+  /// The verified times held under the player name `userName`, newest first (at most kMaxPlayerRecords), each
+  /// with its rank on its board: {"level_id", "level_name"} for a listed shared level or {"level": N} for a
+  /// built-in one, "frames", "rank". Times on hidden or waiting levels are left out.
+  nlohmann::json PlayerRecords(const std::string& userName);
+  static constexpr int kMaxPlayerRecords = 100;
+
   /// The store key of the level a request names: a listed shared level's id or "b" and three digits.
   static std::string LevelKey(SqlSession& s, const nlohmann::json& data);
 

@@ -220,10 +220,10 @@ void LevelVerification::Apply(const Job& job, const VerifierReply& reply) {
   std::string verdict = Verdict(reply, job.frames);
   std::string ghost = reply.answer.is_object() ? reply.answer.value("path", std::string()) : std::string();
   std::vector<std::string> droppedFiles;
-  bool published = false;
+  bool published = false, recorded = false;
   _db.Transaction([&](SqlSession& s) {
     droppedFiles.clear();
-    published = false;
+    published = recorded = false;
     if (job.share) {
       if (s.Exec("SELECT 1 FROM level_pending WHERE level_id = ? AND token = ?", {job.levelId, job.token}).rows.empty())
         return;  // shared again meanwhile: the newer share is checked on its own
@@ -255,11 +255,14 @@ void LevelVerification::Apply(const Job& job, const VerifierReply& reply) {
            {job.levelId, job.uid, job.frames, userName, job.recording, ghost, NowMillis()});
     s.Exec("UPDATE run_submissions SET state = 'accepted', reason = '' WHERE level_id = ? AND uid = ?",
            {job.levelId, job.uid});
+    s.Announce(LevelCache::Announcement(job.levelId, LevelCache::Change::Record));
+    recorded = true;
   });
   if (published) {
     _cache.LevelChanged(job.levelId, LevelCache::Change::Shared);
     for (const auto& name : droppedFiles) _cache.LevelChanged(name, LevelCache::Change::File);
   }
+  if (recorded) _cache.LevelChanged(job.levelId, LevelCache::Change::Record);
   Say("verification: " + std::string(job.share ? "share of " : "run on ") + job.levelId + ": " +
       (verdict.empty() ? std::string(job.share ? "public" : "accepted") : verdict));
 }

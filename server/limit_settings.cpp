@@ -22,6 +22,7 @@ const std::vector<LimitSettings::NamedRate>& LimitSettings::Rates() {
       {"uploads_per_address", &LimitSettings::uploadsPerAddress},
       {"analytics_anonymous_per_address", &LimitSettings::analyticsAnonymousPerAddress},
       {"analytics_per_account", &LimitSettings::analyticsPerAccount},
+      {"pages_per_address", &LimitSettings::pagesPerAddress},
   };
   return kRates;
 }

@@ -30,6 +30,8 @@ struct LimitSettings {
   RateLimit uploadsPerAddress{200, 3600, 40};
   RateLimit analyticsAnonymousPerAddress{20, 3600, 10};
   RateLimit analyticsPerAccount{120, 3600, 20};
+  /// Web pages by client address, answered from the cache or not.
+  RateLimit pagesPerAddress{300, 60, 60};
   std::size_t analyticsAnonymousMaxBody = 16 * 1024;
   std::int64_t analyticsBytesPerAccountDay = 1024 * 1024;
   std::int64_t analyticsBytesPerAccountTotal = 16 * 1024 * 1024;

@@ -135,6 +135,11 @@ std::optional<HttpResponse> Router::TryPeek(const Route& route, const HttpReques
   return std::nullopt;
 }
 
+HttpResponse Router::Unrouted(const std::string& method, const std::string& path, int status) const {
+  if (_unroutedPage && status == 404 && method == "GET" && path.rfind("/v1/", 0) != 0) return _unroutedPage(path);
+  return ErrorResponse(status, status == 405 ? "method not allowed" : "not found");
+}
+
 bool Router::DecodePath(const std::string& raw, std::string* decoded) { return Decode(raw, false, decoded); }
 
 std::map<std::string, std::string> Router::ParseQuery(const std::string& raw) {

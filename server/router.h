@@ -45,6 +45,11 @@ class Router {
   /// The peek of the route, with the same error answers; nothing when it has none or it passes.
   std::optional<HttpResponse> TryPeek(const Route& route, const HttpRequest& request) const;
 
+  /// The answer to a request no route takes (404, or 405 when the path is known); `page` answers GET requests
+  /// outside the API instead, when set.
+  HttpResponse Unrouted(const std::string& method, const std::string& path, int status) const;
+  void SetPageForUnrouted(std::function<HttpResponse(const std::string& path)> page) { _unroutedPage = std::move(page); }
+
   /// The largest body any route takes.
   std::size_t MaxBody() const { return _maxBody; }
 
@@ -60,6 +65,7 @@ class Router {
   std::deque<Route> _routes;  // stable addresses: Add hands out references
   std::size_t _maxBody = 0;
   std::function<void(const std::string&)> _log;
+  std::function<HttpResponse(const std::string&)> _unroutedPage;
 };
 
 }  // namespace umb

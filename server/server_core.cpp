@@ -23,6 +23,7 @@ ServerCore::ServerCore(ServerSettings settings)
       _verification(*_db, _settings, _cache),
       _records(*_db, _verification),
       _moderation(*_db, _cache),
+      _pictures(_settings.picturePath.empty() ? _settings.verifierPath : _settings.picturePath, _settings.verifierLimits),
       _functions(*_db, _settings, _cache, _verification, _records, _moderation),
       _storage(*_db, _settings, _cache),
       _database(*_db, _settings),

@@ -9,6 +9,7 @@
 #include "server/level_cache.h"
 #include "server/level_functions.h"
 #include "server/level_moderation.h"
+#include "server/level_pictures.h"
 #include "server/level_records.h"
 #include "server/level_verification.h"
 #include "server/rate_limiter.h"
@@ -31,6 +32,7 @@ class ServerCore {
   LevelVerification& Verification() { return _verification; }
   LevelRecords& Records() { return _records; }
   LevelModeration& Moderation() { return _moderation; }
+  LevelPictures& Pictures() { return _pictures; }
   FileStorage& Storage() { return _storage; }
   CloudDatabase& Database() { return _database; }
   RemoteConfigStore& Config() { return _config; }
@@ -49,6 +51,7 @@ class ServerCore {
   LevelVerification _verification;
   LevelRecords _records;
   LevelModeration _moderation;
+  LevelPictures _pictures;
   LevelFunctions _functions;
   FileStorage _storage;
   CloudDatabase _database;

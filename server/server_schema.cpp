@@ -20,6 +20,9 @@ const char* const kTables[] = {
     "DROP INDEX IF EXISTS levels_by_downloads",
     "CREATE INDEX IF NOT EXISTS levels_by_date_id ON levels (date, id)",
     "CREATE INDEX IF NOT EXISTS levels_by_downloads_date_id ON levels (downloads, date, id)",
+    // A player's page: the levels shared under a name, newest first.
+    "CREATE INDEX IF NOT EXISTS levels_by_user_date_id ON levels (user_name, date, id)",
+    "CREATE INDEX IF NOT EXISTS players_by_display_name ON players (display_name)",
     // Name search: a word's levels in date order straight from the index.
     "CREATE TABLE IF NOT EXISTS level_words ("
     " word TEXT NOT NULL, level_id TEXT NOT NULL, date BIGINT NOT NULL, PRIMARY KEY (word, level_id))",
@@ -69,6 +72,8 @@ const char* const kTables[] = {
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, frames BIGINT NOT NULL, user_name TEXT NOT NULL,"
     " recording TEXT NOT NULL, ghost TEXT NOT NULL, achieved BIGINT NOT NULL, PRIMARY KEY (level_id, uid))",
     "CREATE INDEX IF NOT EXISTS run_records_by_time ON run_records (level_id, frames, achieved)",
+    // A player's page: the times held under a name.
+    "CREATE INDEX IF NOT EXISTS run_records_by_user ON run_records (user_name, achieved)",
     // The newest run each player sent per level, and what the check made of it.
     "CREATE TABLE IF NOT EXISTS run_submissions ("
     " level_id TEXT NOT NULL, uid TEXT NOT NULL, frames BIGINT NOT NULL, digest TEXT NOT NULL,"

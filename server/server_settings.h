@@ -56,6 +56,8 @@ struct ServerSettings {
   /// Checks running at once (each is a process of its own).
   int verifierProcesses = 2;
   VerifierLimits verifierLimits;
+  /// The program that draws the web pages' level pictures in the same sandbox; the verifier when empty.
+  std::string picturePath;
   bool logRequests = true;
   /// Where log lines go; stderr when empty.
   std::function<void(const std::string&)> logSink;

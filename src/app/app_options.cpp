@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "online/online_level_link.h"
+
 namespace umb {
 
 namespace {
@@ -17,6 +19,12 @@ bool ValidProfile(const std::string& name) {
   for (char c : name)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
   return true;
+}
+// What the desktop hands over for an umbrafen: link (schemes are case-insensitive).
+bool IsLink(const std::string& arg) {
+  std::string head = arg.substr(0, 9);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return head == "umbrafen:";
 }
 }  // namespace
 
@@ -33,7 +41,8 @@ std::string AppUsage() {
          "  --server URL            online server (default: the embedded one)\n"
          "  --size WxH              window or screenshot size (default 1280x720, made smaller to fit the display)\n"
          "  --fullscreen            start in full screen\n"
-         "  --software              draw with the software renderer also in a window (as with no GPU)\n";
+         "  --software              draw with the software renderer also in a window (as with no GPU)\n"
+         "  --open-level ID         download the shared level ID and show it (also: umbrafen://level/ID)\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +82,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--server") {
       if (!value(o.serverUrl)) return std::nullopt;
+    } else if (a == "--open-level" || IsLink(a)) {
+      if (a == "--open-level" && !value(v)) return std::nullopt;
+      o.openLevel = OnlineLevelLink::ParseId(a == "--open-level" ? v : a);
+      if (o.openLevel.empty()) return error = "not a level id or link: " + (a == "--open-level" ? v : a), std::nullopt;
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');

@@ -16,6 +16,7 @@ struct AppOptions {
   std::string dataDir;  // empty: the XDG data folder
   std::string scene;    // empty: the main menu
   std::string serverUrl;
+  std::string openLevel;  // a shared level's id, from --open-level or an umbrafen://level/ID link
   struct Shot {
     long long frame;
     std::string path;

@@ -9,9 +9,11 @@
 
 #include "app/content.h"
 #include "core/game_config.h"
+#include "core/global_data_manager.h"
 #include "economy/data_manager.h"
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
+#include "online/online_level_link.h"
 #include "persistence/profile_session.h"
 #include "persistence/user_default.h"
 #include "platform/ads/ads_system.h"
@@ -141,6 +143,7 @@ void GameApp::CreatePersistentObjects() {
 
 std::string GameApp::StartScene() const {
   if (!_options.scene.empty()) return _options.scene;
+  if (!_options.openLevel.empty()) return std::string(GameConfig::SCENE_ONLINE_LEVEL_LIST);
   return std::string(GameConfig::SCENE_MAIN_MENU);
 }
 
@@ -161,6 +164,11 @@ int GameApp::Start() {
   }
   RegisterGameContent(_services);
   CreatePersistentObjects();
+  if (!_options.openLevel.empty()) {
+    // A link opens over the NEW list, as if the player had come to it from the editor hub.
+    GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
+    OnlineLevelLink::Request(_options.openLevel);
+  }
   std::string scene = StartScene();
   if (!Scenes::LoadImmediate(scene)) {
     std::fprintf(stderr, "umbrafen: no scene named \"%s\"\n", scene.c_str());

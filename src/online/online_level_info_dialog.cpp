@@ -188,9 +188,11 @@ void OnlineLevelInfoDialog::OnButtonReportTouched() {
   AudioManager::playSound(SoundType::CLICK);
   if (ReportLevelDialog* report = ReportLevelDialog::ShowDialog(_model.Id)) {
     Ref<OnlineLevelInfoDialog> self(this);
-    report->OnDialogDidHide([this, self] {
+    auto refresh = [this, self] {
       if (self.Get() && _btnReport) _btnReport->interactable = !ReportLevelDialog::IsReported(_model.Id);
-    });
+    };
+    report->OnDialogDidHide(refresh);
+    report->OnReported(refresh);
   }
 }
 
@@ -216,14 +218,26 @@ void OnlineLevelInfoDialog::PlayLevel(const OnlineLevelData& model) {
   GlobalDataManager::Instance().DoPlayOnlineLevel(model.Id, text, model.Difficulty);
 }
 
-void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
+void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) { Download(model, PlayLevel); }
+
+OnlineLevelInfoDialog* OnlineLevelInfoDialog::ShowFor(const OnlineLevelData& model) {
+  OnlineLevelInfoDialog* dialog = ShowDialog();
+  if (!dialog) return nullptr;
+  dialog->SetData(model);
+  dialog->OnDataChanged([](const OnlineLevelData& changed) {
+    OnlineLevelMenu::ChangeRecords(changed.Id, [&changed](OnlineLevelData& r) { r = changed; });
+  });
+  return dialog;
+}
+
+void OnlineLevelInfoDialog::Download(const OnlineLevelData& model, std::function<void(const OnlineLevelData&)> then) {
   ProgressDialog* progress = TransferProgress::Show("Downloading");
   LevelTransferPtr transfer = UploadManager::Instance().DownloadLevel(
       model,
       [](float f) {
         if (ProgressDialog* p = TransferProgress::Top()) p->SetProgress(f);
       },
-      [model](UploadManager::DownloadResult result) {
+      [model, then](UploadManager::DownloadResult result) {
         ProgressDialog* p = TransferProgress::Top();
         if (result == UploadManager::DownloadResult::Cancelled) {
           if (p) p->Hide();
@@ -242,12 +256,15 @@ void OnlineLevelInfoDialog::DownloadAndPlay(const OnlineLevelData& model) {
             !UploadManager::ReadFile(model.Id).empty()) {
           // An older copy is kept as it was: its record keeps its date, or the failed download of the new version
           // would pass the old one off as current.
-          AskToDownloadAgain(model);
+          if (ConfirmDialog* ask = ConfirmDialog::ShowConfirm(kLevelErrorAsk))
+            ask->SetResultCallback([model, then](bool yes) {
+              if (yes) Download(model, then);
+            });
           return;
         }
         UserDefault::AddDownloadOnlineLevel(model.ToJson());
         OnlineLevelMenu::RefreshRows();
-        PlayLevel(model);
+        if (then) then(model);
       });
   TransferProgress::OfferCancel(progress, transfer);
 }

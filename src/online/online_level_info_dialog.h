@@ -48,6 +48,12 @@ class OnlineLevelInfoDialog : public Dialog {
   static void AskToDownloadAgain(const OnlineLevelData& model);
   /// The download flow with its progress window (which can cancel it), then the play flow.
   static void DownloadAndPlay(const OnlineLevelData& model);
+  /// The download flow with its progress window; `then` follows a finished transfer (failed or not: a
+  /// failed one is caught by the empty read of the play flow), not a damaged or cancelled one; a failed one over
+  /// a kept older copy asks to download again.
+  static void Download(const OnlineLevelData& model, std::function<void(const OnlineLevelData&)> then);
+  /// The dialog over the current scene for `model`, its changes shown in the browser's rows.
+  static OnlineLevelInfoDialog* ShowFor(const OnlineLevelData& model);
 
   Text* _levelName = nullptr;
   Text* _userName = nullptr;

@@ -9,6 +9,7 @@
 #include "online/function_manager.h"
 #include "online/online_level_info_dialog.h"
 #include "online/online_level_item_view.h"
+#include "online/online_level_link.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
@@ -75,6 +76,7 @@ void OnlineLevelMenu::Start() {
       break;
     default: break;
   }
+  if (std::string id = OnlineLevelLink::TakePending(); !id.empty()) OnlineLevelLink::Open(id);
 }
 
 void OnlineLevelMenu::ShowTitle() {

@@ -32,9 +32,11 @@ void ReportLevelDialog::Report(const std::string& reason) {
   if (_sent || isHiding()) return;
   _sent = true;
   std::string id = _levelId;
-  FunctionManager::Instance().ReportLevel(id, reason, [id](const std::string& refusal) {
+  // The answer usually comes after this dialog has hidden: whoever waits for it is told then.
+  FunctionManager::Instance().ReportLevel(id, reason, [id, done = _onReported](const std::string& refusal) {
     if (refusal.empty() || refusal.find("already") != std::string::npos) {
       UserDefault::SetBool(std::string(kReportedKey) + id, true, false);
+      if (done) done();
       FlowServices::Installed().ShowToast(refusal.empty() ? kThanks : "You have reported this level already");
       return;
     }

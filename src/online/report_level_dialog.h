@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "ui/dialogs/dialog.h"
@@ -20,12 +21,15 @@ class ReportLevelDialog : public Dialog {
   /// "offensive_name", "impossible", "broken" or "other".
   void Report(const std::string& reason);
   void OnButtonCloseTouched();
+  /// Called once the server has the report (or already had it); the dialog may be gone by then.
+  void OnReported(std::function<void()> done) { _onReported = std::move(done); }
 
   static GameObject* BuildTemplate(Transform* parent);
 
  private:
   std::string _levelId;
   bool _sent = false;
+  std::function<void()> _onReported;
 };
 
 }  // namespace umb

@@ -30,11 +30,28 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 TEST(AppOptionsTest, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--profile", "../other"}, {"--profile", "a/b"},
-      {"--screenshot", "nofile"}, {"--screenshot", "0:x.png"}, {"--size", "big"}, {"--size", "10x10"}, {"--what"}};
+      {"--screenshot", "nofile"}, {"--screenshot", "0:x.png"}, {"--size", "big"}, {"--size", "10x10"}, {"--what"},
+      {"--open-level"}, {"--open-level", "../../etc/passwd"}, {"--open-level", ""}, {"umbrafen://level/"},
+      {"umbrafen://level/a/b"}, {"umbrafen://editor/abc"}, {"--open-level", std::string(65, 'a')}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(ParseAppOptions(args, error)) << args[0];
     EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+TEST(AppOptionsTest, ALevelLinkOrIdNamesTheLevelToOpen) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--open-level", "0123456789abcdef0123"}, "0123456789abcdef0123"},
+      {{"umbrafen://level/0123456789abcdef0123"}, "0123456789abcdef0123"},
+      {{"--headless", "UMBRAFEN://Level/abc123/"}, "abc123"},  // desktops may change case and add a slash
+      {{"--open-level", "umbrafen://level/ff00"}, "ff00"},
+  };
+  for (const auto& [args, id] : cases) {
+    std::string error;
+    auto o = ParseAppOptions(args, error);
+    ASSERT_TRUE(o) << args.back() << ": " << error;
+    EXPECT_EQ(o->openLevel, id);
   }
 }
 

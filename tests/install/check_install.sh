@@ -33,6 +33,10 @@ grep -qx "EnvironmentFile=$P/etc/umbrafen/server.conf" "$P/lib/systemd/system/um
 [ "$(stat -c %a "$P/etc/umbrafen/server.conf")" = 640 ] || fail "server.conf must not be readable by everyone"
 
 desktop-file-validate "$P/share/applications/org.umbrafen.Umbrafen.desktop" || fail "desktop entry"
+# Browsers hand umbrafen://level/ID links to the game through the entry.
+grep -qx 'MimeType=.*x-scheme-handler/umbrafen;.*' "$P/share/applications/org.umbrafen.Umbrafen.desktop" ||
+  fail "the desktop entry does not take umbrafen: links"
+grep -qx 'Exec=umbrafen %u' "$P/share/applications/org.umbrafen.Umbrafen.desktop" || fail "the desktop entry passes no link"
 appstreamcli validate --no-net --strict "$P/share/metainfo/org.umbrafen.Umbrafen.metainfo.xml" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log"; fail "metainfo"; }
 for page in "$P/share/man/man6/umbrafen.6.gz" "$P/share/man/man8/umbrafen-server.8.gz"; do
@@ -65,6 +69,9 @@ answer=$(curl -fsS --max-time 10 "$url/v1/health") || fail "no answer from $url/
 grep -q "^verification: $P/bin/umbrafen-verify " "$work/server.log" ||
   { cat "$work/server.log"; fail "the server did not find the verifier beside itself in $P"; }
 [ "$answer" = '{"ok":true}' ] || fail "health answered $answer"
+curl -fsS --max-time 10 "$url/" | grep -q '<title>Umbrafen' || fail "no front page at $url/"
+status=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 10 "$url/level/nosuchlevel") || fail "no answer for a level page"
+[ "$status" = 404 ] || fail "an unknown level page answered $status"
 kill -TERM "$server_pid"
 wait "$server_pid" || fail "the server did not stop cleanly"
 server_pid=

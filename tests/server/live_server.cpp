@@ -181,12 +181,13 @@ json LiveServer::Join(const std::string& name) {
   return json{{"token", backend.value("token", "")}, {"uid", account["uid"]}, {"player_id", account["player_id"]}};
 }
 
-std::string LiveServer::ShareLevel(const json& player) {
+std::string LiveServer::ShareLevel(const json& player, const std::string& levelName, const std::string& userName,
+                                   const std::string& document) {
   std::string file = FreshFileName();
-  std::string text = LevelDocument();
+  std::string text = document.empty() ? LevelDocument() : document;
   std::string token = player["token"];
   if (Send("PUT", "/v1/storage/levels/" + file, text, token).status != 200) return {};
-  json share = {{"level_name", "L"}, {"content", file}, {"user_name", "u"}, {"size", text.size()},
+  json share = {{"level_name", levelName}, {"content", file}, {"user_name", userName}, {"size", text.size()},
                 {"old_id", ""}, {"uid", player["uid"]}};
   share.update(TrustedRun());
   Reply r = Call("shareLevel", share, token);

@@ -63,8 +63,10 @@ class LiveServer {
   /// A game-services account and a backend token bound to it: {token, uid, player_id}.
   nlohmann::json Join(const std::string& name);
   /// Uploads a fresh valid level for the token's player and shares it with a run the verifier double trusts;
-  /// returns the level id once the level is public (empty when it did not get there).
-  std::string ShareLevel(const nlohmann::json& player);
+  /// returns the level id once the level is public (empty when it did not get there). `document`: the stored
+  /// level text, a fresh small one when empty.
+  std::string ShareLevel(const nlohmann::json& player, const std::string& levelName = "L",
+                         const std::string& userName = "u", const std::string& document = {});
   /// The level's entry in its author's "getMyLevels" once its state is no longer "verifying" (null if it stays).
   nlohmann::json SettledState(const nlohmann::json& author, const std::string& levelId,
                               std::chrono::milliseconds limit = std::chrono::seconds(20));

@@ -1,5 +1,5 @@
 // umb_solver: searches finger timings that win built-in levels and writes their recordings.
-//   umb_solver [--levels DIR] [--beam W] [--step S] [--budget N] [--dry] N | N-M ...
+//   umb_solver [--levels DIR] [--beam W] [--step S] [--budget N] [--measure] [--dry] N | N-M ...
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -26,12 +26,32 @@ std::string DefaultLevelsDir() {
 }
 
 int Usage() {
-  std::cerr << "usage: umb_solver [--levels DIR] [--beam W] [--step S] [--budget N] [--dry] [-v] LEVEL...\n"
+  std::cerr << "usage: umb_solver [--levels DIR] [--beam W] [--step S] [--budget N] [--measure] [--dry] [-v] LEVEL...\n"
                "  LEVEL is a number 1..100 or a range N-M. Writes DIR/LevelNNN.input for each level it wins\n"
                "  (after checking the recording in a fresh process); --dry only reports.\n"
+               "  --measure searches nothing: it centres the presses of the level's present recording (one made\n"
+               "  by hand, say) and reports and writes it as a found one; -v prints every press's window.\n"
                "  Prints: level, result, win frame, toggles, narrowest timing window (frames), plays, seconds.\n"
                "Exit status 0 when every level was won.\n";
   return 2;
+}
+
+/// The presses and releases of a recording after the tap that skips the pan; empty when it has another form.
+std::vector<std::int64_t> RecordedToggles(const std::string& text) {
+  std::vector<std::int64_t> frames;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream row(line.substr(0, line.find('#')));
+    long long frame = 0;
+    std::string what;
+    if (!(row >> frame >> what)) continue;
+    bool down = what == "down";
+    if (!down && what != "up") return {};
+    if (down != (frames.size() % 2 == 0)) return {};
+    frames.push_back(frame);
+  }
+  if (frames.size() < 2 || frames[0] != LevelSolver::kSkipDown || frames[1] != LevelSolver::kSkipUp) return {};
+  return {frames.begin() + 2, frames.end()};
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -71,7 +91,7 @@ int Verify(int number, const std::string& file) {
 int main(int argc, char** argv) {
   std::string dir = DefaultLevelsDir();
   LevelSolver::Options opt;
-  bool dry = false, verbose = false;
+  bool dry = false, verbose = false, measure = false;
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -81,6 +101,7 @@ int main(int argc, char** argv) {
     else if (a == "--step" && i + 1 < argc) opt.step = std::max(1, std::atoi(argv[++i]));
     else if (a == "--budget" && i + 1 < argc) opt.budget = std::max(1, std::atoi(argv[++i]));
     else if (a == "--dry") dry = true;
+    else if (a == "--measure") measure = true;
     else if (a == "-v") verbose = true;
     else if (a.find('-') != std::string::npos && a[0] != '-') {
       int from = std::atoi(a.c_str()), to = std::atoi(a.c_str() + a.find('-') + 1);
@@ -116,7 +137,21 @@ int main(int argc, char** argv) {
     }
     auto t0 = std::chrono::steady_clock::now();
     LevelSolver solver(n, source, opt);
-    LevelSolver::Result r = solver.Solve();
+    LevelSolver::Result r;
+    if (measure) {
+      std::string recorded;
+      std::vector<std::int64_t> toggles;
+      if (ReadFile(LevelRun::InputPath(dir, n), recorded)) toggles = RecordedToggles(recorded);
+      if (toggles.empty()) {
+        std::printf("%03d    no recording of the form \"%lld down, %lld up, presses...\"\n", n,
+                    static_cast<long long>(LevelSolver::kSkipDown), static_cast<long long>(LevelSolver::kSkipUp));
+        ++failed;
+        continue;
+      }
+      r = solver.Polish(toggles);
+    } else {
+      r = solver.Solve();
+    }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::string status = r.won ? "win" : "unsolved";
     if (r.won && !dry) {

@@ -140,17 +140,33 @@ LevelSolver::Result LevelSolver::Solve() {
     log("  furthest attempt:\n" + ScriptOf(best.toggles).ToText());
     return result;
   }
+  return Polish(best.toggles);
+}
+
+LevelSolver::Result LevelSolver::Polish(const std::vector<std::int64_t>& found) {
+  Result result;
+  _winBy = 0;
+  if (!Wins(found)) {
+    result.plays = _plays;
+    return result;
+  }
+  // A moved press that wins only much later than the found route has stalled on the way: a run is given
+  // two seconds beyond the route's own win, not the level's whole time limit.
+  RunResult route = LevelRun::Play(_number, ScriptOf(found), LevelRun::Options{});
+  ++_plays;
+  _winBy = route.frame + 120;
   // A trailing "up" after the win changes nothing; the win frame is the last thing that matters.
   result.won = true;
-  result.toggles = best.toggles;
+  result.toggles = found;
   // Centring one press can widen its neighbours' windows: a second pass settles them.
   Centre(result.toggles, 30);
+  if (_opt.log) _opt.log("  settled:");
   result.window = Centre(result.toggles, 30);
   // Centring moves presses within winning windows; the win frame is that of the final recording.
   RunResult final = LevelRun::Play(_number, ScriptOf(result.toggles), LevelRun::Options{});
   ++_plays;
   if (final.outcome != RunResult::Outcome::Win) {
-    result.toggles = best.toggles;
+    result.toggles = found;
     final = LevelRun::Play(_number, ScriptOf(result.toggles), LevelRun::Options{});
   }
   result.frame = final.frame;
@@ -163,7 +179,9 @@ bool LevelSolver::Wins(const std::vector<std::int64_t>& toggles) {
   for (std::size_t i = 0; i < toggles.size(); ++i)
     if (toggles[i] < _firstFrame || (i > 0 && toggles[i] <= toggles[i - 1])) return false;
   ++_plays;
-  RunResult r = LevelRun::Play(_number, ScriptOf(toggles), LevelRun::Options{});
+  LevelRun::Options o;
+  o.maxFrames = _winBy;
+  RunResult r = LevelRun::Play(_number, ScriptOf(toggles), o);
   return r.outcome == RunResult::Outcome::Win && r.deaths == 0;
 }
 
@@ -199,11 +217,21 @@ int LevelSolver::Centre(std::vector<std::int64_t>& toggles, int maxShift) {
       }
     }
     if (bestLen == 0) continue;
-    // "Press any time before frame N" asks for no timing: such a window counts as fully open.
-    int width = bestOpen ? 2 * maxShift + 1 : bestLen;
+    // "Press any time before frame N" asks for no timing: such a window counts as fully open, but only when
+    // it is long. A press that must come in the first frames after the character is released, or a release
+    // that must follow its press within a few frames, is as narrow as its run: no finger is that quick.
+    bool longOpen = bestOpen && bestLen > maxShift;
+    int width = longOpen ? 2 * maxShift + 1 : bestLen;
     bool inRun = bestFrom <= 0 && 0 < bestFrom + bestLen;
-    if (!(bestOpen && inRun)) toggles[i] = at + bestFrom + bestLen / 2;
+    if (!(longOpen && inRun)) toggles[i] = at + bestFrom + bestLen / 2;
     narrowest = std::min(narrowest, width);
+    if (_opt.log) {
+      char line[160];
+      std::snprintf(line, sizeof line, "  %-4s #%zu at %lld: wins from %lld to %lld (window %d%s)", i % 2 ? "up" : "down",
+                    i, static_cast<long long>(toggles[i]), static_cast<long long>(at + bestFrom),
+                    static_cast<long long>(at + bestFrom + bestLen - 1), width, longOpen ? ", open" : "");
+      _opt.log(line);
+    }
   }
   return narrowest;
 }

@@ -37,6 +37,9 @@ class LevelSolver {
   LevelSolver(int number, const LevelSource& source, Options options);
   ~LevelSolver();
   Result Solve();
+  /// Centres the presses of a winning toggle list (one found by hand, or an older recording) and reports it
+  /// as Solve does; not won when the list does not win without a death.
+  Result Polish(const std::vector<std::int64_t>& toggles);
 
   /// The script of a toggle list: the tap that skips the opening pan, then down/up alternately.
   static InputScript ScriptOf(const std::vector<std::int64_t>& toggles);
@@ -44,7 +47,7 @@ class LevelSolver {
 
   /// Moves each toggle in turn to the middle of the frames at which it alone still wins (searching up to
   /// maxShift each way) and returns the narrowest such window in frames. A window that reaches the previous
-  /// toggle or the first playable frame counts as open on that side.
+  /// toggle or the first playable frame and is longer than maxShift counts as fully open (2 maxShift + 1).
   int Centre(std::vector<std::int64_t>& toggles, int maxShift);
   bool Wins(const std::vector<std::int64_t>& toggles);
 
@@ -65,6 +68,7 @@ class LevelSolver {
   std::unique_ptr<class ProgressField> _field;
   std::int64_t _plays = 0;
   std::int64_t _firstFrame = kSkipUp + 1;
+  std::int64_t _winBy = 0;  // frame limit of a play while centring (0: the level's own)
 };
 
 }  // namespace umb

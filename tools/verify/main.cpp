@@ -10,6 +10,10 @@
 //          {"outcome": "ended", "frame": F}                no goal by frame F, no death
 //          {"outcome": "not_a_level", "reason": WHY}       the document does not build into a playable level
 //          {"outcome": "bad_request", "reason": WHY}
+//
+// It also draws a document for the web pages, as the game's preview painter does:
+// Request: {"picture": {"width": W, "height": H}, "document": STORED_LEVEL_TEXT}
+// Answer:  {"outcome": "picture", "png": BASE64}, or "not_a_level" / "bad_request" as above.
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +28,7 @@
 #include "play/ghost_path.h"
 #include "play/goal.h"
 #include "play/player_controller.h"
+#include "tools/level_picture/level_picture.h"
 #include "tools/replay/level_run.h"
 
 using namespace umb;
@@ -52,6 +57,40 @@ int Answer(int fd, const json& answer) {
 }
 
 json Refusal(const char* outcome, const std::string& reason) { return {{"outcome", outcome}, {"reason", reason}}; }
+
+std::string Base64(const std::string& bytes) {
+  static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                 static_cast<unsigned char>(bytes[i + 2]);
+    for (int shift = 18; shift >= 0; shift -= 6) out.push_back(kDigits[(v >> shift) & 63]);
+  }
+  if (i < bytes.size()) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out.push_back(kDigits[(v >> 18) & 63]);
+    out.push_back(kDigits[(v >> 12) & 63]);
+    out.push_back(i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+json Picture(const json& request) {
+  const json& size = request["picture"];
+  auto side = [&](const char* key) {
+    return size.is_object() && size.contains(key) && size[key].is_number_integer() ? size[key].get<int>() : 0;
+  };
+  auto doc = request.find("document");
+  if (doc == request.end() || !doc->is_string()) return Refusal("bad_request", "no \"document\"");
+  std::string error;
+  std::string png = LevelPicture::Png(doc->get<std::string>(), side("width"), side("height"), &error);
+  if (png.empty())
+    return Refusal(error.rfind("the document", 0) == 0 ? "not_a_level" : "bad_request", error);
+  return {{"outcome", "picture"}, {"png", Base64(png)}};
+}
 
 json Verify(const json& request) {
   if (!request.is_object()) return Refusal("bad_request", "the request is not a JSON object");
@@ -134,5 +173,6 @@ int main() {
   }
   json request = json::parse(text, nullptr, false);
   if (request.is_discarded()) return Answer(answerFd, Refusal("bad_request", "the request is not JSON"));
+  if (request.is_object() && request.contains("picture")) return Answer(answerFd, Picture(request));
   return Answer(answerFd, Verify(request));
 }
