@@ -242,6 +242,8 @@ bool Renderer2D::DrawMirrored(const TextureData& data, const SDL_Rect& src, cons
   }
   int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
   if (w <= 0 || h <= 0) return false;
+  // SDL places a turned copy by its far edge, a pixel off its mirror for some fractional sizes.
+  if (rotation != 0 && (dst.w != static_cast<float>(w) || dst.h != static_cast<float>(h))) return false;
   SDL_Texture* t = _stretched.GetMirrored(_renderer, data, src, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
                                           (flip & SDL_FLIP_VERTICAL) != 0, _frame);
   if (!t) return false;
