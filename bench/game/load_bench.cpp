@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
+#include "platform/render/camera.h"
 #include "tools/large_level/large_level.h"
 
 namespace umb {
@@ -38,6 +39,11 @@ void BM_LoadMapAgainstInflateAndParse(benchmark::State& state) {
   double floor = 0, load = 0, loadAndFrame = 0;
   for (auto _ : state) {
     GameHarness::ShowScene("Boot");
+    // The level's first frame is seen by its camera, as in play and in the editor (culling asks for it).
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
     GameHarness::Step(false);
     floor += Floor(stored);
     auto t0 = Clock::now();

@@ -4,9 +4,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +30,12 @@ int MemoryProbe(const std::string& mode, bool level) {
   }
   GameHarness::Steps(120, true);
   GameHarness::Stop();
+  // The child's own high-water mark: its rusage would carry the parent's, taken over through the spawn.
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) std::fputs(line + 6, stdout);
+  if (status) std::fclose(status);
   return 0;
 }
 
@@ -38,17 +45,29 @@ namespace {
 double ChildPeak(const std::string& mode, bool level) {
   std::string self = "/proc/self/exe", probe = "--memory-probe=" + mode + (level ? ",level" : ",empty");
   char* argv[] = {self.data(), probe.data(), nullptr};
+  int out[2];
+  if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
   if (rc != 0) return -1;
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss / 1024.0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  // The probe's last line is its VmHWM ("  123456 kB"); the game may print before it.
+  auto at = text.rfind("kB");
+  if (at == std::string::npos) return -1;
+  auto start = text.find_last_of('\n', at);
+  return std::atof(text.c_str() + (start == std::string::npos ? 0 : start + 1)) / 1024.0;
 }
 
 void BM_PeakMemory(benchmark::State& state, const char* mode) {

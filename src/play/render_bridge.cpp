@@ -1,6 +1,8 @@
 #include "play/render_bridge.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
@@ -75,9 +77,28 @@ void RenderBridge::SetTextureOffset(GameObject* object, Vec2 offset) {
 }
 
 GameObject* RenderBridge::MainCamera() {
-  for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))
-    if (o) return o;
-  return GameObject::Find("Main Camera");
+  // Asked by every culled object every frame: a search of the scene each time is the square of a large level.
+  // The world knows its tagged objects; with one live tagged camera (the usual case) it is the answer a search
+  // gives. The search by name answers only without one and keeps its answer while the scene stands.
+  World& world = World::Instance();
+  GameObject* only = nullptr;
+  int live = 0;
+  for (GameObject* o : world.Tagged("MainCamera"))
+    if (!o->isDestroyed() && o->activeInHierarchy()) {
+      only = o;
+      ++live;
+    }
+  if (live == 1) return only;
+  if (live > 1)
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("MainCamera"))
+      if (o) return o;
+  static std::uint64_t stamp = ~std::uint64_t{0};
+  static Ref<GameObject> named;
+  if (world.sceneStamp() != stamp) {
+    named = GameObject::Find("Main Camera");
+    stamp = world.sceneStamp();
+  }
+  return named.Get();
 }
 
 bool RenderBridge::InPlayView(const Component* renderer) {

@@ -3,6 +3,7 @@
 #include "play/camera_move_start.h"
 #include "play/camera_shake.h"
 #include "play/render_bridge.h"
+#include "platform/engine/world.h"
 #include "play/smooth_follow_camera2d.h"
 #include "play_fixture.h"
 
@@ -80,6 +81,48 @@ TEST_F(PlayFixture, WithGravityReversedTheCameraOffsetPointsTheOtherWay) {
     Frames(120);
     EXPECT_NEAR(CameraPos().y, PlayerPos().y + gravity, 1e-2f);
   }
+}
+
+}  // namespace
+}  // namespace umb::test
+
+namespace umb::test {
+namespace {
+
+// Culling asks for the main camera all the time and the answer is kept between searches: it must still be what a
+// search of the scene gives after every change that could move it.
+TEST(MainCamera, StaysTheFirstTaggedActiveCameraInSceneOrderThroughChanges) {
+  World::Instance().Reset();
+  EXPECT_EQ(RenderBridge::MainCamera(), nullptr);
+  GameObject* named = GameObject::Create("Main Camera");
+  EXPECT_EQ(RenderBridge::MainCamera(), named) << "an untagged camera found by its name";
+  named->setName("Other");
+  EXPECT_EQ(RenderBridge::MainCamera(), nullptr) << "renamed";
+  GameObject* a = GameObject::Create("A");
+  a->setTag("MainCamera");
+  EXPECT_EQ(RenderBridge::MainCamera(), a);
+  GameObject* b = GameObject::Create("B");
+  b->setTag("MainCamera");
+  EXPECT_EQ(RenderBridge::MainCamera(), a) << "two tagged: the first in scene order";
+  b->transform()->SetSiblingIndex(0);
+  EXPECT_EQ(RenderBridge::MainCamera(), b) << "moved in front";
+  b->SetActive(false);
+  EXPECT_EQ(RenderBridge::MainCamera(), a) << "switched off";
+  b->SetActive(true);
+  b->setTag("Untagged");
+  EXPECT_EQ(RenderBridge::MainCamera(), a) << "tag taken off";
+  GameObject* parent = GameObject::Create("Parent");
+  a->transform()->SetParent(parent->transform());
+  parent->SetActive(false);
+  EXPECT_EQ(RenderBridge::MainCamera(), nullptr) << "its parent switched off";
+  parent->SetActive(true);
+  Destroy(a);
+  EXPECT_EQ(RenderBridge::MainCamera(), nullptr) << "destroyed, before it is freed";
+  World::Instance().FlushDestroyed();
+  named->setName("Main Camera");
+  EXPECT_EQ(RenderBridge::MainCamera(), named);
+  World::Instance().Reset();
+  EXPECT_EQ(RenderBridge::MainCamera(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/game_object.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -46,6 +47,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 }
 
 GameObject* GameObject::Find(const std::string& name) {
+  if (World::Instance().NamedCount(name) == 0) return nullptr;
   GameObject* found = nullptr;
   World::Instance().ForEachObject([&](GameObject* o) {
     if (!found && o->_name == name) found = o;
@@ -67,10 +69,23 @@ bool GameObject::activeInHierarchy() const {
   return !_destroyed;
 }
 
+void GameObject::setName(std::string n) {
+  if (n == _name) return;
+  std::string old = std::exchange(_name, std::move(n));
+  World::Instance().OnRenamed(old, _name);
+}
+
+void GameObject::setTag(std::string t) {
+  if (t == _tag) return;
+  std::string old = std::exchange(_tag, std::move(t));
+  World::Instance().OnTagChanged(this, old);
+}
+
 void GameObject::SetActive(bool value) {
   if (_activeSelf == value) return;
   bool was = activeInHierarchy();
   _activeSelf = value;
+  World::Instance().TouchScene();
   World::Instance().OnActiveChanged(this, was);
 }
 

@@ -55,9 +55,9 @@ class GameObject {
   static void operator delete(void* memory, std::size_t size);
 
   const std::string& name() const { return _name; }
-  void setName(std::string n) { _name = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return _tag; }
-  void setTag(std::string t) { _tag = std::move(t); }
+  void setTag(std::string t);
   bool CompareTag(const std::string& t) const { return _tag == t; }
   int layer() const { return _layer; }
   void setLayer(int layer) {

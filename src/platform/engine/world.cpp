@@ -40,10 +40,12 @@ void World::ReleaseKey(LiveKey key) {
 }
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+  ++_sceneStamp;
   std::unique_ptr<GameObject> owned(new GameObject(name));
   GameObject* raw = owned.get();
   raw->_id = ++_nextId;
   raw->_liveKey = ClaimKey();
+  ++_nameCounts[raw->_name];
   _objects.push_back(std::move(owned));
   _alive.insert(raw);
   if (parent && Owns(parent->gameObject())) {
@@ -65,6 +67,7 @@ const std::vector<Transform*>& World::RootsOf(const GameObject* object) const {
 }
 
 void World::Reparent(Transform* child, Transform* parent) {
+  ++_sceneStamp;
   GameObject* go = child->gameObject();
   bool was = go->activeInHierarchy();
   if (child->_parent) {
@@ -90,6 +93,7 @@ void World::Reparent(Transform* child, Transform* parent) {
 }
 
 void World::SetSiblingIndex(Transform* t, int index) {
+  ++_sceneStamp;
   auto& list = t->_parent ? t->_parent->_children : RootList(t->gameObject());
   list.erase(std::remove(list.begin(), list.end(), t), list.end());
   index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -100,6 +104,7 @@ void World::MarkPersistent(GameObject* object) {
   if (!Owns(object)) return;
   Transform* root = object->transform()->root();
   if (root->gameObject()->_persistent) return;
+  ++_sceneStamp;
   _sceneRoots.erase(std::remove(_sceneRoots.begin(), _sceneRoots.end(), root), _sceneRoots.end());
   _persistentRoots.push_back(root);
   std::function<void(Transform*)> mark = [&](Transform* t) {
@@ -160,6 +165,7 @@ void World::OnComponentEnabledChanged(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
+  ++_sceneStamp;
   bool now = object->activeInHierarchy();
   if (now == wasActiveInHierarchy) return;
   // Children whose own flag is off stay inactive either way: skip their subtrees.
@@ -187,6 +193,7 @@ void World::DestroyObject(GameObject* object, float delaySeconds) {
     _delayed.push_back({object, Time::time() + delaySeconds});
     return;
   }
+  ++_sceneStamp;
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
     o->_destroyed = true;
     o->_transform.Changed();  // it leaves physics and drawing now
@@ -208,7 +215,36 @@ void World::DestroyComponent(Component* component) {
   _componentDestroyQueue.push_back(component);
 }
 
+const std::vector<GameObject*>& World::Tagged(const std::string& tag) const {
+  static const std::vector<GameObject*> none;
+  auto it = _tagged.find(tag);
+  return it == _tagged.end() ? none : it->second;
+}
+
+void World::OnTagChanged(GameObject* object, const std::string& oldTag) {
+  ++_sceneStamp;
+  if (oldTag != "Untagged")
+    if (auto it = _tagged.find(oldTag); it != _tagged.end()) {
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
+  if (object->_tag != "Untagged") _tagged[object->_tag].push_back(object);
+}
+
+void World::OnRenamed(const std::string& oldName, const std::string& newName) {
+  ++_sceneStamp;
+  if (auto it = _nameCounts.find(oldName); it != _nameCounts.end() && --it->second == 0) _nameCounts.erase(it);
+  ++_nameCounts[newName];
+}
+
 void World::FreeNow(GameObject* object, bool parentGoesToo) {
+  ++_sceneStamp;
+  if (auto it = _nameCounts.find(object->_name); it != _nameCounts.end() && --it->second == 0) _nameCounts.erase(it);
+  if (object->_tag != "Untagged")
+    if (auto it = _tagged.find(object->_tag); it != _tagged.end()) {
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
   // Children first, as their hooks may still look at the parent. A child whose parent goes as well stays in the
   // parent's list (already marked destroyed, its components gone) until the parent empties it at once: taking
   // each out of a list of thousands would cost the square of their number.

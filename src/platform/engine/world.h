@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -66,6 +68,19 @@ class World {
   /// Visits active objects (or all) depth first: scene roots, then kept roots.
   void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false) const;
   std::size_t ObjectCount() const { return _objects.size(); }
+  /// Moves on whenever what ForEachObject would visit may have changed (objects made, destroyed, moved in the
+  /// tree, switched on or off, renamed or tagged): a search of the scene may keep its answer while it stands.
+  std::uint64_t sceneStamp() const { return _sceneStamp; }
+  void TouchScene() { ++_sceneStamp; }
+  /// The objects that carry `tag` (any but "Untagged"), destroyed ones until they are freed, in no set order.
+  const std::vector<GameObject*>& Tagged(const std::string& tag) const;
+  void OnTagChanged(GameObject* object, const std::string& oldTag);
+  /// How many objects, destroyed ones until they are freed, carry `name`: a search by a name none has is free.
+  std::size_t NamedCount(const std::string& name) const {
+    auto it = _nameCounts.find(name);
+    return it == _nameCounts.end() ? 0 : it->second;
+  }
+  void OnRenamed(const std::string& oldName, const std::string& newName);
   std::size_t ComponentCount() const { return _components.size(); }
 
  private:
@@ -111,6 +126,9 @@ class World {
   // Shared by objects and components and never reset, so no id is given twice in a process.
   static inline std::uint64_t _nextId = 0;
   bool _componentsDirty = false;
+  std::uint64_t _sceneStamp = 0;
+  std::unordered_map<std::string, std::vector<GameObject*>> _tagged;
+  std::unordered_map<std::string, std::size_t> _nameCounts;
 };
 
 /// Every active component of kind T in the scene, in scene order.
