@@ -66,6 +66,8 @@ class OnlineScreens : public OnlineFixture {
     o.width = std::stoi(GetParam());
     o.height = std::stoi(GetParam().substr(GetParam().find('x') + 1));
     Engine& e = Engine::Instance();
+    // A clean set: a suite before may have left its tween system, and a second one runs every tween twice.
+    e.RemoveAllSystems();
     try {
       _render = e.AddSystem(std::make_unique<RenderSystem>(o));
     } catch (const std::exception& ex) {
