@@ -216,9 +216,13 @@ GameObject* LevelView::DressGhost(GameObject* ghost, const std::string& name) {
   GameObject* body = GameObject::Create("GhostBody", ghost->transform());
   GameObject* glow = GameObject::Create("GhostGlow", body->transform());
   glow->transform()->setLocalPosition({0, 0, 0.02f});
-  AddPicture(glow, "glow", {1.0f, 0.75f, 0.35f, 0.35f}, {size * 3.2f, size * 3.2f}, true);
-  // Warm where the character is cold, and see-through: it is never mistaken for the player.
-  AddPicture(body, "disc", {1.0f, 0.8f, 0.45f, 0.45f}, {size * 1.15f, size * 1.15f}, true);
+  AddPicture(glow, "glow", {1.0f, 0.75f, 0.35f, 0.16f}, {size * 3.2f, size * 3.2f}, true);
+  // Warm where the character is cold, and see-through: a faint fill inside a clear rim, unlit so the level's
+  // darkness does not turn it solid. It is never mistaken for the player.
+  AddPicture(body, "disc", {1.0f, 0.8f, 0.45f, 0.22f}, {size * 1.15f, size * 1.15f}, false)->setLit(false);
+  GameObject* rim = GameObject::Create("GhostRim", body->transform());
+  rim->transform()->setLocalPosition({0, 0, -0.005f});
+  AddPicture(rim, "ui_ring", {1.0f, 0.85f, 0.55f, 0.8f}, {size * 1.15f, size * 1.15f}, false)->setLit(false);
   GameObject* eye = GameObject::Create("GhostEye", body->transform());
   eye->transform()->setLocalPosition({size * 0.2f, size * 0.12f, -0.01f});
   AddPicture(eye, "disc", {0.05f, 0.1f, 0.2f, 0.5f}, {size * 0.28f, size * 0.28f}, false)->setLit(false);

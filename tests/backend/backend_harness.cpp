@@ -149,7 +149,7 @@ TestClient ClientOf(const std::string& url, const std::string& dir) {
   return c;
 }
 
-ServerSettings BaseSettings(const std::string& dbUrl) {
+ServerSettings BaseSettings(const std::string& dbUrl, const std::string& verifier) {
   ServerSettings s;
   s.listenHost = "127.0.0.1";
   s.port = 0;
@@ -158,7 +158,7 @@ ServerSettings BaseSettings(const std::string& dbUrl) {
   s.logRequests = std::getenv("UMB_TEST_SERVER_LOG") != nullptr;
   // These tests count votes and downloads of many players from one address; the limits have tests of their own.
   s.limits = LimitSettings::Relaxed();
-  s.verifierPath = UMB_VERIFIER_DOUBLE;
+  s.verifierPath = verifier.empty() ? std::string(UMB_VERIFIER_DOUBLE) : verifier;
 #ifdef UMB_HAVE_POSTGRES
   s.openStore = OpenAnyStore;
 #endif
@@ -168,8 +168,9 @@ ServerSettings BaseSettings(const std::string& dbUrl) {
 /// The real HTTP server in this process over SQLite or PostgreSQL; clients talk to it over loopback.
 class ServerProcessHarness : public ServerHarness {
  public:
-  ServerProcessHarness(std::string root, std::string dbUrl, std::string dropSchemaUrl = {}, std::string schema = {})
-      : _dbUrl(std::move(dbUrl)), _dropUrl(std::move(dropSchemaUrl)), _schema(std::move(schema)) {
+  ServerProcessHarness(std::string root, std::string verifier, std::string dbUrl, std::string dropSchemaUrl = {},
+                       std::string schema = {})
+      : _verifier(std::move(verifier)), _dbUrl(std::move(dbUrl)), _dropUrl(std::move(dropSchemaUrl)), _schema(std::move(schema)) {
     _root = std::move(root);
     Start();
   }
@@ -190,21 +191,21 @@ class ServerProcessHarness : public ServerHarness {
     _server.reset();
     Start();
   }
-  ServerSettings StoreSettings() const override { return BaseSettings(_dbUrl); }
+  ServerSettings StoreSettings() const override { return BaseSettings(_dbUrl, _verifier); }
 
  private:
   void Start() {
-    _server = std::make_unique<UmbServer>(BaseSettings(_dbUrl));
+    _server = std::make_unique<UmbServer>(BaseSettings(_dbUrl, _verifier));
     _server->Start();
   }
-  std::string _dbUrl, _dropUrl, _schema;
+  std::string _verifier, _dbUrl, _dropUrl, _schema;
   std::unique_ptr<UmbServer> _server;
 };
 
 /// The embedded backend: the first client hosts the in-process server, later clients reach it over loopback.
 class EmbeddedHarness : public ServerHarness {
  public:
-  explicit EmbeddedHarness(std::string root) {
+  EmbeddedHarness(std::string root, std::string verifier) : _verifier(std::move(verifier)) {
     _root = std::move(root);
     _hostDir = NewDir();
   }
@@ -216,7 +217,7 @@ class EmbeddedHarness : public ServerHarness {
     if (!_host) {
       BackendOptions options;
       options.pbkdf2Iterations = kTestIterations;
-      options.verifierPath = UMB_VERIFIER_DOUBLE;
+      options.verifierPath = _verifier.empty() ? std::string(UMB_VERIFIER_DOUBLE) : _verifier;
       _host = MakeBackend("", _hostDir, options);
     }
     if ((dir.empty() && !_hostHandedOut) || dir == _hostDir) {
@@ -233,21 +234,23 @@ class EmbeddedHarness : public ServerHarness {
     _host.reset();  // the tests drop their clients first, so this stops the in-process server
     _hostHandedOut = false;
   }
-  ServerSettings StoreSettings() const override { return BaseSettings("sqlite:" + _hostDir + "/server.sqlite"); }
+  ServerSettings StoreSettings() const override {
+    return BaseSettings("sqlite:" + _hostDir + "/server.sqlite", _verifier);
+  }
   const std::string& HostDir() const { return _hostDir; }
 
  private:
-  std::string _hostDir;
+  std::string _verifier, _hostDir;
   std::shared_ptr<Backend> _host;
   bool _hostHandedOut = false;
 };
 
 }  // namespace
 
-std::unique_ptr<ServerHarness> MakeHarness(const std::string& mode, std::string* skipReason) {
+std::unique_ptr<ServerHarness> MakeHarness(const std::string& mode, std::string* skipReason, const std::string& verifier) {
   std::string root = MakeRoot();
-  if (mode == "sqlite") return std::make_unique<ServerProcessHarness>(root, "sqlite:" + root + "/server.sqlite");
-  if (mode == "embedded") return std::make_unique<EmbeddedHarness>(root);
+  if (mode == "sqlite") return std::make_unique<ServerProcessHarness>(root, verifier, "sqlite:" + root + "/server.sqlite");
+  if (mode == "embedded") return std::make_unique<EmbeddedHarness>(root, verifier);
   const char* url = std::getenv("UMB_TEST_POSTGRES");
   if (!url || !*url) {
     *skipReason = "UMB_TEST_POSTGRES is not set: run eval \"$(scripts/start-test-postgres.sh)\" to test PostgreSQL";
@@ -267,7 +270,7 @@ std::unique_ptr<ServerHarness> MakeHarness(const std::string& mode, std::string*
   PQfinish(c);
   std::string withPath = std::string(url) + (std::string(url).find('?') == std::string::npos ? "?" : "&") +
                          "options=-csearch_path%3D" + schema;
-  return std::make_unique<ServerProcessHarness>(root, withPath, url, schema);
+  return std::make_unique<ServerProcessHarness>(root, verifier, withPath, url, schema);
 #else
   *skipReason = "built without PostgreSQL support";
   return nullptr;

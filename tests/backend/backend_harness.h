@@ -84,8 +84,10 @@ class ServerHarness {
   int _dirs = 0;
 };
 
-/// "sqlite", "postgres" or "embedded"; nullptr with `skipReason` set when the mode cannot run here.
-std::unique_ptr<ServerHarness> MakeHarness(const std::string& mode, std::string* skipReason);
+/// "sqlite", "postgres" or "embedded"; nullptr with `skipReason` set when the mode cannot run here. Runs are
+/// checked by `verifier` (the program's path), by the verifier double when it is empty.
+std::unique_ptr<ServerHarness> MakeHarness(const std::string& mode, std::string* skipReason,
+                                           const std::string& verifier = {});
 
 /// A fresh data-key file name: 32 hexadecimal digits and a creation time.
 std::string NewFileName();

@@ -161,7 +161,8 @@ TEST_P(OnlineBrowser, NewLevelsRowsDownloadWithProgressAndPlay) {
   OnlineLevelInfoDialog* info = OpenInfo(rows[1]);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->_levelId->text, "ID: " + older);
-  Tap(Child(info, "ButtonPlay"));
+  // Looked for at the touch itself: on a loaded machine the small file can be in before the next frame ends.
+  TapElement(Child(info, "ButtonPlay"));
   EXPECT_NE(TopDialog<ProgressDialog>(), nullptr);
   ASSERT_TRUE(RunUntil([] { return GlobalDataManager::Instance().IsOnlineLevel(); }));
   EXPECT_EQ(GlobalDataManager::Instance().CurrentLevelId, older);

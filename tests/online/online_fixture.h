@@ -27,7 +27,7 @@ class OnlineFixture : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     std::string skip;
-    harness = MakeHarness(Mode(), &skip);
+    harness = MakeHarness(Mode(), &skip, Verifier());
     if (!harness) GTEST_SKIP() << skip;
     _live = true;
     ASSERT_TRUE(DataFolder::UseProfile(_profile.path()));
@@ -53,6 +53,8 @@ class OnlineFixture : public ::testing::TestWithParam<std::string> {
     harness.reset();
   }
   virtual std::string Mode() const { return GetParam(); }
+  /// The program that checks shared runs; empty: the verifier double.
+  virtual std::string Verifier() const { return {}; }
   /// Makes `backend` the online managers' and the game services', `services` the game services' own.
   static void UseInGame(Backend* backend, GameServices* services) {
     UseOnlineBackend(backend);

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include "core/global_data_manager.h"
 #include "core/placeholder_scenes.h"
 #include "online/auth_manager.h"
@@ -8,6 +13,24 @@
 #include "online/online_level_item_view.h"
 #include "online/online_level_menu.h"
 #include "online/rate_diff_dialog.h"
+#include "level/level_document_codec.h"
+#include "level/level_templates.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "play/checkpoint_manager.h"
+#include "play/ghost_request.h"
+#include "play/ghost_runner.h"
+#include "play/motion/motion_templates.h"
+#include "play/objects/object_templates.h"
+#include "play/play_events.h"
+#include "play/play_registration.h"
+#include "play/player_controller.h"
+#include "play/run_recorder.h"
+#include "play/touch_input.h"
 #include "online_fixture.h"
 #include "sample_levels.h"
 #include "trickle_server.h"
@@ -16,6 +39,7 @@
 #include "platform/render/render_system.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_field.h"
@@ -42,6 +66,8 @@ class OnlineScreens : public OnlineFixture {
     o.width = std::stoi(GetParam());
     o.height = std::stoi(GetParam().substr(GetParam().find('x') + 1));
     Engine& e = Engine::Instance();
+    // A clean set: a suite before may have left its tween system, and a second one runs every tween twice.
+    e.RemoveAllSystems();
     try {
       _render = e.AddSystem(std::make_unique<RenderSystem>(o));
     } catch (const std::exception& ex) {
@@ -201,6 +227,146 @@ TEST_P(OnlineScreens, InfoRecordAndLevelBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnlineScreens, ::testing::Values("1280x720", "960x720"), StoreName);
+
+// A floor with the goal seven cells on, spikes along the ceiling and a gravity changer far off: a short run
+// that a late start loses.
+std::string RaceLevel() {
+  OrderedJson objects = OrderedJson::array();
+  auto object = [&](ObjectType type, int x, int y) {
+    objects.push_back({{"type", static_cast<int>(type)}, {"index", 0}, {"scale", {1.0, 1.0}}, {"rot", 0}, {"tile", {x, y}},
+                       {"tid", x * 10000 + y}, {"size", {1.0, 1.0}}, {"auto_rot", false}, {"can_move", false}});
+  };
+  object(ObjectType::Start, 1, 1);
+  object(ObjectType::Goal, 8, 1);
+  for (int x = 0; x <= 20; ++x) object(ObjectType::Spike, x, 4);
+  object(ObjectType::GravityChanger, 19, 1);
+  OrderedJson map;
+  map["objects"] = objects;
+  map["tilemaps"] = OrderedJson::array({{{"x0", 0}, {"x1", 20}, {"y0", 0}, {"y1", 0}, {"data", std::string(21 * 8, '0')}}});
+  map["bg"] = 0;
+  map["sub_bg"] = OrderedJson::array();
+  return LevelDocumentCodec::Encode(map);
+}
+
+// The frame in which `recording` wins `document`, as the server's check plays it (0 when it does not win).
+std::int64_t WinningFrame(const std::string& document, const std::string& recording) {
+  std::string request = nlohmann::json{{"document", document}, {"recording", recording}, {"frames", 900}}.dump();
+  std::string in = ::testing::TempDir() + "race_request_" + std::to_string(getpid()) + ".json";
+  std::ofstream(in) << request;
+  FILE* p = popen((std::string("'") + UMB_VERIFIER_BIN + "' < '" + in + "' 2>/dev/null").c_str(), "r");
+  std::string out;
+  for (char buf[4096]; p && std::fgets(buf, sizeof buf, p);) out += buf;
+  if (p) pclose(p);
+  std::remove(in.c_str());
+  nlohmann::json answer = nlohmann::json::parse(out, nullptr, false);
+  return answer.is_object() && answer.value("outcome", "") == "win" ? answer.value("frame", std::int64_t{0}) : 0;
+}
+
+/// The browser and the play scene together, shares checked by the real program so that the record has a path:
+/// a race goes from the list through the board into the level with a scripted finger.
+class OnlineGhostRace : public OnlineScreens {
+ protected:
+  std::string Verifier() const override { return UMB_VERIFIER_BIN; }
+  void SetUp() override {
+    OnlineScreens::SetUp();
+    if (IsSkipped() || !harness) return;
+    Engine& e = Engine::Instance();
+    Physics2D::setGravity({0, -9.81f});
+    PhysicsSystem::Current();
+    _input = e.AddSystem(std::make_unique<InputSystem>(false));
+    Input::Reset();
+    _input->SetScript(_script);
+    TouchInput::SetSource(nullptr);
+    RegisterPlayTemplates();
+    RegisterObjectTemplates();
+    RegisterMotionTemplates();
+    LevelTemplates::Register();
+    RegisterLevelScene();
+  }
+  void TearDown() override {
+    GhostRequest::Clear();
+    PlayEvents::ClearAll();
+    CheckpointManager::GetInstance().Reset();
+    GlobalDataManager::Instance().PlayType = LevelPlayType::Normal;
+    GlobalDataManager::Instance().CurrentLevelId.clear();
+    GlobalDataManager::Instance().CurrentMapData.clear();
+    OnlineScreens::TearDown();
+  }
+  void FingerDown() {
+    _script.AddDown(Time::frameCount() + 1);
+    _input->SetScript(_script);
+  }
+  InputSystem* _input = nullptr;
+  InputScript _script;
+};
+
+TEST_P(OnlineGhostRace, RaceTheRecordRunsItsGhostBesideThePlayer) {
+  const std::string level = RaceLevel();
+  const int recordStart = 130, lateBy = 24;
+  const std::int64_t recordFrames = WinningFrame(level, std::to_string(recordStart) + " down\n");
+  ASSERT_GT(recordFrames, recordStart) << "the record holder's finger wins the level";
+  TestClient author = harness->NewClient();
+  author.Join("swiftfox");
+  std::string file = NewFileName();
+  ASSERT_EQ(author.Upload(file, level), static_cast<std::int64_t>(level.size()));
+  auto [shared, idValue] = author.Call("shareLevel", {{"level_name", "Ceiling Dash"}, {"content", file},
+                                                      {"user_name", "swiftfox"}, {"size", level.size()}, {"old_id", ""},
+                                                      {"uid", author.Uid()}, {"frames", recordFrames},
+                                                      {"recording", std::to_string(recordStart) + " down\n"}});
+  ASSERT_TRUE(shared && idValue.is_string()) << idValue.dump();
+  const std::string id = idValue.get<std::string>();
+  ASSERT_TRUE(author.WaitPublic(id)) << "the real check takes the record holder's run";
+
+  ASSERT_TRUE(client.CreateAccount("player"));
+  std::optional<bool> signedIn;
+  AuthManager::Instance().Login([&](bool r) { signedIn = r; });
+  ASSERT_TRUE(RunUntil([&] { return signedIn.has_value(); }));
+
+  GlobalDataManager::Instance().LevelType = LevelListType::TopNew;
+  ASSERT_TRUE(Scenes::LoadImmediate("OnlineLevelScene"));
+  AudioManager::CreateDefault();
+  OnlineLevelMenu* menu = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (menu = OnlineLevelMenu::Live()) && menu->RowAt(0); }));
+  Settle();
+  Tap(menu->RowAt(0)->gameObject());
+  Settle();
+  auto* info = dynamic_cast<OnlineLevelInfoDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !info->_boardLine->text.empty(); }));
+  Tap(GameObject::Find("ButtonBoard"));
+  Settle();
+  auto* board = dynamic_cast<LevelBoardDialog*>(DialogManager::Instance()->Top());
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return board->_rows->text != "Loading..."; }));
+  EXPECT_EQ(board->_rows->text, "1.  swiftfox");
+  ASSERT_TRUE(board->_btnRaceRecord->interactable);
+  Tap(GameObject::Find("ButtonRaceRecord"));
+
+  // The ghost is fetched, the level downloaded and the play scene loaded with the record holder beside.
+  GhostRunner* ghost = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    return RunRecorder::instance && PlayerController::instance && (ghost = FindObjectOfType<GhostRunner>()) != nullptr;
+  })) << "no ghost in the level";
+  EXPECT_EQ(GlobalDataManager::Instance().CurrentLevelId, id);
+  EXPECT_EQ(static_cast<std::int64_t>(ghost->Path().size()), recordFrames - 1) << "the path the check recorded";
+  ASSERT_TRUE(RunUntil([&] { return RunRecorder::instance->LevelFrame() >= recordStart + lateBy - 1; }, 30));
+  FingerDown();
+  // The record holder at the goal, the player behind by the late start: the goal shows through the ghost.
+  ASSERT_TRUE(RunUntil([&] { return RunRecorder::instance->LevelFrame() >= recordFrames - 3; }, 30));
+  GameObject* body = GameObject::Find("GhostBody");
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->activeInHierarchy()) << "the ghost is to be seen";
+  SpriteRenderer* look = body->GetComponent<SpriteRenderer>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_LT(look->color().a, 0.5f) << "see-through";
+  Vec3 at = ghost->transform()->position(), player = PlayerController::instance->transform()->position();
+  EXPECT_GT(at.x - player.x, 0.5f) << "ahead of the player: ghost " << at.x << ", player " << player.x;
+  EXPECT_NEAR(at.y, player.y, 0.5f) << "on the same floor";
+  EXPECT_FALSE(PlayerController::instance->_didGoal);
+  Shot("ghost_race");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnlineGhostRace, ::testing::Values("1280x720", "960x720"), StoreName);
 
 }  // namespace
 }  // namespace umb::test

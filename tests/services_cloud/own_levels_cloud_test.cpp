@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "cloud_fixture.h"
@@ -7,6 +8,7 @@
 #include "editor/core/upload_level_file_store.h"
 #include "editor/levels/my_level_model.h"
 #include "editor/levels/my_levels_cloud_copy.h"
+#include "level/level_document_codec.h"
 #include "services/cloud/cloud_records.h"
 #include "services/cloud/user_cloud_helper.h"
 
@@ -142,6 +144,55 @@ TEST_P(OwnLevelsCloudTest, ADamagedLevelRecordRefusesTheWholeLoad) {
     EXPECT_EQ(StoreText(), before) << e.name;
     EXPECT_FALSE(std::filesystem::exists(b.folder.path() / level.DataKey)) << e.name;
   }
+}
+
+// A level whose file alone is larger than the server keeps of a cloud copy: random digits the packing cannot
+// shrink, in a member the level ignores.
+std::string OversizedLevelText(std::size_t bytes) {
+  std::mt19937 rng(11);
+  std::string noise(bytes * 2, '0');
+  for (char& c : noise) c = "0123456789abcdef"[rng() % 16];
+  OrderedJson map;
+  map["objects"] = OrderedJson::array({{{"type", 6}, {"index", 0}, {"scale", {1, 1}}, {"rot", 0}, {"tile", {1, 1}},
+                                         {"tid", 10001}, {"size", {1, 1}}, {"auto_rot", false}, {"can_move", false}}});
+  map["tilemaps"] = OrderedJson::array({{{"x0", 0}, {"x1", 1}, {"y0", 0}, {"y1", 0}, {"data", "_00000001"}}});
+  map["bg"] = 0;
+  map["sub_bg"] = OrderedJson::array();
+  map["nonce"] = noise;
+  return LevelDocumentCodec::Encode(map);
+}
+
+// The server answers but will not take the own levels: the player is told so, and the progress the server
+// would have taken is not written either, so the cloud keeps the last whole copy.
+TEST_P(OwnLevelsCloudTest, LevelsTooLargeForTheServerSaveNothing) {
+  CloudProfile& a = NewPlayer("kim");
+  Use(a);
+  PlaySomeLevels(0);
+  MyLevelModel small = MakeLevel("Small", true, false);
+  MyLevelModel::SaveList({small});
+  Save();
+  const std::string id = a.client.services->PlayerId();
+  const std::string progressPath = std::string(CloudRecords::kRootNode) + "/" + id;
+  const std::string levelsPath = std::string(CloudRecords::kLevelsRootNode) + "/" + id;
+  const auto progressBefore = a.client.GetJson(progressPath), levelsBefore = a.client.GetJson(levelsPath);
+  ASSERT_TRUE(progressBefore.first && levelsBefore.first);
+  const std::string stampBefore = U::getLastUpdateTime();
+
+  MyLevelModel huge = MyLevelModel::CreateNew();
+  huge.Name = "Huge";
+  const std::string text = OversizedLevelText(ServerSettings{}.maxCloudCopyBytes);
+  ASSERT_GT(text.size(), ServerSettings{}.maxCloudCopyBytes);
+  ASSERT_TRUE(LevelFileStore::SaveLevel(huge.DataKey, text));
+  MyLevelModel::SaveList({small, huge});
+  U::setOrbCount(990);
+  U::Flush();
+  H::doSaveLoadData(true);
+  EXPECT_EQ(AwaitNotice(), H::kLevelsRefused);
+  DismissNotice();
+  EXPECT_TRUE(Logged("Cloud: the own-level record was not stored"));
+  EXPECT_EQ(a.client.GetJson(progressPath), progressBefore) << "the progress record is the one saved before";
+  EXPECT_EQ(a.client.GetJson(levelsPath), levelsBefore);
+  EXPECT_EQ(U::getLastUpdateTime(), stampBefore) << "this device does not count as saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OwnLevelsCloudTest, ::testing::Values("sqlite", "postgres"), StoreName);
