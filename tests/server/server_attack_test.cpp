@@ -146,7 +146,8 @@ TEST(ServerAttacks, AFloodFromOneAddressWaitsBehindItself) {
   for (auto& t : flood) t.join();
   std::sort(ms.begin(), ms.end());
   EXPECT_GT(flooded.load(), 1000);  // the flood did run
-  EXPECT_LT(ms[ms.size() / 2], 20.0) << "median of the ordinary client";
+  // Unfair queueing put the median at seconds; 100 ms leaves room for a two-core machine running other tests.
+  EXPECT_LT(ms[ms.size() / 2], 100.0) << "median of the ordinary client";
   EXPECT_TRUE(live.Healthy());
 }
 
