@@ -57,8 +57,11 @@ TEST_F(TransformTest, KeptWorldFollowsEveryChangeAbove) {
   mt->setLocalScale({-1, 2, 1});  // the parent
   ExpectSame(lt->WorldMatrix(), now());
   rt->RotateZ(90);
-  EXPECT_EQ(lt->position().x, now().tx);
-  EXPECT_EQ(lt->position().y, now().ty);
+  ExpectSame(lt->WorldMatrix(), now());
+  // The position goes through the parent's kept matrix.
+  Vec2 p = (rt->LocalMatrix() * mt->LocalMatrix()).Apply(lt->localPosition().xy());
+  EXPECT_EQ(lt->position().x, p.x);
+  EXPECT_EQ(lt->position().y, p.y);
 
   // Moved under another parent: the old chain no longer counts, the new one does, before and after it moves.
   lt->SetParent(other->transform(), false);
