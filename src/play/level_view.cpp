@@ -179,13 +179,21 @@ void LevelView::Dress(GameObject* level) {
     view->area = area;
     extent = view->bounds();
   }
-  for (LevelItemLook* look : level->GetComponentsInChildren<LevelItemLook>(true)) DressLook(look, area);
-  for (IEnemyIndexed* hazard : level->GetComponentsInChildren<IEnemyIndexed>(true))
-    if (auto* c = dynamic_cast<Component*>(hazard)) DressHazard(c->gameObject(), hazard->IsExploding());
+  DressPieces(level, area);
   if (!dressed) {
     Vec3 size = extent.size();
     AreaLook::AddFarLayer(level, area, extent, static_cast<unsigned>(size.x * 100) * 31u + static_cast<unsigned>(size.y * 100));
   }
+}
+
+void LevelView::DressPieces(GameObject* root, int area) {
+  for (LevelItemLook* look : root->GetComponentsInChildren<LevelItemLook>(true)) DressLook(look, area);
+  for (IEnemyIndexed* hazard : root->GetComponentsInChildren<IEnemyIndexed>(true))
+    if (auto* c = dynamic_cast<Component*>(hazard)) DressHazard(c->gameObject(), hazard->IsExploding());
+}
+
+void LevelView::DressPiece(GameObject* piece) {
+  if (piece) DressPieces(piece, AreaLook::Of(piece));
 }
 
 void LevelView::DressHazard(GameObject* hazard, bool breaks) {

@@ -34,6 +34,9 @@ class LevelView {
   /// Gives every tilemap, light, decoration and background look below `level` its picture (once), and makes
   /// every hazard below it glow (DressHazard).
   static void Dress(GameObject* level);
+  /// The looks and hazard glows of one object placed in a level already dressed: no far layer, which belongs to
+  /// the level once.
+  static void DressPiece(GameObject* piece);
   /// A deadly object shows through the darkness: its pictures are drawn over it, with a faint red halo unless
   /// the object `breaks` (switches its own picture off).
   static void DressHazard(GameObject* hazard, bool breaks);
@@ -55,6 +58,9 @@ class LevelView {
   static void SetSpriteAlpha(GameObject* object, float alpha);
   /// A level checkpoint: a dim flag that a glow lights while it is the current one.
   static void DressCheckpoint(GameObject* checkpoint, GameObject* glow);
+
+ private:
+  static void DressPieces(GameObject* root, int area);
 };
 
 }  // namespace umb

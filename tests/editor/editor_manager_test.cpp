@@ -68,6 +68,20 @@ TEST_F(EditorManagerTest, ConnectorsPairKeysWithDoorsAndPortalsInPlacementOrder)
   EXPECT_EQ(ActiveConnectors(), 3) << "two keys, two doors, three portals";
 }
 
+TEST_F(EditorManagerTest, PlacedObjectsGetTheirOwnLooksButNoFarLayerOfTheirOwn) {
+  auto named = [](const std::string& name) {
+    int n = 0;
+    World::Instance().ForEachObject([&](GameObject* o) { n += o->name() == name; }, true);
+    return n;
+  };
+  const int farLayers = named("FarLayer"), glows = named("HazardGlow");
+  const ObjectType kinds[] = {ObjectType::Spike, ObjectType::RectEnemy, ObjectType::Key, ObjectType::Moving0,
+                              ObjectType::SpikeTrap, ObjectType::Teleport};
+  for (int i = 0; i < 6; ++i) Place(kinds[i], {i * 2, 4});
+  EXPECT_EQ(named("FarLayer"), farLayers) << "the far layer belongs to the level once";
+  EXPECT_GT(named("HazardGlow"), glows) << "hazards still glow through the darkness";
+}
+
 TEST_F(EditorManagerTest, TheDocumentWritesBackgroundZeroAndNoLightUntilThereIsOne) {
   OrderedJson j = Manager()->GetMapJson();
   EXPECT_EQ(j["bg"], 0);

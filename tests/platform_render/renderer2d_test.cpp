@@ -123,6 +123,61 @@ TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
   EXPECT_EQ(draw(), sdl) << "drawn again from what was kept";
 }
 
+// Mirrored copies and half turns at their own size (the level's pictures upside down under flipped gravity) drawn
+// from kept mirrored pictures give SDL's own turned copies: at fractional places, tinted, added, under a clip.
+// Scaled ones stay SDL's (it places a scaled half turn a pixel apart from its mirror).
+TEST(Renderer2D, KeptMirroredPicturesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(80, 60);
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 15 * 11; ++i)
+    px.insert(px.end(), {static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(255 - i),
+                         static_cast<std::uint8_t>(i * 11), static_cast<std::uint8_t>(30 + i)});
+  TextureHandle picture = TextureHandle::Create(15, 11, px);
+  struct Case {
+    const char* what;
+    ScreenRect src, dst;
+    Rgba color;
+    float rotation;
+    bool flipX, flipY;
+    BlendMode blend;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"half turn, own size", {}, {3.4f, 5.8f, 15, 11}, {1, 1, 1, 1}, 180, false, false, BlendMode::Normal, false},
+      {"half turn the other way, mirrored, tinted", {}, {20.6f, 2.2f, 15, 11}, {0.5f, 1, 0.7f, 0.8f}, -180, true,
+       false, BlendMode::Normal, false},
+      {"upside down", {}, {40.3f, 4.1f, 15, 11}, {1, 1, 1, 1}, 0, false, true, BlendMode::Normal, false},
+      {"half turn of a part, added", {2, 1, 8, 6}, {6.2f, 25.7f, 8, 6}, {1, 0.8f, 0.6f, 0.9f}, 180, false,
+       false, BlendMode::Additive, false},
+      {"scaled half turn", {2, 1, 8, 6}, {30.2f, 25.7f, 23.3f, 17.9f}, {1, 1, 1, 1}, 180, false, false,
+       BlendMode::Normal, false},
+      {"half turn of a fractional size", {}, {44.6f, 20.3f, 15.7f, 11.8f}, {1, 1, 1, 1}, 180, false, false,
+       BlendMode::Normal, false},
+      {"mirror of a fractional size", {}, {4.6f, 40.3f, 15.7f, 11.8f}, {1, 1, 1, 1}, 0, true, true,
+       BlendMode::Normal, false},
+      {"half turn past two edges", {}, {-7.5f, 54.3f, 15, 11}, {1, 1, 1, 1}, 180, false, false, BlendMode::Normal,
+       false},
+      {"both mirrors across a clip", {}, {25.3f, 30.7f, 15, 11}, {1, 1, 1, 0.9f}, 0, true, true, BlendMode::Normal,
+       true},
+      {"half turn inside a clip", {}, {50.6f, 40.2f, 15, 11}, {1, 1, 1, 1}, -180, false, false, BlendMode::Normal, true},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&] {
+      r->BeginFrame({0.2f, 0.1f, 0.3f, 1});
+      if (c.clip) r->PushClipRect({30.5f, 28.2f, 30, 20});
+      r->DrawTexture(picture, c.src, c.dst, c.color, c.rotation, {-1, -1}, c.flipX, c.flipY, c.blend);
+      if (c.clip) r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto sdl = draw();
+    r->setKeepStretched(true);
+    EXPECT_EQ(draw(), sdl) << c.what;
+    EXPECT_EQ(draw(), sdl) << c.what << ", drawn again from what was kept";
+  }
+  EXPECT_GT(r->CachedScaledCount(), 0u);
+}
+
 // The darkness multiplied in one pass gives SDL's stretch-then-multiply pixels where the layer divides the target
 // evenly (the light map is a quarter of the screen); where it does not, positions fall on sixteenths of a map
 // pixel, a few levels off on a hard edge (light maps have none). A clip holds.

@@ -107,7 +107,8 @@ void EditorManager::BuildLevelInstance() {
 }
 
 void EditorManager::DressNew(GameObject* obj) {
-  if (obj) LevelView::Dress(obj);
+  // Only its own looks: a whole-level dress would give every object a far layer of its own.
+  LevelView::DressPiece(obj);
 }
 
 void EditorManager::InstallTouch(GameObject* obj, LevelObjectData* data, bool draggable) {

@@ -227,7 +227,33 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
     return;
   }
   SDL_FPoint center{pivot.x < 0 ? dst.w * 0.5f : pivot.x, pivot.y < 0 ? dst.h * 0.5f : pivot.y};
+  if (DrawMirrored(*data, s, d, c, rotation, center, flip, blend)) return;
   SDL_RenderCopyExF(_renderer, t, &s, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool Renderer2D::DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
+                              SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend) {
+  if (!_software || !_keepStretched || (blend != BlendMode::Normal && blend != BlendMode::Additive)) return false;
+  // A half turn about the middle is both mirrors at once; SDL moves the same whole texels for either.
+  if (rotation != 0) {
+    if (std::fabs(std::fabs(rotation) - 180) > 1e-3f || center.x != dst.w * 0.5f || center.y != dst.h * 0.5f)
+      return false;
+    flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  }
+  int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return false;
+  // SDL places a turned copy by its far edge, a pixel off its mirror for some fractional sizes.
+  if (rotation != 0 && (dst.w != static_cast<float>(w) || dst.h != static_cast<float>(h))) return false;
+  SDL_Texture* t = _stretched.GetMirrored(_renderer, data, src, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                          (flip & SDL_FLIP_VERTICAL) != 0, _frame);
+  if (!t) return false;
+  // Mirrored, SDL blends the moved texels at the copy's whole-pixel corner, without scaling.
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  ApplyBlend(t, blend);
+  SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(_renderer, t, nullptr, &whole);
+  return true;
 }
 
 bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect& dst) {

@@ -20,6 +20,9 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
+struct SDL_Color;
 
 namespace umb {
 
@@ -172,6 +175,10 @@ class Renderer2D : public GuiPainter {
   /// Multiplies the screen inside `dst` by the layer stretched over it (bilinear), in one pass; false when the
   /// screen's pixels cannot be reached.
   bool MultiplyByLayer(SDL_Texture* layer, Vec2i layerSize, const PixelRect& dst);
+  /// Draws a mirrored copy, or one turned by a half turn about its middle, from a kept mirrored picture with the
+  /// pixels SDL's own turned copy gives; false when it cannot (another turn, blend or renderer).
+  bool DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
+                    SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend);
   /// Whether every texel of the part is fully transparent (remembered per part).
   bool IsClear(const TextureData& data, const SDL_Rect& part);
   /// Whether a copy kept stretched gives SDL's own pixels for this whole-pixel rectangle under the current clip.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/render/texture.h"
 
@@ -19,9 +21,7 @@ SDL_Texture* StretchCache::Get(SDL_Renderer* renderer, const TextureData& data, 
   if (data.filter != TextureFilter::Linear) return nullptr;
   std::size_t pixels = static_cast<std::size_t>(w) * h;
   if (pixels > kPixelsMax / 4) return nullptr;
-  char key[96];
-  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(data.id), src.x, src.y, src.w,
-                src.h, w, h);
+  std::string key = Key(data, src, w, h, 0);
   auto it = _entries.find(key);
   if (it == _entries.end()) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -39,6 +39,46 @@ SDL_Texture* StretchCache::Get(SDL_Renderer* renderer, const TextureData& data, 
   }
   it->second.lastUsed = frame;
   return it->second.texture;
+}
+
+std::string StretchCache::Key(const TextureData& data, const SDL_Rect& src, int w, int h, int flip) {
+  char key[104];
+  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d|%d|%d|%d", static_cast<unsigned long long>(data.id), src.x, src.y,
+                src.w, src.h, w, h, flip);
+  return key;
+}
+
+StretchCache::Entry* StretchCache::Find(const std::string& key, std::uint64_t frame) {
+  auto it = _entries.find(key);
+  if (it == _entries.end()) return nullptr;
+  it->second.lastUsed = frame;
+  return &it->second;
+}
+
+SDL_Texture* StretchCache::GetMirrored(SDL_Renderer* renderer, const TextureData& data, const SDL_Rect& src, int w,
+                                       int h, bool flipX, bool flipY, std::uint64_t frame) {
+  if (data.filter != TextureFilter::Linear || w != src.w || h != src.h) return nullptr;
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > data.width || src.y + src.h > data.height)
+    return nullptr;
+  std::size_t pixels = static_cast<std::size_t>(w) * h;
+  if (pixels > kPixelsMax / 4) return nullptr;
+  std::string key = Key(data, src, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0));
+  if (Entry* e = Find(key, frame)) return e->texture;
+  std::vector<std::uint8_t> px(pixels * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&px[static_cast<std::size_t>(y) * w * 4],
+                &data.rgba[(static_cast<std::size_t>(src.y + y) * data.width + src.x) * 4], static_cast<std::size_t>(w) * 4);
+  std::vector<std::uint8_t> out(px.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int sx = flipX ? w - 1 - x : x, sy = flipY ? h - 1 - y : y;
+      std::memcpy(&out[(static_cast<std::size_t>(y) * w + x) * 4], &px[(static_cast<std::size_t>(sy) * w + sx) * 4], 4);
+    }
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
+  _pixels += pixels;
+  return _entries.emplace(key, Entry{t, frame, pixels}).first->second.texture;
 }
 
 void StretchCache::Trim(std::uint64_t frame) {

@@ -23,6 +23,11 @@ class StretchCache {
   /// Making one draws into a texture: the caller restores its target afterwards (`made` is set then).
   SDL_Texture* Get(SDL_Renderer* renderer, const TextureData& data, SDL_Texture* source, const SDL_Rect& src, int w,
                    int h, std::uint64_t frame, bool& made);
+  /// The part `src` mirrored (`flipX`, `flipY`) at its own size `w` × `h`, as SDL's software renderer mirrors and
+  /// turns by half turns (it moves whole texels, then blends without scaling). Null when it is not kept (scaled
+  /// half turns SDL places a pixel apart, nearest sampling, very large parts).
+  SDL_Texture* GetMirrored(SDL_Renderer* renderer, const TextureData& data, const SDL_Rect& src, int w, int h,
+                           bool flipX, bool flipY, std::uint64_t frame);
   /// Drops what was not used in the last frames.
   void Trim(std::uint64_t frame);
   void Clear();
@@ -34,6 +39,9 @@ class StretchCache {
     std::uint64_t lastUsed = 0;
     std::size_t pixels = 0;
   };
+  Entry* Find(const std::string& key, std::uint64_t frame);
+  static std::string Key(const TextureData& data, const SDL_Rect& src, int w, int h, int flip);
+
   std::unordered_map<std::string, Entry> _entries;
   std::size_t _pixels = 0;
 };
