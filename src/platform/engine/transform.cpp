@@ -65,9 +65,21 @@ Affine2D Transform::LocalMatrix() const {
 }
 
 Affine2D Transform::WorldMatrix() const {
+  if (_worldKept) return _world;
+  // Composed from the bottom up, as it always was: the kept value is the same to the last bit.
   Affine2D m = LocalMatrix();
   for (const Transform* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
+  _world = m;
+  _worldKept = true;
+  for (const Transform* t = this; t && !t->_keptBelow; t = t->_parent) t->_keptBelow = true;
   return m;
+}
+
+void Transform::ForgetWorldBelow() {
+  _keptBelow = false;
+  _worldKept = false;
+  for (Transform* c : _children)
+    if (c->_keptBelow) c->ForgetWorldBelow();
 }
 
 Vec3 Transform::position() const {

@@ -119,8 +119,14 @@ class Transform {
   /// Own values changed: the kept local matrix is stale and the watchers hear of it.
   void Moved() {
     _localKept = false;
+    ForgetWorld();
     Changed();
   }
+  /// The kept world matrices of this transform and everything below it are stale.
+  void ForgetWorld() {
+    if (_keptBelow) ForgetWorldBelow();
+  }
+  void ForgetWorldBelow();
   std::uint8_t _watch = 0;  // channels watching this transform or one below it
   std::uint8_t _holds = 0;  // channels with something on this transform itself
   void* _watchRecord[kWatchChannels] = {};
@@ -134,6 +140,12 @@ class Transform {
   // The local matrix, kept until the own values change (its cosines are the costly part of every world query).
   mutable Affine2D _local;
   mutable bool _localKept = false;
+  // The world matrix, kept until this transform or one above it changes (culled objects ask for their bounds
+  // every frame). _keptBelow: this one or one below may keep its world; if false, none below does, so a
+  // change stops where nothing is kept.
+  mutable Affine2D _world;
+  mutable bool _worldKept = false;
+  mutable bool _keptBelow = false;
 };
 
 }  // namespace umb

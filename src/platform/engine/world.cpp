@@ -78,6 +78,7 @@ void World::Reparent(Transform* child, Transform* parent) {
     roots.erase(std::remove(roots.begin(), roots.end(), child), roots.end());
   }
   child->_parent = parent;
+  child->ForgetWorld();
   if (parent) {
     parent->_children.push_back(child);
     bool persistent = parent->gameObject()->_persistent;
