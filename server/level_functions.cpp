@@ -54,56 +54,17 @@ std::optional<json> LoadRecord(SqlSession& s, const std::string& id) {
   return RecordFromRow(r.rows[0]);
 }
 
-const json& Field(const json& data, const char* key) {
-  static const json kNull;
-  if (!data.is_object()) return kNull;
-  auto it = data.find(key);
-  return it == data.end() ? kNull : *it;
-}
-
-std::string Text(const json& data, const char* key, std::size_t maxLen, bool required) {
-  const json& v = Field(data, key);
-  if (v.is_null() && !required) return {};
-  if (!v.is_string()) throw ApiError(400, std::string("\"") + key + "\" must be a string");
-  const auto& s = v.get_ref<const std::string&>();
-  if (s.size() > maxLen) throw ApiError(400, std::string("\"") + key + "\" is too long");
-  return s;
-}
-
-std::int64_t Integer(const json& data, const char* key, std::int64_t lo, std::int64_t hi) {
-  const json& v = Field(data, key);
-  auto outOfRange = [key] { return ApiError(400, std::string("\"") + key + "\" is out of range"); };
-  std::int64_t n;
-  if (v.is_number_unsigned()) {
-    // Read as unsigned first: a value past the signed range must not wrap into it.
-    auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(hi)) throw outOfRange();
-    n = static_cast<std::int64_t>(u);
-  } else if (v.is_number_integer()) {
-    n = v.get<std::int64_t>();
-  } else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>()) {
-    double d = v.get<double>();
-    if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) throw outOfRange();
-    n = static_cast<std::int64_t>(d);
-  } else {
-    throw ApiError(400, std::string("\"") + key + "\" must be an integer");
-  }
-  if (n < lo || n > hi) throw outOfRange();
-  return n;
-}
+// The shared readers of a function's map, under the short names this file's many calls use.
+constexpr auto Field = &FunctionArgs::Field;
+constexpr auto Text = &FunctionArgs::Text;
+constexpr auto Integer = &FunctionArgs::Integer;
+constexpr auto IsLevelId = &FunctionArgs::IsLevelId;
+constexpr auto CheckUid = &FunctionArgs::CheckUid;
 
 double Real(const json& data, const char* key) {
   const json& v = Field(data, key);
   if (!v.is_number() || !std::isfinite(v.get<double>())) throw ApiError(400, std::string("\"") + key + "\" must be a number");
   return v.get<double>();
-}
-
-// Level ids are random hexadecimal: they double as the game's local file names.
-bool IsLevelId(const std::string& id) {
-  if (id.size() != 20) return false;
-  for (char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
 }
 
 std::string LevelIdArg(const json& data) {
@@ -125,9 +86,6 @@ std::vector<std::string> IdList(const json& data, const char* key, std::size_t m
   return ids;
 }
 
-void CheckUid(const json& data, const Player& player) {
-  if (Text(data, "uid", 64, true) != player.uid) throw ApiError(403, "uid does not belong to the signed-in player");
-}
 
 // Levels that are not listed (waiting for their check, rejected, hidden) are unknown to everyone but their author.
 void RequireLevel(SqlSession& s, const std::string& id) {
