@@ -42,6 +42,8 @@ json LevelRecords::SubmitBuiltIn(const json& data, const Player& player) {
 json LevelRecords::Board(const json& data, const std::optional<Player>& player) {
   json out;
   _db.Transaction([&](SqlSession& s) {
+    // The top, the count, the rank and the run's state must agree: one answer, not five moments.
+    s.ReadOneMoment();
     std::string key = LevelKey(s, data);
     json top = json::array();
     auto r = s.Exec("SELECT user_name, frames FROM run_records WHERE level_id = ? ORDER BY frames, achieved, uid LIMIT ?",

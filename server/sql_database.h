@@ -33,6 +33,10 @@ class SqlSession {
   /// Holds `key` until the transaction ends, so that a count-then-insert of one owner cannot interleave.
   /// Engines that run one transaction at a time need nothing.
   virtual void LockKey(const std::string& key) { (void)key; }
+  /// Makes every read of this transaction see the store at one moment (call it before the first query); a
+  /// read made of several queries is otherwise not one answer where other connections write between them.
+  /// Engines that run one transaction at a time need nothing.
+  virtual void ReadOneMoment() {}
   /// Tells every process watching this store (WatchChanges) about `payload` once the transaction commits.
   virtual void Announce(const std::string& payload) { (void)payload; }
 };

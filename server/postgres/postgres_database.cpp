@@ -83,6 +83,7 @@ class PostgresSession : public SqlSession {
 
   void LockKey(const std::string& key) override { Exec("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))", {key}); }
   // NOTIFY inside the transaction is delivered at its commit and dropped by a rollback.
+  void ReadOneMoment() override { Exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ", {}); }
   void Announce(const std::string& payload) override { Exec("SELECT pg_notify(?, ?)", {_channel, payload}); }
 
  private:
