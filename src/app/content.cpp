@@ -14,6 +14,7 @@
 #include "play/motion/motion_templates.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
+#include "play/play_runs.h"
 #include "play/ui/level_interface.h"
 #include "play/ui/play_boards.h"
 #include "services/analytics/play_services.h"
@@ -31,6 +32,7 @@ void RegisterGameContent(ServiceSet& set) {
   if (!set.play) set.play = std::make_unique<PlayServices>();
   if (!set.purchases) set.purchases = std::make_unique<PlayPurchases>();
   if (!set.boards) set.boards = std::make_unique<PlayBoards>();
+  if (!set.runs) set.runs = std::make_unique<PlayRuns>();
   if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
   if (!set.cloudSave) set.cloudSave = std::make_unique<CloudSaveServices>();
 
@@ -57,6 +59,7 @@ void RegisterGameContent(ServiceSet& set) {
   RegisterLevelScene();
   InstallLevelInterface(*set.purchases);
   InstallPlayBoards(*set.boards);
+  InstallPlayRuns(*set.runs);
 
   RegisterMenuScenes(*set.purchases);
   InstallEditor(*set.editorLook);
@@ -70,6 +73,7 @@ void UninstallGameContent() {
   Templates::Clear();
   UninstallEditor();
   UninstallPlayBoards();
+  UninstallPlayRuns();
   UninstallOnline();
   UninstallCloudSave();
   UninstallGameServices();

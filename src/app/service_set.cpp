@@ -6,6 +6,7 @@
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
 #include "online/online_play_boards.h"
+#include "online/online_play_runs.h"
 #include "online/upload_manager.h"
 #include "play/run_recorder.h"
 #include "play/ui/win_level_dialog.h"
@@ -67,6 +68,7 @@ ServiceSet BuildServiceSet(std::shared_ptr<Backend> backend, std::shared_ptr<Gam
   set.play = std::make_unique<GamePlayServices>();
   set.purchases = std::make_unique<ShopPurchases>();
   set.boards = std::make_unique<OnlinePlayBoards>();
+  set.runs = std::make_unique<OnlinePlayRuns>();
   set.editorLook = std::make_unique<MenuEditorLook>();
   set.cloudSave = std::make_unique<MenuCloudServices>();
   set.signIn = std::make_unique<OnlineUserIdRefresh>();
