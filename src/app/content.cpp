@@ -4,6 +4,7 @@
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
 #include "editor/core/editor_look.h"
+#include "editor/levels/editor_online.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
 #include "menus/menu_scenes.h"
@@ -34,6 +35,7 @@ void RegisterGameContent(ServiceSet& set) {
   if (!set.boards) set.boards = std::make_unique<PlayBoards>();
   if (!set.runs) set.runs = std::make_unique<PlayRuns>();
   if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
+  if (!set.editorOnline) set.editorOnline = std::make_unique<EditorOnline>();
   if (!set.cloudSave) set.cloudSave = std::make_unique<CloudSaveServices>();
 
   InstallSceneFlow(*set.flow);
@@ -62,7 +64,7 @@ void RegisterGameContent(ServiceSet& set) {
   InstallPlayRuns(*set.runs);
 
   RegisterMenuScenes(*set.purchases);
-  InstallEditor(*set.editorLook);
+  InstallEditor(*set.editorLook, *set.editorOnline);
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();

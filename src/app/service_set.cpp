@@ -1,6 +1,7 @@
 #include "app/service_set.h"
 
 #include "app/backend_analytics_sink.h"
+#include "editor/levels/editor_online_part.h"
 #include "menus/menu_cloud_services.h"
 #include "menus/menu_editor_look.h"
 #include "online/auth_manager.h"
@@ -70,6 +71,7 @@ ServiceSet BuildServiceSet(std::shared_ptr<Backend> backend, std::shared_ptr<Gam
   set.boards = std::make_unique<OnlinePlayBoards>();
   set.runs = std::make_unique<OnlinePlayRuns>();
   set.editorLook = std::make_unique<MenuEditorLook>();
+  set.editorOnline = std::make_unique<EditorOnlinePart>();
   set.cloudSave = std::make_unique<MenuCloudServices>();
   set.signIn = std::make_unique<OnlineUserIdRefresh>();
   return set;
