@@ -254,6 +254,7 @@ RunResult LevelRun::Run(const InputScript& input, const Options& options, std::i
   Scenes::LoadImmediate(std::string(GameConfig::SCENE_LEVEL));
 
   bool wasDead = false;
+  bool inTeleport = false;
   result.trace = 14695981039346656037ull;
   for (std::int64_t frame = 1; frame <= limit; ++frame) {
     engine.Step(1.0f / 60.0f);
@@ -276,8 +277,11 @@ RunResult LevelRun::Run(const InputScript& input, const Options& options, std::i
         result.outcome = RunResult::Outcome::Win;
         break;
       }
-      // A teleport also marks the character dead for a moment; that is no death.
-      bool dead = p->isDead && !p->shouldPortal && !p->isPortaling;
+      // A teleport also marks the character dead for a moment (from its animation to the reappearance); that
+      // is no death. The character's own teleport flag stays set after it, so it cannot tell a later death.
+      if (p->isPortaling && p->shouldPortal) inTeleport = true;
+      if (!p->isDead && !p->isPortaling) inTeleport = false;
+      bool dead = p->isDead && !p->isPortaling && !inTeleport;
       if (dead && !wasDead) {
         ++result.deaths;
         if (!result.firstDeathFrame) result.firstDeathFrame = frame;
