@@ -395,7 +395,14 @@ template <typename Fn> void World::RunPhase(Phase phase, std::uint8_t idleBit, F
 void World::RunFixedUpdate() {
   RunPhase(kFixedPhase, Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
-void World::RunUpdate() { RunPhase(kUpdatePhase, Component::kIdleUpdate, [](Component* c) { c->Update(); }); }
+void World::RunUpdate() {
+  RunPhase(kUpdatePhase, Component::kIdleUpdate, [](Component* c) { c->Update(); });
+  for (std::size_t i = 0; i < _afterUpdate.size(); ++i) _afterUpdate[i]();
+}
+
+void World::AddAfterUpdate(void (*pass)()) {
+  if (std::find(_afterUpdate.begin(), _afterUpdate.end(), pass) == _afterUpdate.end()) _afterUpdate.push_back(pass);
+}
 void World::RunLateUpdate() {
   RunPhase(kLatePhase, Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
 }

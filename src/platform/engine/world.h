@@ -56,6 +56,9 @@ class World {
   void RunUpdate();
   void RunLateUpdate();
   void RunGui();
+  /// Adds a pass that stands for the Update hook of many components at once: it runs after the Update hooks of
+  /// every frame, each function once, in the order added.
+  void AddAfterUpdate(void (*pass)());
   void RunApplicationPause(bool paused);
   void RunApplicationFocus(bool focused);
   /// Frees what was destroyed this frame (and delayed destructions that are due).
@@ -129,6 +132,7 @@ class World {
   std::uint64_t _sceneStamp = 0;
   std::unordered_map<std::string, std::vector<GameObject*>> _tagged;
   std::unordered_map<std::string, std::size_t> _nameCounts;
+  std::vector<void (*)()> _afterUpdate;
 };
 
 /// Every active component of kind T in the scene, in scene order.
