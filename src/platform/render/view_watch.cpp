@@ -201,7 +201,8 @@ void ViewWatch::Unplace(std::uint32_t handle) {
 void ViewWatch::Update(const View& view) {
   ++_stamp;
   // What moved moves everything below it; only watched transforms hold followed renderers.
-  std::vector<Transform*> stack = _moved.Take();
+  std::vector<Transform*>& stack = _stack;
+  _moved.Take(stack);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -210,15 +211,17 @@ void ViewWatch::Update(const View& view) {
     for (Transform* child : t->children())
       if (child->watched(kWatchChannel)) stack.push_back(child);
   }
-  std::vector<std::uint32_t> tests;
+  std::vector<std::uint32_t>& tests = _tests;
+  tests.clear();
   auto take = [&](std::uint32_t handle) {
     Entry& e = At(handle);
     if (!e.used || e.stamp == _stamp) return;
     e.stamp = _stamp;
     tests.push_back(handle);
   };
-  std::vector<std::uint32_t> dirty = std::move(_dirty);
-  _dirty.clear();
+  std::vector<std::uint32_t>& dirty = _dirtyTaken;
+  dirty.clear();
+  dirty.swap(_dirty);
   for (std::uint32_t handle : dirty) {
     Entry& e = At(handle);
     e.dirty = false;
@@ -265,13 +268,8 @@ void ViewWatch::Update(const View& view) {
   }
   _lastTested = tests.size();
 
-  struct Call {
-    std::uint64_t order;
-    std::uint32_t handle;
-    Listener* listener;
-    bool gone, inside;
-  };
-  std::vector<Call> calls;
+  std::vector<Call>& calls = _calls;
+  calls.clear();
   for (std::uint32_t handle : tests) {
     Entry& e = At(handle);
     if (e.gone) {

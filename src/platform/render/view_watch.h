@@ -94,6 +94,16 @@ class ViewWatch : public Transform::Watcher {
   std::vector<Held*> _held;
   std::uint64_t _stamp = 0;
   std::size_t _lastTested = 0;
+  // Room kept from pass to pass.
+  struct Call {
+    std::uint64_t order;
+    std::uint32_t handle;
+    Listener* listener;
+    bool gone, inside;
+  };
+  std::vector<Call> _calls;
+  std::vector<std::uint32_t> _tests, _dirtyTaken;
+  std::vector<Transform*> _stack;
 };
 
 }  // namespace umb
