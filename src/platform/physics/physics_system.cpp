@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -45,8 +46,15 @@ template <typename T> std::vector<T*> QueueTake(std::vector<T*>& q, int T::*slot
   return out;
 }
 template <typename T> void InOrder(std::vector<T*>& v, std::uint64_t T::*seq) {
-  std::sort(v.begin(), v.end(), [seq](const T* a, const T* b) { return a->*seq < b->*seq; });
-  v.erase(std::unique(v.begin(), v.end()), v.end());
+  if (v.size() < 2) return;
+  // Sorting copies of the keys: a sort of the pointers would reach into every object at each comparison.
+  static std::vector<std::pair<std::uint64_t, T*>> keyed;
+  keyed.clear();
+  for (T* x : v) keyed.emplace_back(x->*seq, x);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  v.clear();
+  for (const auto& k : keyed)
+    if (v.empty() || v.back() != k.second) v.push_back(k.second);
 }
 }  // namespace
 
