@@ -54,6 +54,9 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   bool IsLiveBody(const Rigidbody2D* rb) const { return _bodies.count(rb) > 0; }
   std::size_t ContactCount() const { return _contacts.touchingCount(); }
 
+  /// A body's type or switched-on state changed.
+  void NoteBodyChange() { ++_bodyStamp; }
+
   void TransformChanged(Transform* t) override { _moved.Add(t); }
   void TransformGone(Transform* t) override;
 
@@ -68,6 +71,7 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   void PullTransforms();
   void Record(const ContactBook::ContactEvent& e) { _contacts.Record(e); }
   void Compact();
+  bool NothingCanMove(float dt);
   /// What of the physics sits on a transform (kept on the transform itself).
   struct Held {
     Transform* owner = nullptr;
@@ -94,6 +98,10 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   ChangedTransforms _moved{kWatchChannel};
   std::unordered_set<Held*> _held;
   ContactBook _contacts;
+  // Whether there is a dynamic body, known while no body is made, freed or changed in type or state.
+  std::uint64_t _bodyStamp = 1, _quietStamp = 0;
+  bool _anyDynamic = true;
+  float _lastStepDt = 0;  // of the last real step
 };
 
 }  // namespace umb

@@ -57,6 +57,8 @@ class VisibilityIndex : public Transform::Watcher {
   ChangedTransforms _moved{kWatchChannel};
   std::unordered_set<Held*> _held;
   std::vector<Renderer*> _changed;
+  std::vector<Renderer*> _again;   // room kept from frame to frame
+  std::vector<Transform*> _stack;
   std::uint64_t _queryStamp = 0;
 };
 
