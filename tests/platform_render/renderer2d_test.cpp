@@ -178,6 +178,70 @@ TEST(Renderer2D, KeptMirroredPicturesDrawTheSamePixelsAsSdl) {
   EXPECT_GT(r->CachedScaledCount(), 0u);
 }
 
+// Additive copies turned by any angle, or scaled and mirrored or turned by half turns, drawn in place from the
+// kept scaled picture, give SDL's own turned copies: scaled up and down, at their own size, tinted, mirrored,
+// about another pivot, past the target's edges and under a clip, over a background that is not black (the add
+// saturates).
+TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(120, 90);
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 20; ++x) {
+      int i = y * 20 + x;
+      px.insert(px.end(), {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i * 3),
+                           static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>((i * 53) % 256)});
+    }
+  TextureHandle picture = TextureHandle::Create(20, 24, px);
+  TextureHandle background = TextureHandle::Create(20, 24, std::vector<std::uint8_t>(px.rbegin(), px.rend()));
+  struct Case {
+    const char* what;
+    ScreenRect dst;
+    Rgba color;
+    float rotation;
+    Vec2 pivot;
+    bool flipX, flipY, clip;
+  };
+  const Case cases[] = {
+      {"scaled up, a small turn", {10.4f, 8.7f, 57.3f, 61.8f}, {1, 1, 1, 1}, 17.3f, {-1, -1}, false, false, false},
+      {"scaled down, tinted, turned back", {60.2f, 30.9f, 14.6f, 17.2f}, {0.4f, 0.9f, 0.7f, 0.35f}, -123.7f,
+       {-1, -1}, false, false, false},
+      {"own size, nearly a quarter turn", {40, 50, 20, 24}, {1, 0.5f, 1, 0.8f}, 89.5f, {-1, -1}, false, false, false},
+      {"mirrored and turned about a corner", {50.5f, 20.5f, 40, 30}, {1, 1, 1, 0.6f}, 200.1f, {3, 4.5f}, true, true,
+       false},
+      {"past the top left edges", {-25.3f, -18.6f, 70, 60}, {0.9f, 0.9f, 0.9f, 1}, 31, {-1, -1}, false, true, false},
+      {"across a clip", {30.6f, 22.2f, 66, 70}, {1, 1, 1, 0.5f}, -47.5f, {-1, -1}, true, false, true},
+      {"scaled half turn", {20.3f, 10.6f, 30, 36}, {1, 0.7f, 0.4f, 0.45f}, 180, {-1, -1}, false, false, false},
+      {"scaled half turn of a fractional size", {44.1f, 30.8f, 37.8f, 29.6f}, {1, 1, 1, 0.9f}, -180, {-1, -1}, true,
+       false, false},
+      {"scaled half turn about a corner, across a clip", {40.2f, 35.5f, 25, 31}, {1, 1, 1, 1}, 540, {2.5f, 3}, false,
+       false, true},
+      {"scaled mirror, not turned", {-5.5f, 50.2f, 41.3f, 33.7f}, {0.6f, 1, 1, 0.8f}, 0, {-1, -1}, false, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&] {
+      r->BeginFrame({0.3f, 0.1f, 0.2f, 1});
+      r->DrawTexture(background, {}, {0, 0, 120, 90});
+      if (c.clip) r->PushClipRect({35.5f, 28.2f, 50, 40});
+      r->DrawTexture(picture, {}, c.dst, c.color, c.rotation, c.pivot, c.flipX, c.flipY, BlendMode::Additive);
+      if (c.clip) r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto sdl = draw();
+    r->setKeepStretched(true);
+    auto kept = draw();
+    int differ = 0, largest = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i) {
+      int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
+      differ += d > 0;
+      largest = std::max(largest, d);
+    }
+    EXPECT_EQ(differ, 0) << c.what << ": largest difference " << largest;
+    EXPECT_EQ(draw(), sdl) << c.what << ", drawn again from what was kept";
+  }
+}
+
 // The darkness multiplied in one pass gives SDL's stretch-then-multiply pixels where the layer divides the target
 // evenly (the light map is a quarter of the screen); where it does not, positions fall on sixteenths of a map
 // pixel, a few levels off on a hard edge (light maps have none). A clip holds.

@@ -13,6 +13,7 @@
 #include "platform/render/render_types.h"
 #include "platform/render/stretch_cache.h"
 #include "platform/render/text_cache.h"
+#include "platform/render/turned_copy.h"
 #include "platform/render/texture.h"
 
 struct SDL_Window;
@@ -179,6 +180,14 @@ class Renderer2D : public GuiPainter {
   /// pixels SDL's own turned copy gives; false when it cannot (another turn, blend or renderer).
   bool DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
                     SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend);
+  /// An additive copy turned or mirrored (all but odd quarter turns), done in place on the screen from the kept
+  /// scaled picture with the pixels SDL's turned copy gives; false when it cannot (another blend, a layer).
+  bool DrawTurnedAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                          SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend);
+  /// The screen's pixels for drawing in place (SDL's queue flushed first, its clip given); false when they cannot be
+  /// reached. UnlockScreen ends it.
+  bool LockScreen(PixelTarget& target);
+  void UnlockScreen();
   /// Whether every texel of the part is fully transparent (remembered per part).
   bool IsClear(const TextureData& data, const SDL_Rect& part);
   /// Whether a copy kept stretched gives SDL's own pixels for this whole-pixel rectangle under the current clip.
@@ -213,6 +222,7 @@ class Renderer2D : public GuiPainter {
   std::vector<std::uint8_t> _layerPixels;
   LightMultiply _lightMultiply;
   std::unordered_map<std::string, bool> _clearParts;
+  SDL_Surface* _lockedScreen = nullptr;
   SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
   Vec2i _layerScratchSize;
 

@@ -35,7 +35,7 @@ SDL_Texture* StretchCache::Get(SDL_Renderer* renderer, const TextureData& data, 
     SDL_RenderCopy(renderer, source, &src, nullptr);
     made = true;
     _pixels += pixels;
-    it = _entries.emplace(key, Entry{t, frame, pixels}).first;
+    it = _entries.emplace(key, Entry{t, frame, pixels, {}}).first;
   }
   it->second.lastUsed = frame;
   return it->second.texture;
@@ -78,14 +78,50 @@ SDL_Texture* StretchCache::GetMirrored(SDL_Renderer* renderer, const TextureData
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
   _pixels += pixels;
-  return _entries.emplace(key, Entry{t, frame, pixels}).first->second.texture;
+  return _entries.emplace(key, Entry{t, frame, pixels, {}}).first->second.texture;
+}
+
+const std::vector<std::uint8_t>* StretchCache::GetPixels(SDL_Renderer* renderer, const TextureData& data,
+                                                         SDL_Texture* source, const SDL_Rect& src, int w, int h,
+                                                         std::uint64_t frame, bool& made) {
+  made = false;
+  if (data.filter != TextureFilter::Linear || w <= 0 || h <= 0) return nullptr;
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > data.width || src.y + src.h > data.height)
+    return nullptr;
+  std::size_t pixels = static_cast<std::size_t>(w) * h;
+  if (pixels > kPixelsMax / 4) return nullptr;
+  if (w == src.w && h == src.h) {
+    // Not scaled: SDL turns the texels themselves.
+    std::string key = Key(data, src, w, h, 4);
+    if (Entry* e = Find(key, frame)) return &e->rgba;
+    Entry e{nullptr, frame, pixels, std::vector<std::uint8_t>(pixels * 4)};
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&e.rgba[static_cast<std::size_t>(y) * w * 4],
+                  &data.rgba[(static_cast<std::size_t>(src.y + y) * data.width + src.x) * 4],
+                  static_cast<std::size_t>(w) * 4);
+    _pixels += pixels;
+    return &_entries.emplace(key, std::move(e)).first->second.rgba;
+  }
+  SDL_Texture* t = Get(renderer, data, source, src, w, h, frame, made);
+  if (!t) return nullptr;
+  Entry& e = _entries[Key(data, src, w, h, 0)];
+  if (e.rgba.empty()) {
+    std::vector<std::uint8_t> px(pixels * 4);
+    SDL_SetRenderTarget(renderer, t);
+    made = true;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) return nullptr;
+    e.rgba = std::move(px);
+    _pixels += pixels;
+    e.pixels += pixels;
+  }
+  return &e.rgba;
 }
 
 void StretchCache::Trim(std::uint64_t frame) {
   bool tooMany = _pixels > kPixelsMax;
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (frame - it->second.lastUsed > kKeepFrames || (tooMany && it->second.lastUsed != frame)) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       _pixels -= it->second.pixels;
       it = _entries.erase(it);
     } else {
@@ -95,7 +131,8 @@ void StretchCache::Trim(std::uint64_t frame) {
 }
 
 void StretchCache::Clear() {
-  for (auto& [k, e] : _entries) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : _entries)
+    if (e.texture) SDL_DestroyTexture(e.texture);
   _entries.clear();
   _pixels = 0;
 }

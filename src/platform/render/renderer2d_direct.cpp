@@ -1,0 +1,128 @@
+// Copies the software renderer does in place or from kept pictures instead of SDL's own way, with SDL's pixels.
+#include "platform/render/renderer2d.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/render/turned_copy.h"
+
+namespace umb {
+
+bool Renderer2D::DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
+                              SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend) {
+  if (!_software || !_keepStretched || (blend != BlendMode::Normal && blend != BlendMode::Additive)) return false;
+  // A half turn about the middle is both mirrors at once; SDL moves the same whole texels for either.
+  if (rotation != 0) {
+    if (std::fabs(std::fabs(rotation) - 180) > 1e-3f || center.x != dst.w * 0.5f || center.y != dst.h * 0.5f)
+      return false;
+    flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  }
+  int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return false;
+  // SDL places a turned copy by its far edge, a pixel off its mirror for some fractional sizes.
+  if (rotation != 0 && (dst.w != static_cast<float>(w) || dst.h != static_cast<float>(h))) return false;
+  SDL_Texture* t = _stretched.GetMirrored(_renderer, data, src, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                          (flip & SDL_FLIP_VERTICAL) != 0, _frame);
+  if (!t) return false;
+  // Mirrored, SDL blends the moved texels at the copy's whole-pixel corner, without scaling.
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  ApplyBlend(t, blend);
+  SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(_renderer, t, nullptr, &whole);
+  return true;
+}
+
+bool Renderer2D::LockScreen(PixelTarget& target) {
+  SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
+  if (!screen || screen->format->BytesPerPixel != 4) return false;
+  // What SDL has queued must land before the pixels are read and changed here.
+  SDL_RenderFlush(_renderer);
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  target.pixels = static_cast<std::uint8_t*>(screen->pixels);
+  target.pitch = screen->pitch;
+  target.width = screen->w;
+  target.height = screen->h;
+  target.byteOf[0] = screen->format->Rshift / 8;
+  target.byteOf[1] = screen->format->Gshift / 8;
+  target.byteOf[2] = screen->format->Bshift / 8;
+  target.clip = {0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(_renderer, &c);
+    target.clip = {c.x, c.y, c.w, c.h};
+  }
+  _lockedScreen = screen;
+  return true;
+}
+
+void Renderer2D::UnlockScreen() {
+  if (_lockedScreen && SDL_MUSTLOCK(_lockedScreen)) SDL_UnlockSurface(_lockedScreen);
+  _lockedScreen = nullptr;
+}
+
+bool Renderer2D::DrawTurnedAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src,
+                                    const SDL_FRect& dst, SDL_Color c, float rotation, SDL_FPoint center, int flip,
+                                    BlendMode blend) {
+  if (!_software || !_keepStretched || blend != BlendMode::Additive || _activeLayer >= 0) return false;
+  const double angle = -static_cast<double>(rotation);
+  // Whole half turns and mirrors SDL makes by moving texels, other quarter turns likewise (not done here), any
+  // other angle by sampling.
+  const bool halfTurns = std::fmod(angle, 180.0) == 0;
+  if (!halfTurns && std::fmod(angle, 90.0) == 0) return false;
+  if (angle == 0 && flip == 0) return false;
+  // SDL cuts the copy's place and size to whole pixels before it scales and turns.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w < 2 || h < 2) return false;
+  bool made = false;
+  const std::vector<std::uint8_t>* scaled = _stretched.GetPixels(_renderer, data, texture, src, w, h, _frame, made);
+  if (made) RestoreTarget();
+  if (!scaled) return false;
+  PixelTarget target;
+  if (!LockScreen(target)) return false;
+  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+  const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+  if (halfTurns) {
+    // Placed where the turned corners fall, whole pixels outward (a pixel off the mirror for some sizes).
+    PixelRect b = TurnedCopy::Bounds(w, h, angle, center.x, center.y);
+    bool turned = std::fmod(angle, 360.0) != 0;
+    TurnedCopy::AddMirrored(target, {scaled->data(), w, h}, x + b.x, y + b.y, flipX != turned, flipY != turned, tint);
+  } else {
+    TurnedCopy::Add(target, {scaled->data(), w, h}, x, y, angle, center.x, center.y, flipX, flipY, tint);
+  }
+  UnlockScreen();
+  return true;
+}
+
+bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect& dst) {
+  SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
+  if (!screen || screen->format->BytesPerPixel != 4 || size.x <= 0 || size.y <= 0) return false;
+  // What SDL has queued must land before the pixels are read and changed here.
+  SDL_RenderFlush(_renderer);
+  _layerPixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+  SDL_SetRenderTarget(_renderer, layer);
+  int read = SDL_RenderReadPixels(_renderer, nullptr, screen->format->format, _layerPixels.data(), size.x * 4);
+  RestoreTarget();
+  if (read != 0) return false;
+  LightMultiply::Target target;
+  target.pixels = static_cast<std::uint8_t*>(screen->pixels);
+  target.pitch = screen->pitch;
+  target.width = screen->w;
+  target.height = screen->h;
+  const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+  for (int b = 0; b < 4; ++b) target.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
+  PixelRect clip{0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(_renderer, &c);
+    clip = {c.x, c.y, c.w, c.h};
+  }
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  _lightMultiply.Apply(target, _layerPixels.data(), size, dst, clip);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
+}
+
+}  // namespace umb

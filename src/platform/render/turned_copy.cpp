@@ -1,0 +1,111 @@
+#include "platform/render/turned_copy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace umb {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+// SDL's additive blend of one texel: tint, then colour times alpha, then a saturating add.
+inline void AddTexel(std::uint8_t* out, const int byteOf[3], int r, int g, int b, int a, const std::uint8_t tint[4]) {
+  a = a * tint[3] / 255;
+  int c[3] = {r * tint[0] / 255, g * tint[1] / 255, b * tint[2] / 255};
+  for (int k = 0; k < 3; ++k) {
+    int v = a < 255 ? c[k] * a / 255 : c[k];
+    std::uint8_t& o = out[byteOf[k]];
+    o = static_cast<std::uint8_t>(std::min(255, o + v));
+  }
+}
+
+}  // namespace
+
+PixelRect TurnedCopy::Bounds(int w, int h, double angle, float pivotX, float pivotY) {
+  double rad = angle * (kPi / 180.0), sn = std::sin(rad), cs = std::cos(rad);
+  // The picture's corner pixel centres turned about the pivot.
+  double xs[2] = {0.5 - pivotX, w - 0.5 - pivotX}, ys[2] = {0.5 - pivotY, h - 0.5 - pivotY};
+  double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+  for (double px : xs)
+    for (double py : ys) {
+      double tx = px * cs - py * sn, ty = px * sn + py * cs;
+      minX = std::min(minX, tx), maxX = std::max(maxX, tx);
+      minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+    }
+  int x0 = static_cast<int>(std::floor(pivotX + minX)), x1 = static_cast<int>(std::ceil(pivotX + maxX));
+  int y0 = static_cast<int>(std::floor(pivotY + minY)), y1 = static_cast<int>(std::ceil(pivotY + maxY));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void TurnedCopy::Add(const PixelTarget& t, const PixelPicture& p, int x, int y, double angle, float pivotX,
+                     float pivotY, bool flipX, bool flipY, const std::uint8_t tint[4]) {
+  if (p.width < 2 || p.height < 2) return;
+  PixelRect b = Bounds(p.width, p.height, angle, pivotX, pivotY);
+  double rad = angle * (kPi / 180.0);
+  // SDL turns the other way round internally, sampling the picture from each target pixel.
+  const int isin = static_cast<int>(-std::sin(rad) * 65536.0), icos = static_cast<int>(std::cos(rad) * 65536.0);
+  const int cx = static_cast<int>(pivotX * 65536.0), cy = static_cast<int>(pivotY * 65536.0);
+  const int half = 1 << 15;
+  const int sw = p.width - 1, sh = p.height - 1;
+  // The part of the turned surface that lands inside the clip and the target.
+  int left = std::max({x + b.x, t.clip.x, 0}), top = std::max({y + b.y, t.clip.y, 0});
+  int right = std::min({x + b.x + b.w, t.clip.x + t.clip.w, t.width});
+  int bottom = std::min({y + b.y + b.h, t.clip.y + t.clip.h, t.height});
+  if (left >= right || top >= bottom) return;
+  const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(p.rgba);
+  for (int ty = top; ty < bottom; ++ty) {
+    int row = ty - (y + b.y);
+    double sx = b.x + 0.5 - pivotX, sy = b.y + row + 0.5 - pivotY;
+    int sdx = static_cast<int>((icos * sx - isin * sy) + cx - half);
+    int sdy = static_cast<int>((isin * sx + icos * sy) + cy - half);
+    int skip = left - (x + b.x);
+    sdx += skip * icos;
+    sdy += skip * isin;
+    std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
+    for (int tx = left; tx < right; ++tx, sdx += icos, sdy += isin, out += 4) {
+      int dx = sdx >> 16, dy = sdy >> 16;
+      if (flipX) dx = sw - dx;
+      if (flipY) dy = sh - dy;
+      if (dx < 0 || dy < 0 || dx >= sw || dy >= sh) continue;
+      const std::uint32_t* at = src + static_cast<std::size_t>(dy) * p.width + dx;
+      std::uint32_t q00 = at[0], q01 = at[1], q10 = at[p.width], q11 = at[p.width + 1];
+      if ((q00 | q01 | q10 | q11) == 0) continue;
+      if (flipX) std::swap(q00, q01), std::swap(q10, q11);
+      if (flipY) std::swap(q00, q10), std::swap(q01, q11);
+      const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+      int c[4];
+      for (int k = 0; k < 4; ++k) {
+        int s = 8 * k;
+        int a00 = (q00 >> s) & 0xff, a01 = (q01 >> s) & 0xff, a10 = (q10 >> s) & 0xff, a11 = (q11 >> s) & 0xff;
+        int t1 = ((((a01 - a00) * ex) >> 16) + a00) & 0xff;
+        int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
+        c[k] = ((((t2 - t1) * ey) >> 16) + t1) & 0xff;
+      }
+      AddTexel(out, t.byteOf, c[0], c[1], c[2], c[3], tint);
+    }
+  }
+}
+
+void TurnedCopy::AddMirrored(const PixelTarget& t, const PixelPicture& p, int x, int y, bool mirrorX, bool mirrorY,
+                             const std::uint8_t tint[4]) {
+  int left = std::max({x, t.clip.x, 0}), top = std::max({y, t.clip.y, 0});
+  int right = std::min({x + p.width, t.clip.x + t.clip.w, t.width});
+  int bottom = std::min({y + p.height, t.clip.y + t.clip.h, t.height});
+  if (left >= right || top >= bottom) return;
+  const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(p.rgba);
+  for (int ty = top; ty < bottom; ++ty) {
+    int sy = ty - y;
+    if (mirrorY) sy = p.height - 1 - sy;
+    const std::uint32_t* row = src + static_cast<std::size_t>(sy) * p.width;
+    std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
+    for (int tx = left; tx < right; ++tx, out += 4) {
+      int sx = tx - x;
+      std::uint32_t q = row[mirrorX ? p.width - 1 - sx : sx];
+      if (q == 0) continue;
+      AddTexel(out, t.byteOf, q & 0xff, (q >> 8) & 0xff, (q >> 16) & 0xff, q >> 24, tint);
+    }
+  }
+}
+
+}  // namespace umb

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/render/light_multiply.h"
+
+namespace umb {
+
+/// A 4-byte target in memory and where each channel sits in a pixel.
+struct PixelTarget {
+  std::uint8_t* pixels = nullptr;
+  int pitch = 0;
+  int width = 0, height = 0;
+  int byteOf[3] = {2, 1, 0};  ///< byte of red, green and blue within a pixel
+  PixelRect clip;             ///< drawing stays inside this (and the target)
+};
+
+/// A picture already at the size it is drawn at: rows packed, bytes R G B A, straight alpha.
+struct PixelPicture {
+  const std::uint8_t* rgba = nullptr;
+  int width = 0, height = 0;
+};
+
+/// The additive turned copy of SDL's software renderer, done in place. SDL scales the picture to its drawn size,
+/// builds a new surface holding it turned (bilinear in 16.16 fixed point, sampled at pixel centres about the
+/// pivot) and adds that surface to the target, tinted; rebuilding the surface on every copy is most of its cost.
+/// Here each target pixel samples the scaled picture with the same arithmetic and adds at once, so the pixels
+/// are SDL's own; samples that are clear add nothing and are skipped.
+class TurnedCopy {
+ public:
+  /// Adds `picture`, its top left at (`x`, `y`), turned by `angle` degrees clockwise on screen about `pivot`
+  /// (pixels from that top left), mirrored first when asked, tinted by `tint` (R G B A, 255 = none).
+  static void Add(const PixelTarget& target, const PixelPicture& picture, int x, int y, double angle, float pivotX,
+                  float pivotY, bool flipX, bool flipY, const std::uint8_t tint[4]);
+  /// Adds `picture` with its top left at (`x`, `y`), mirrored as asked, tinted: SDL's additive copy of whole half
+  /// turns and mirrors, which it makes by moving texels.
+  static void AddMirrored(const PixelTarget& target, const PixelPicture& picture, int x, int y, bool mirrorX,
+                          bool mirrorY, const std::uint8_t tint[4]);
+  /// The rectangle SDL gives the turned picture, relative to its top left (angles that are not whole quarter turns).
+  static PixelRect Bounds(int w, int h, double angle, float pivotX, float pivotY);
+};
+
+}  // namespace umb
