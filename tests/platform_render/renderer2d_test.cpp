@@ -178,8 +178,8 @@ TEST(Renderer2D, KeptMirroredPicturesDrawTheSamePixelsAsSdl) {
   EXPECT_GT(r->CachedScaledCount(), 0u);
 }
 
-// Additive copies turned by any angle, or scaled and mirrored or turned by half turns, drawn in place from the
-// kept scaled picture, give SDL's own turned copies: scaled up and down, at their own size, tinted, mirrored,
+// Additive copies, upright, turned by any angle, or scaled and mirrored or turned by half turns, drawn in place
+// from the kept scaled picture, give SDL's own copies: scaled up and down, at their own size, tinted, mirrored,
 // about another pivot, past the target's edges and under a clip, over a background that is not black (the add
 // saturates).
 TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
@@ -215,6 +215,10 @@ TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
        false, false},
       {"scaled half turn about a corner, across a clip", {40.2f, 35.5f, 25, 31}, {1, 1, 1, 1}, 540, {2.5f, 3}, false,
        false, true},
+      {"upright, scaled", {12.7f, 40.4f, 47.6f, 31.2f}, {0.8f, 0.9f, 1, 0.7f}, 0, {-1, -1}, false, false, false},
+      {"upright, own size, past the bottom edge", {90.2f, 75.9f, 20, 24}, {1, 1, 1, 1}, 0, {-1, -1}, false, false,
+       false},
+      {"upright, scaled, cut by the clip", {25.5f, 20.5f, 30, 30}, {1, 1, 1, 0.5f}, 0, {-1, -1}, false, false, true},
       {"scaled mirror, not turned", {-5.5f, 50.2f, 41.3f, 33.7f}, {0.6f, 1, 1, 0.8f}, 0, {-1, -1}, false, true,
        false},
   };

@@ -184,6 +184,15 @@ class Renderer2D : public GuiPainter {
   /// scaled picture with the pixels SDL's turned copy gives; false when it cannot (another blend, a layer).
   bool DrawTurnedAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                           SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend);
+  /// An upright additive copy, scaled or not, added in place on the screen from a kept prepared picture (SDL's
+  /// pixels); false when it cannot.
+  bool DrawUprightAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                           SDL_Color c);
+  /// Adds the part, scaled to `w` × `h` and mirrored as asked, at (`x`, `y`) in place from a kept prepared picture.
+  bool AddInPlace(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, int x, int y, int w, int h,
+                  bool mirrorX, bool mirrorY, SDL_Color c);
+  /// The software target's surface when its pixels can be reached (4 bytes a pixel), else null.
+  SDL_Surface* Screen() const;
   /// The screen's pixels for drawing in place (SDL's queue flushed first, its clip given); false when they cannot be
   /// reached. UnlockScreen ends it.
   bool LockScreen(PixelTarget& target);

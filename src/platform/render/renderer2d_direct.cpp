@@ -34,9 +34,14 @@ bool Renderer2D::DrawMirrored(const TextureData& data, const SDL_Rect& src, cons
   return true;
 }
 
-bool Renderer2D::LockScreen(PixelTarget& target) {
+SDL_Surface* Renderer2D::Screen() const {
   SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
-  if (!screen || screen->format->BytesPerPixel != 4) return false;
+  return screen && screen->format->BytesPerPixel == 4 ? screen : nullptr;
+}
+
+bool Renderer2D::LockScreen(PixelTarget& target) {
+  SDL_Surface* screen = Screen();
+  if (!screen) return false;
   // What SDL has queued must land before the pixels are read and changed here.
   SDL_RenderFlush(_renderer);
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
@@ -62,6 +67,34 @@ void Renderer2D::UnlockScreen() {
   _lockedScreen = nullptr;
 }
 
+bool Renderer2D::AddInPlace(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, int x, int y, int w,
+                            int h, bool mirrorX, bool mirrorY, SDL_Color c) {
+  SDL_Surface* screen = Screen();
+  if (!screen) return false;
+  const int byteOf[3] = {screen->format->Rshift / 8, screen->format->Gshift / 8, screen->format->Bshift / 8};
+  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+  bool made = false;
+  const std::vector<std::uint32_t>* added =
+      _stretched.GetAdded(_renderer, data, texture, src, w, h, mirrorX, mirrorY, tint, byteOf, _frame, made);
+  if (made) RestoreTarget();
+  PixelTarget target;
+  if (!added || !LockScreen(target)) return false;
+  TurnedCopy::AddPrepared(target, added->data(), w, h, x, y);
+  UnlockScreen();
+  return true;
+}
+
+bool Renderer2D::DrawUprightAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src,
+                                     const SDL_FRect& dst, SDL_Color c) {
+  if (!_software || !_keepStretched || _activeLayer >= 0) return false;
+  // SDL cuts the copy's place and size to whole pixels.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return false;
+  if ((w != src.w || h != src.h) && !StretchedCopyIsExact(x, y, w, h)) return false;
+  return AddInPlace(data, texture, src, x, y, w, h, false, false, c);
+}
+
 bool Renderer2D::DrawTurnedAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src,
                                     const SDL_FRect& dst, SDL_Color c, float rotation, SDL_FPoint center, int flip,
                                     BlendMode blend) {
@@ -76,22 +109,20 @@ bool Renderer2D::DrawTurnedAdditive(const TextureData& data, SDL_Texture* textur
   const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
   if (w < 2 || h < 2) return false;
-  bool made = false;
-  const std::vector<std::uint8_t>* scaled = _stretched.GetPixels(_renderer, data, texture, src, w, h, _frame, made);
-  if (made) RestoreTarget();
-  if (!scaled) return false;
-  PixelTarget target;
-  if (!LockScreen(target)) return false;
-  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
   const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
   if (halfTurns) {
     // Placed where the turned corners fall, whole pixels outward (a pixel off the mirror for some sizes).
     PixelRect b = TurnedCopy::Bounds(w, h, angle, center.x, center.y);
     bool turned = std::fmod(angle, 360.0) != 0;
-    TurnedCopy::AddMirrored(target, {scaled->data(), w, h}, x + b.x, y + b.y, flipX != turned, flipY != turned, tint);
-  } else {
-    TurnedCopy::Add(target, {scaled->data(), w, h}, x, y, angle, center.x, center.y, flipX, flipY, tint);
+    return AddInPlace(data, texture, src, x + b.x, y + b.y, w, h, flipX != turned, flipY != turned, c);
   }
+  bool made = false;
+  const std::vector<std::uint8_t>* scaled = _stretched.GetPixels(_renderer, data, texture, src, w, h, _frame, made);
+  if (made) RestoreTarget();
+  PixelTarget target;
+  if (!scaled || !LockScreen(target)) return false;
+  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+  TurnedCopy::Add(target, {scaled->data(), w, h}, x, y, angle, center.x, center.y, flipX, flipY, tint);
   UnlockScreen();
   return true;
 }

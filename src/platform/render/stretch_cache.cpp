@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/texture.h"
+#include "platform/render/turned_copy.h"
 
 namespace umb {
 
@@ -117,6 +118,27 @@ const std::vector<std::uint8_t>* StretchCache::GetPixels(SDL_Renderer* renderer,
   return &e.rgba;
 }
 
+const std::vector<std::uint32_t>* StretchCache::GetAdded(SDL_Renderer* renderer, const TextureData& data,
+                                                         SDL_Texture* source, const SDL_Rect& src, int w, int h,
+                                                         bool mirrorX, bool mirrorY, const std::uint8_t tint[4],
+                                                         const int byteOf[3], std::uint64_t frame, bool& made) {
+  made = false;
+  char key[160];
+  std::snprintf(key, sizeof key, "%llu|%d|%d|%d|%d|%d|%d|%d%d|%u.%u.%u.%u|%d%d%d",
+                static_cast<unsigned long long>(data.id), src.x, src.y, src.w, src.h, w, h, mirrorX, mirrorY, tint[0],
+                tint[1], tint[2], tint[3], byteOf[0], byteOf[1], byteOf[2]);
+  auto it = _added.find(key);
+  if (it == _added.end()) {
+    const std::vector<std::uint8_t>* px = GetPixels(renderer, data, source, src, w, h, frame, made);
+    if (!px) return nullptr;
+    Added a{TurnedCopy::Prepare({px->data(), w, h}, mirrorX, mirrorY, tint, byteOf), frame};
+    _pixels += a.pixels.size();
+    it = _added.emplace(key, std::move(a)).first;
+  }
+  it->second.lastUsed = frame;
+  return &it->second.pixels;
+}
+
 void StretchCache::Trim(std::uint64_t frame) {
   bool tooMany = _pixels > kPixelsMax;
   for (auto it = _entries.begin(); it != _entries.end();) {
@@ -128,9 +150,18 @@ void StretchCache::Trim(std::uint64_t frame) {
       ++it;
     }
   }
+  for (auto it = _added.begin(); it != _added.end();) {
+    if (frame - it->second.lastUsed > kKeepFrames || (tooMany && it->second.lastUsed != frame)) {
+      _pixels -= it->second.pixels.size();
+      it = _added.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void StretchCache::Clear() {
+  _added.clear();
   for (auto& [k, e] : _entries)
     if (e.texture) SDL_DestroyTexture(e.texture);
   _entries.clear();

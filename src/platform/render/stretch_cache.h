@@ -34,6 +34,12 @@ class StretchCache {
   /// Reading back changes the render target: the caller restores it when `made` is set.
   const std::vector<std::uint8_t>* GetPixels(SDL_Renderer* renderer, const TextureData& data, SDL_Texture* source,
                                             const SDL_Rect& src, int w, int h, std::uint64_t frame, bool& made);
+  /// What an additive copy of that scaled part adds per pixel under `tint`, mirrored as asked, in the target's
+  /// byte order `byteOf` (TurnedCopy::Prepare), kept while it is drawn. Null when it is not kept; `made` as above.
+  const std::vector<std::uint32_t>* GetAdded(SDL_Renderer* renderer, const TextureData& data, SDL_Texture* source,
+                                             const SDL_Rect& src, int w, int h, bool mirrorX, bool mirrorY,
+                                             const std::uint8_t tint[4], const int byteOf[3], std::uint64_t frame,
+                                             bool& made);
   /// Drops what was not used in the last frames.
   void Trim(std::uint64_t frame);
   void Clear();
@@ -46,6 +52,11 @@ class StretchCache {
     std::size_t pixels = 0;
     std::vector<std::uint8_t> rgba;  // kept on this side for drawing in place
   };
+  struct Added {
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, Added> _added;
   Entry* Find(const std::string& key, std::uint64_t frame);
   static std::string Key(const TextureData& data, const SDL_Rect& src, int w, int h, int flip);
 

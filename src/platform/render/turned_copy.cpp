@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace umb {
 
 namespace {
@@ -18,6 +22,18 @@ inline void AddTexel(std::uint8_t* out, const int byteOf[3], int r, int g, int b
     std::uint8_t& o = out[byteOf[k]];
     o = static_cast<std::uint8_t>(std::min(255, o + v));
   }
+}
+
+// Narrows [from, to) to the steps k where start + k * step may lie within [lo, hi].
+void Narrow(int start, int step, double lo, double hi, int& from, int& to) {
+  if (step == 0) {
+    if (start < lo || start > hi) to = from;
+    return;
+  }
+  double k0 = (lo - start) / step, k1 = (hi - start) / step;
+  if (k0 > k1) std::swap(k0, k1);
+  from = std::max(from, static_cast<int>(std::max(-1e9, std::floor(k0))) - 1);
+  to = std::min(to, static_cast<int>(std::min(1e9, std::ceil(k1))) + 2);
 }
 
 }  // namespace
@@ -59,11 +75,15 @@ void TurnedCopy::Add(const PixelTarget& t, const PixelPicture& p, int x, int y, 
     double sx = b.x + 0.5 - pivotX, sy = b.y + row + 0.5 - pivotY;
     int sdx = static_cast<int>((icos * sx - isin * sy) + cx - half);
     int sdy = static_cast<int>((isin * sx + icos * sy) + cy - half);
-    int skip = left - (x + b.x);
-    sdx += skip * icos;
-    sdy += skip * isin;
-    std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
-    for (int tx = left; tx < right; ++tx, sdx += icos, sdy += isin, out += 4) {
+    // Only where the sample can fall inside the picture (a pixel of margin either side; the test below decides).
+    int from = left - (x + b.x), to = right - (x + b.x);
+    Narrow(sdx, icos, -65536.0, (sw + 1) * 65536.0, from, to);
+    Narrow(sdy, isin, -65536.0, (sh + 1) * 65536.0, from, to);
+    if (from >= to) continue;
+    sdx += from * icos;
+    sdy += from * isin;
+    std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(x + b.x + from) * 4;
+    for (int k = from; k < to; ++k, sdx += icos, sdy += isin, out += 4) {
       int dx = sdx >> 16, dy = sdy >> 16;
       if (flipX) dx = sw - dx;
       if (flipY) dy = sh - dy;
@@ -74,14 +94,17 @@ void TurnedCopy::Add(const PixelTarget& t, const PixelPicture& p, int x, int y, 
       if (flipX) std::swap(q00, q01), std::swap(q10, q11);
       if (flipY) std::swap(q00, q10), std::swap(q01, q11);
       const int ex = sdx & 0xffff, ey = sdy & 0xffff;
-      int c[4];
-      for (int k = 0; k < 4; ++k) {
-        int s = 8 * k;
-        int a00 = (q00 >> s) & 0xff, a01 = (q01 >> s) & 0xff, a10 = (q10 >> s) & 0xff, a11 = (q11 >> s) & 0xff;
+      auto lerp = [&](int shift) {
+        int a00 = (q00 >> shift) & 0xff, a01 = (q01 >> shift) & 0xff, a10 = (q10 >> shift) & 0xff;
+        int a11 = (q11 >> shift) & 0xff;
         int t1 = ((((a01 - a00) * ex) >> 16) + a00) & 0xff;
         int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
-        c[k] = ((((t2 - t1) * ey) >> 16) + t1) & 0xff;
-      }
+        return ((((t2 - t1) * ey) >> 16) + t1) & 0xff;
+      };
+      // Alpha first: a sample the tint leaves no alpha adds nothing.
+      int alpha = lerp(24);
+      if (alpha * tint[3] < 255) continue;
+      int c[4] = {lerp(0), lerp(8), lerp(16), alpha};
       AddTexel(out, t.byteOf, c[0], c[1], c[2], c[3], tint);
     }
   }
@@ -102,8 +125,50 @@ void TurnedCopy::AddMirrored(const PixelTarget& t, const PixelPicture& p, int x,
     for (int tx = left; tx < right; ++tx, out += 4) {
       int sx = tx - x;
       std::uint32_t q = row[mirrorX ? p.width - 1 - sx : sx];
-      if (q == 0) continue;
+      if ((q >> 24) * tint[3] < 255) continue;
       AddTexel(out, t.byteOf, q & 0xff, (q >> 8) & 0xff, (q >> 16) & 0xff, q >> 24, tint);
+    }
+  }
+}
+
+std::vector<std::uint32_t> TurnedCopy::Prepare(const PixelPicture& p, bool mirrorX, bool mirrorY,
+                                               const std::uint8_t tint[4], const int byteOf[3]) {
+  std::vector<std::uint32_t> added(static_cast<std::size_t>(p.width) * p.height, 0);
+  const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(p.rgba);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      std::uint32_t q = src[static_cast<std::size_t>(mirrorY ? p.height - 1 - y : y) * p.width +
+                            (mirrorX ? p.width - 1 - x : x)];
+      std::uint8_t sum[4] = {0, 0, 0, 0};
+      AddTexel(sum, byteOf, q & 0xff, (q >> 8) & 0xff, (q >> 16) & 0xff, q >> 24, tint);
+      std::uint32_t v;
+      std::memcpy(&v, sum, 4);
+      added[static_cast<std::size_t>(y) * p.width + x] = v;
+    }
+  return added;
+}
+
+void TurnedCopy::AddPrepared(const PixelTarget& t, const std::uint32_t* added, int w, int h, int x, int y) {
+  int left = std::max({x, t.clip.x, 0}), top = std::max({y, t.clip.y, 0});
+  int right = std::min({x + w, t.clip.x + t.clip.w, t.width});
+  int bottom = std::min({y + h, t.clip.y + t.clip.h, t.height});
+  if (left >= right || top >= bottom) return;
+  const int n = right - left;
+  for (int ty = top; ty < bottom; ++ty) {
+    const std::uint32_t* in = added + static_cast<std::size_t>(ty - y) * w + (left - x);
+    std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      __m128i* o = reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(i) * 4);
+      _mm_storeu_si128(o, _mm_adds_epu8(_mm_loadu_si128(o), a));
+    }
+#endif
+    for (; i < n; ++i) {
+      const std::uint8_t* a = reinterpret_cast<const std::uint8_t*>(in + i);
+      std::uint8_t* o = out + static_cast<std::size_t>(i) * 4;
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>(std::min(255, o[k] + a[k]));
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/light_multiply.h"
 
@@ -35,6 +36,12 @@ class TurnedCopy {
   /// turns and mirrors, which it makes by moving texels.
   static void AddMirrored(const PixelTarget& target, const PixelPicture& picture, int x, int y, bool mirrorX,
                           bool mirrorY, const std::uint8_t tint[4]);
+  /// What SDL's additive copy adds for each texel of `picture` under `tint`, in the target's byte order (the byte
+  /// that is not colour stays 0), mirrored as asked: the blend done once for a picture drawn again and again.
+  static std::vector<std::uint32_t> Prepare(const PixelPicture& picture, bool mirrorX, bool mirrorY,
+                                            const std::uint8_t tint[4], const int byteOf[3]);
+  /// Adds a prepared picture (`w` × `h`) with its top left at (`x`, `y`): a saturating add per byte.
+  static void AddPrepared(const PixelTarget& target, const std::uint32_t* added, int w, int h, int x, int y);
   /// The rectangle SDL gives the turned picture, relative to its top left (angles that are not whole quarter turns).
   static PixelRect Bounds(int w, int h, double angle, float pivotX, float pivotY);
 };
