@@ -188,8 +188,11 @@ TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 20; ++x) {
       int i = y * 20 + x;
-      px.insert(px.end(), {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i * 3),
-                           static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>((i * 53) % 256)});
+      // Clear bands: scaled up they leave whole blocks with nothing in them, which the sampling skips.
+      bool clear = (y >= 8 && y < 14) || (x >= 12 && x < 16);
+      px.insert(px.end(), {static_cast<std::uint8_t>(clear ? 0 : i * 37), static_cast<std::uint8_t>(clear ? 0 : 255 - i * 3),
+                           static_cast<std::uint8_t>(clear ? 0 : x * 12),
+                           static_cast<std::uint8_t>(clear ? 0 : (i * 53) % 256)});
     }
   TextureHandle picture = TextureHandle::Create(20, 24, px);
   TextureHandle background = TextureHandle::Create(20, 24, std::vector<std::uint8_t>(px.rbegin(), px.rend()));

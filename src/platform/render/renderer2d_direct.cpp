@@ -117,12 +117,14 @@ bool Renderer2D::DrawTurnedAdditive(const TextureData& data, SDL_Texture* textur
     return AddInPlace(data, texture, src, x + b.x, y + b.y, w, h, flipX != turned, flipY != turned, c);
   }
   bool made = false;
-  const std::vector<std::uint8_t>* scaled = _stretched.GetPixels(_renderer, data, texture, src, w, h, _frame, made);
+  const std::vector<std::uint8_t>* blocks = nullptr;
+  const std::vector<std::uint8_t>* scaled =
+      _stretched.GetPixels(_renderer, data, texture, src, w, h, _frame, made, &blocks);
   if (made) RestoreTarget();
   PixelTarget target;
   if (!scaled || !LockScreen(target)) return false;
   const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
-  TurnedCopy::Add(target, {scaled->data(), w, h}, x, y, angle, center.x, center.y, flipX, flipY, tint);
+  TurnedCopy::Add(target, {scaled->data(), w, h, blocks->data()}, x, y, angle, center.x, center.y, flipX, flipY, tint);
   UnlockScreen();
   return true;
 }

@@ -36,7 +36,7 @@ SDL_Texture* StretchCache::Get(SDL_Renderer* renderer, const TextureData& data, 
     SDL_RenderCopy(renderer, source, &src, nullptr);
     made = true;
     _pixels += pixels;
-    it = _entries.emplace(key, Entry{t, frame, pixels, {}}).first;
+    it = _entries.emplace(key, Entry{t, frame, pixels, {}, {}}).first;
   }
   it->second.lastUsed = frame;
   return it->second.texture;
@@ -79,13 +79,25 @@ SDL_Texture* StretchCache::GetMirrored(SDL_Renderer* renderer, const TextureData
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
   _pixels += pixels;
-  return _entries.emplace(key, Entry{t, frame, pixels, {}}).first->second.texture;
+  return _entries.emplace(key, Entry{t, frame, pixels, {}, {}}).first->second.texture;
 }
 
 const std::vector<std::uint8_t>* StretchCache::GetPixels(SDL_Renderer* renderer, const TextureData& data,
                                                          SDL_Texture* source, const SDL_Rect& src, int w, int h,
-                                                         std::uint64_t frame, bool& made) {
+                                                         std::uint64_t frame, bool& made,
+                                                         const std::vector<std::uint8_t>** blocks) {
   made = false;
+  Entry* e = KeptPixels(renderer, data, source, src, w, h, frame, made);
+  if (!e) return nullptr;
+  if (blocks) {
+    if (e->blocks.empty()) e->blocks = TurnedCopy::Occupancy({e->rgba.data(), w, h});
+    *blocks = &e->blocks;
+  }
+  return &e->rgba;
+}
+
+StretchCache::Entry* StretchCache::KeptPixels(SDL_Renderer* renderer, const TextureData& data, SDL_Texture* source,
+                                              const SDL_Rect& src, int w, int h, std::uint64_t frame, bool& made) {
   if (data.filter != TextureFilter::Linear || w <= 0 || h <= 0) return nullptr;
   if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > data.width || src.y + src.h > data.height)
     return nullptr;
@@ -94,14 +106,14 @@ const std::vector<std::uint8_t>* StretchCache::GetPixels(SDL_Renderer* renderer,
   if (w == src.w && h == src.h) {
     // Not scaled: SDL turns the texels themselves.
     std::string key = Key(data, src, w, h, 4);
-    if (Entry* e = Find(key, frame)) return &e->rgba;
-    Entry e{nullptr, frame, pixels, std::vector<std::uint8_t>(pixels * 4)};
+    if (Entry* e = Find(key, frame)) return e;
+    Entry e{nullptr, frame, pixels, std::vector<std::uint8_t>(pixels * 4), {}};
     for (int y = 0; y < h; ++y)
       std::memcpy(&e.rgba[static_cast<std::size_t>(y) * w * 4],
                   &data.rgba[(static_cast<std::size_t>(src.y + y) * data.width + src.x) * 4],
                   static_cast<std::size_t>(w) * 4);
     _pixels += pixels;
-    return &_entries.emplace(key, std::move(e)).first->second.rgba;
+    return &_entries.emplace(key, std::move(e)).first->second;
   }
   SDL_Texture* t = Get(renderer, data, source, src, w, h, frame, made);
   if (!t) return nullptr;
@@ -115,7 +127,7 @@ const std::vector<std::uint8_t>* StretchCache::GetPixels(SDL_Renderer* renderer,
     _pixels += pixels;
     e.pixels += pixels;
   }
-  return &e.rgba;
+  return &e;
 }
 
 const std::vector<std::uint32_t>* StretchCache::GetAdded(SDL_Renderer* renderer, const TextureData& data,

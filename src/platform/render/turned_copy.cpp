@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define UMB_TURNED_SSE41 1
+#endif
 
 namespace umb {
 
@@ -36,6 +40,55 @@ void Narrow(int start, int step, double lo, double hi, int& from, int& to) {
   to = std::min(to, static_cast<int>(std::min(1e9, std::ceil(k1))) + 2);
 }
 
+#ifdef UMB_TURNED_SSE41
+// The same sampling and blend as the plain loop in TurnedCopy::Add, the four channels side by side.
+__attribute__((target("sse4.1"))) void AddRowSse41(std::uint8_t* out, const std::uint32_t* src, int width,
+                                                   const std::uint8_t* blocks, int sw, int sh, int sdx, int sdy,
+                                                   int icos, int isin, int n, bool flipX, bool flipY,
+                                                   const std::uint8_t tint[4], const int byteOf[3]) {
+  const int blocksPerRow = ((width - 1) >> TurnedCopy::kBlockShift) + 1;
+  const __m128i m255 = _mm_set1_epi32(0xff), magic = _mm_set1_epi32(0x8081);
+  const __m128i tintv = _mm_setr_epi32(tint[0], tint[1], tint[2], tint[3]);
+  // Lane k's low byte to the target byte of channel k; alpha's lane goes nowhere.
+  alignas(16) std::int8_t order[16];
+  std::memset(order, -128, sizeof order);
+  for (int k = 0; k < 3; ++k) order[byteOf[k]] = static_cast<std::int8_t>(4 * k);
+  const __m128i toTarget = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+  for (int k = 0; k < n; ++k, sdx += icos, sdy += isin, out += 4) {
+    int dx = sdx >> 16, dy = sdy >> 16;
+    if (flipX) dx = sw - dx;
+    if (flipY) dy = sh - dy;
+    if (dx < 0 || dy < 0 || dx >= sw || dy >= sh) continue;
+    if (blocks && !blocks[(dy >> TurnedCopy::kBlockShift) * blocksPerRow + (dx >> TurnedCopy::kBlockShift)]) continue;
+    const std::uint32_t* at = src + static_cast<std::size_t>(dy) * width + dx;
+    std::uint32_t q00 = at[0], q01 = at[1], q10 = at[width], q11 = at[width + 1];
+    if ((q00 | q01 | q10 | q11) == 0) continue;
+    if (flipX) std::swap(q00, q01), std::swap(q10, q11);
+    if (flipY) std::swap(q00, q10), std::swap(q01, q11);
+    const __m128i ex = _mm_set1_epi32(sdx & 0xffff), ey = _mm_set1_epi32(sdy & 0xffff);
+    const __m128i c00 = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(q00)));
+    const __m128i c01 = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(q01)));
+    const __m128i c10 = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(q10)));
+    const __m128i c11 = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(q11)));
+    __m128i t1 = _mm_and_si128(
+        _mm_add_epi32(_mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(c01, c00), ex), 16), c00), m255);
+    __m128i t2 = _mm_and_si128(
+        _mm_add_epi32(_mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(c11, c10), ex), 16), c10), m255);
+    __m128i c = _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(t2, t1), ey), 16), t1), m255);
+    // x * 0x8081 >> 23 is x / 255 for every x below 65536.
+    __m128i v = _mm_srli_epi32(_mm_mullo_epi32(_mm_mullo_epi32(c, tintv), magic), 23);
+    const int a = _mm_extract_epi32(v, 3);
+    if (a == 0) continue;
+    if (a < 255) v = _mm_srli_epi32(_mm_mullo_epi32(_mm_mullo_epi32(v, _mm_set1_epi32(a)), magic), 23);
+    __m128i add = _mm_shuffle_epi8(v, toTarget);
+    std::uint32_t px;
+    std::memcpy(&px, out, 4);
+    px = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(px)), add)));
+    std::memcpy(out, &px, 4);
+  }
+}
+#endif
+
 }  // namespace
 
 PixelRect TurnedCopy::Bounds(int w, int h, double angle, float pivotX, float pivotY) {
@@ -64,12 +117,16 @@ void TurnedCopy::Add(const PixelTarget& t, const PixelPicture& p, int x, int y, 
   const int cx = static_cast<int>(pivotX * 65536.0), cy = static_cast<int>(pivotY * 65536.0);
   const int half = 1 << 15;
   const int sw = p.width - 1, sh = p.height - 1;
+  const int blocksPerRow = ((p.width - 1) >> kBlockShift) + 1;
   // The part of the turned surface that lands inside the clip and the target.
   int left = std::max({x + b.x, t.clip.x, 0}), top = std::max({y + b.y, t.clip.y, 0});
   int right = std::min({x + b.x + b.w, t.clip.x + t.clip.w, t.width});
   int bottom = std::min({y + b.y + b.h, t.clip.y + t.clip.h, t.height});
   if (left >= right || top >= bottom) return;
   const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(p.rgba);
+#ifdef UMB_TURNED_SSE41
+  static const bool simd = __builtin_cpu_supports("sse4.1");
+#endif
   for (int ty = top; ty < bottom; ++ty) {
     int row = ty - (y + b.y);
     double sx = b.x + 0.5 - pivotX, sy = b.y + row + 0.5 - pivotY;
@@ -83,11 +140,18 @@ void TurnedCopy::Add(const PixelTarget& t, const PixelPicture& p, int x, int y, 
     sdx += from * icos;
     sdy += from * isin;
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(x + b.x + from) * 4;
+#ifdef UMB_TURNED_SSE41
+    if (simd) {
+      AddRowSse41(out, src, p.width, p.blocks, sw, sh, sdx, sdy, icos, isin, to - from, flipX, flipY, tint, t.byteOf);
+      continue;
+    }
+#endif
     for (int k = from; k < to; ++k, sdx += icos, sdy += isin, out += 4) {
       int dx = sdx >> 16, dy = sdy >> 16;
       if (flipX) dx = sw - dx;
       if (flipY) dy = sh - dy;
       if (dx < 0 || dy < 0 || dx >= sw || dy >= sh) continue;
+      if (p.blocks && !p.blocks[(dy >> kBlockShift) * blocksPerRow + (dx >> kBlockShift)]) continue;
       const std::uint32_t* at = src + static_cast<std::size_t>(dy) * p.width + dx;
       std::uint32_t q00 = at[0], q01 = at[1], q10 = at[p.width], q11 = at[p.width + 1];
       if ((q00 | q01 | q10 | q11) == 0) continue;
@@ -129,6 +193,21 @@ void TurnedCopy::AddMirrored(const PixelTarget& t, const PixelPicture& p, int x,
       AddTexel(out, t.byteOf, q & 0xff, (q >> 8) & 0xff, (q >> 16) & 0xff, q >> 24, tint);
     }
   }
+}
+
+std::vector<std::uint8_t> TurnedCopy::Occupancy(const PixelPicture& p) {
+  const int bw = ((p.width - 1) >> kBlockShift) + 1, bh = ((p.height - 1) >> kBlockShift) + 1;
+  std::vector<std::uint8_t> blocks(static_cast<std::size_t>(bw) * bh, 0);
+  const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(p.rgba);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      if (src[static_cast<std::size_t>(y) * p.width + x] == 0) continue;
+      // A texel is met by samples whose top-left texel is itself or just left of or above it.
+      for (int by = std::max(0, y - 1) >> kBlockShift; by <= y >> kBlockShift; ++by)
+        for (int bx = std::max(0, x - 1) >> kBlockShift; bx <= x >> kBlockShift; ++bx)
+          blocks[static_cast<std::size_t>(by) * bw + bx] = 1;
+    }
+  return blocks;
 }
 
 std::vector<std::uint32_t> TurnedCopy::Prepare(const PixelPicture& p, bool mirrorX, bool mirrorY,

@@ -19,6 +19,8 @@ struct PixelTarget {
 struct PixelPicture {
   const std::uint8_t* rgba = nullptr;
   int width = 0, height = 0;
+  /// Optional (TurnedCopy::Occupancy): which blocks of texels a sample may find anything in.
+  const std::uint8_t* blocks = nullptr;
 };
 
 /// The additive turned copy of SDL's software renderer, done in place. SDL scales the picture to its drawn size,
@@ -42,6 +44,11 @@ class TurnedCopy {
                                             const std::uint8_t tint[4], const int byteOf[3]);
   /// Adds a prepared picture (`w` × `h`) with its top left at (`x`, `y`): a saturating add per byte.
   static void AddPrepared(const PixelTarget& target, const std::uint32_t* added, int w, int h, int x, int y);
+  /// Side of the blocks of TurnedCopy::Occupancy, as a shift.
+  static constexpr int kBlockShift = 3;
+  /// One byte per block of texels: 1 where a sample whose top-left texel lies in the block may meet a texel that is
+  /// not clear (the block and the texels just right of and below it), so clear stretches are skipped unread.
+  static std::vector<std::uint8_t> Occupancy(const PixelPicture& picture);
   /// The rectangle SDL gives the turned picture, relative to its top left (angles that are not whole quarter turns).
   static PixelRect Bounds(int w, int h, double angle, float pivotX, float pivotY);
 };
