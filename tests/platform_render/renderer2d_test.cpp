@@ -249,6 +249,60 @@ TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
   }
 }
 
+// Upright blended copies drawn in place give SDL's own: at their own size and scaled, untinted (SDL's per-pixel
+// alpha blend) and tinted in colour or alpha (its general blend), past the target's edges and under a clip, over
+// a background of every level.
+TEST(Renderer2D, UprightBlendedCopiesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(100, 70);
+  std::vector<std::uint8_t> px, under;
+  for (int i = 0; i < 18 * 14; ++i) {
+    std::uint8_t a = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : (i * 97) % 256);
+    px.insert(px.end(), {static_cast<std::uint8_t>(i * 41), static_cast<std::uint8_t>(200 - i), static_cast<std::uint8_t>(i * 13), a});
+  }
+  for (int i = 0; i < 100 * 70; ++i)
+    under.insert(under.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 3 + 50),
+                               static_cast<std::uint8_t>(255 - i * 11), 255});
+  TextureHandle picture = TextureHandle::Create(18, 14, px);
+  TextureHandle background = TextureHandle::Create(100, 70, under);
+  struct Case {
+    const char* what;
+    ScreenRect dst;
+    Rgba color;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"own size", {10.6f, 5.2f, 18, 14}, {1, 1, 1, 1}, false},
+      {"own size, tinted", {30.2f, 8.9f, 18, 14}, {0.6f, 0.8f, 0.3f, 1}, false},
+      {"own size, see-through", {50.5f, 4.4f, 18, 14}, {1, 1, 1, 0.45f}, false},
+      {"scaled up, tinted and see-through", {4.3f, 30.8f, 41.7f, 29.2f}, {0.9f, 0.5f, 1, 0.7f}, false},
+      {"scaled down", {60.1f, 40.7f, 11.6f, 9.3f}, {1, 1, 1, 1}, false},
+      {"past the right and bottom edges", {88.4f, 61.3f, 18, 14}, {1, 1, 1, 1}, false},
+      {"past the left edge, scaled", {-9.6f, 20.1f, 30, 20}, {1, 1, 1, 1}, false},
+      {"own size across a clip", {40.2f, 25.7f, 18, 14}, {1, 1, 1, 0.8f}, true},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&] {
+      r->BeginFrame({0, 0, 0, 1});
+      r->DrawTexture(background, {}, {0, 0, 100, 70});
+      if (c.clip) r->PushClipRect({45.5f, 28.2f, 30, 20});
+      r->DrawTexture(picture, {}, c.dst, c.color);
+      if (c.clip) r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto sdl = draw();
+    r->setKeepStretched(true);
+    auto kept = draw();
+    int differ = 0, largest = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i) {
+      int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
+      differ += d > 0;
+      largest = std::max(largest, d);
+    }
+    EXPECT_EQ(differ, 0) << c.what << ": largest difference " << largest;
+  }
+}
+
 // The darkness multiplied in one pass gives SDL's stretch-then-multiply pixels where the layer divides the target
 // evenly (the light map is a quarter of the screen); where it does not, positions fall on sixteenths of a map
 // pixel, a few levels off on a hard edge (light maps have none). A clip holds.

@@ -206,6 +206,7 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {
     if (blend == BlendMode::Additive && data && DrawUprightAdditive(*data, t, s, d, c)) return;
+    if (blend == BlendMode::Normal && data && DrawUprightBlended(*data, t, s, d, c)) return;
     // SDL places a copy at whole pixels, cutting the fractions off.
     int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
     if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0 &&

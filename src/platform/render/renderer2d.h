@@ -188,6 +188,9 @@ class Renderer2D : public GuiPainter {
   /// pixels); false when it cannot.
   bool DrawUprightAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                            SDL_Color c);
+  /// An upright blended copy, scaled or not, blended in place on the screen with SDL's arithmetic.
+  bool DrawUprightBlended(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                          SDL_Color c);
   /// Adds the part, scaled to `w` × `h` and mirrored as asked, at (`x`, `y`) in place from a kept prepared picture.
   bool AddInPlace(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, int x, int y, int w, int h,
                   bool mirrorX, bool mirrorY, SDL_Color c);

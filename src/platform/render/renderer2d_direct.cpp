@@ -52,6 +52,7 @@ bool Renderer2D::LockScreen(PixelTarget& target) {
   target.byteOf[0] = screen->format->Rshift / 8;
   target.byteOf[1] = screen->format->Gshift / 8;
   target.byteOf[2] = screen->format->Bshift / 8;
+  target.alphaByte = screen->format->Amask ? screen->format->Ashift / 8 : -1;
   target.clip = {0, 0, screen->w, screen->h};
   if (SDL_RenderIsClipEnabled(_renderer)) {
     SDL_Rect c;
@@ -80,6 +81,25 @@ bool Renderer2D::AddInPlace(const TextureData& data, SDL_Texture* texture, const
   PixelTarget target;
   if (!added || !LockScreen(target)) return false;
   TurnedCopy::AddPrepared(target, added->data(), w, h, x, y);
+  UnlockScreen();
+  return true;
+}
+
+bool Renderer2D::DrawUprightBlended(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src,
+                                    const SDL_FRect& dst, SDL_Color c) {
+  if (!_software || !_keepStretched || _activeLayer >= 0) return false;
+  // SDL cuts the copy's place and size to whole pixels.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return false;
+  if ((w != src.w || h != src.h) && !StretchedCopyIsExact(x, y, w, h)) return false;
+  bool made = false;
+  const std::vector<std::uint8_t>* px = _stretched.GetPixels(_renderer, data, texture, src, w, h, _frame, made);
+  if (made) RestoreTarget();
+  PixelTarget target;
+  if (!px || !LockScreen(target)) return false;
+  const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+  TurnedCopy::Blend(target, {px->data(), w, h}, x, y, tint);
   UnlockScreen();
   return true;
 }

@@ -252,4 +252,42 @@ void TurnedCopy::AddPrepared(const PixelTarget& t, const std::uint32_t* added, i
   }
 }
 
+void TurnedCopy::Blend(const PixelTarget& t, const PixelPicture& p, int x, int y, const std::uint8_t tint[4]) {
+  int left = std::max({x, t.clip.x, 0}), top = std::max({y, t.clip.y, 0});
+  int right = std::min({x + p.width, t.clip.x + t.clip.w, t.width});
+  int bottom = std::min({y + p.height, t.clip.y + t.clip.h, t.height});
+  if (left >= right || top >= bottom) return;
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
+  const int rB = t.byteOf[0], gB = t.byteOf[1], bB = t.byteOf[2], aB = t.alphaByte;
+  for (int ty = top; ty < bottom; ++ty) {
+    const std::uint8_t* in = p.rgba + (static_cast<std::size_t>(ty - y) * p.width + (left - x)) * 4;
+    std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
+    for (int tx = left; tx < right; ++tx, in += 4, out += 4) {
+      int sr = in[0], sg = in[1], sb = in[2], sa = in[3];
+      if (!tinted) {
+        // SDL's per-pixel alpha blitter: clear texels skipped, opaque ones copied, the rest by 256ths.
+        if (sa == 0) continue;
+        if (sa == 255) {
+          out[rB] = static_cast<std::uint8_t>(sr), out[gB] = static_cast<std::uint8_t>(sg);
+          out[bB] = static_cast<std::uint8_t>(sb);
+          if (aB >= 0) out[aB] = 255;
+          continue;
+        }
+        out[rB] = static_cast<std::uint8_t>((((sr - out[rB]) * sa) >> 8) + out[rB]);
+        out[gB] = static_cast<std::uint8_t>((((sg - out[gB]) * sa) >> 8) + out[gB]);
+        out[bB] = static_cast<std::uint8_t>((((sb - out[bB]) * sa) >> 8) + out[bB]);
+        if (aB >= 0) out[aB] = static_cast<std::uint8_t>(sa + (((255 - sa) * out[aB]) >> 8));
+        continue;
+      }
+      // Its general blitter: tint, colour times alpha, then over what is there.
+      sr = sr * tint[0] / 255, sg = sg * tint[1] / 255, sb = sb * tint[2] / 255, sa = sa * tint[3] / 255;
+      if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+      out[rB] = static_cast<std::uint8_t>(sr + (255 - sa) * out[rB] / 255);
+      out[gB] = static_cast<std::uint8_t>(sg + (255 - sa) * out[gB] / 255);
+      out[bB] = static_cast<std::uint8_t>(sb + (255 - sa) * out[bB] / 255);
+      if (aB >= 0) out[aB] = static_cast<std::uint8_t>(sa + (255 - sa) * out[aB] / 255);
+    }
+  }
+}
+
 }  // namespace umb

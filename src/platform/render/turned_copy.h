@@ -12,6 +12,7 @@ struct PixelTarget {
   int pitch = 0;
   int width = 0, height = 0;
   int byteOf[3] = {2, 1, 0};  ///< byte of red, green and blue within a pixel
+  int alphaByte = 3;          ///< byte of alpha, or -1 when the target keeps none
   PixelRect clip;             ///< drawing stays inside this (and the target)
 };
 
@@ -44,6 +45,10 @@ class TurnedCopy {
                                             const std::uint8_t tint[4], const int byteOf[3]);
   /// Adds a prepared picture (`w` × `h`) with its top left at (`x`, `y`): a saturating add per byte.
   static void AddPrepared(const PixelTarget& target, const std::uint32_t* added, int w, int h, int x, int y);
+  /// Blends `picture` (straight alpha) with its top left at (`x`, `y`), tinted, as SDL's software renderer blends
+  /// an upright copy of a picture with its own alpha: the exact blend of its per-pixel alpha blitter when there is
+  /// no tint, of its general blitter when there is one.
+  static void Blend(const PixelTarget& target, const PixelPicture& picture, int x, int y, const std::uint8_t tint[4]);
   /// Side of the blocks of TurnedCopy::Occupancy, as a shift.
   static constexpr int kBlockShift = 3;
   /// One byte per block of texels: 1 where a sample whose top-left texel lies in the block may meet a texel that is
