@@ -20,6 +20,22 @@ void MultiplyRow(std::uint8_t* __restrict px, const std::uint16_t* __restrict ab
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same row with twice the width of lanes, where the processor has them.
+__attribute__((target("avx2"))) void MultiplyRowAvx2(std::uint8_t* __restrict px, const std::uint16_t* __restrict above,
+                                                     const std::uint16_t* __restrict below, std::uint16_t wa,
+                                                     std::uint16_t wb, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint16_t sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(above[i] * wa) +
+                                                   static_cast<std::uint16_t>(below[i] * wb));
+    std::uint16_t light = static_cast<std::uint16_t>(sum >> 8);
+    std::uint16_t x = static_cast<std::uint16_t>(px[i] * light);
+    px[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+  }
+}
+#define UMB_LIGHT_AVX2 1
+#endif
+
 // Where a pixel centre falls on the map: the lower map pixel and the sixteenths towards the next.
 int Sixteenths(float pos, int count, int& lo) {
   lo = static_cast<int>(std::floor(pos));
@@ -58,9 +74,12 @@ void LightMultiply::Apply(const Target& t, const std::uint8_t* map, Vec2i size, 
       int lo = _x0[static_cast<std::size_t>(i)], f = _fx[static_cast<std::size_t>(i)];
       const std::uint8_t* p = src + lo * 4;
       const std::uint8_t* q = src + (lo + (f > 0 ? 1 : 0)) * 4;
-      for (int b = 0; b < 4; ++b)
-        o[i * 4 + b] = t.colourByte[b] ? static_cast<std::uint16_t>(p[b] * (16 - f) + q[b] * f) : 255 * 16;
+      for (int b = 0; b < 4; ++b) o[i * 4 + b] = static_cast<std::uint16_t>(p[b] * (16 - f) + q[b] * f);
     }
+    // Bytes that are not colour are multiplied by a full light, which leaves them as they are.
+    for (int b = 0; b < 4; ++b)
+      if (!t.colourByte[b])
+        for (int i = 0; i < out.w; ++i) o[i * 4 + b] = 255 * 16;
   };
   // Each map row is stretched once: the two in use move down together.
   int above = -1, below = -1;
@@ -74,6 +93,14 @@ void LightMultiply::Apply(const Target& t, const std::uint8_t* map, Vec2i size, 
     }
     if (hi != below) stretchRow(hi, _below), below = hi;
     std::uint8_t* px = t.pixels + static_cast<std::size_t>(out.y + j) * t.pitch + static_cast<std::size_t>(out.x) * 4;
+#ifdef UMB_LIGHT_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+      MultiplyRowAvx2(px, _above.data(), _below.data(), static_cast<std::uint16_t>(16 - f),
+                      static_cast<std::uint16_t>(f), n);
+      continue;
+    }
+#endif
     MultiplyRow(px, _above.data(), _below.data(), static_cast<std::uint16_t>(16 - f), static_cast<std::uint16_t>(f), n);
   }
 }

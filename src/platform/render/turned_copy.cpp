@@ -89,6 +89,49 @@ __attribute__((target("sse4.1"))) void AddRowSse41(std::uint8_t* out, const std:
 }
 #endif
 
+#if defined(__SSE2__)
+// TurnedCopy::Blend two pixels at a time, in 16-bit lanes, for targets stored B G R and alpha (or nothing) in
+// their bytes. The same results: untinted, (s a + d (256 - a)) >> 8 is the blitter's d + ((s - d) a >> 8) and
+// stays below 65536 (an opaque texel weighs 256, a copy); tinted, x / 255 is (x + 1 + (x >> 8)) >> 8 for x below
+// 65280, and multiplying by an alpha of 255 then dividing by 255 changes nothing. Returns the pixels done.
+int BlendPairs(std::uint8_t* out, const std::uint8_t* in, int pairs, const std::uint8_t tint[4], bool tinted,
+               bool keepAlpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i full = _mm_set1_epi16(255), one = _mm_set1_epi16(1), w256 = _mm_set1_epi16(256);
+  const __m128i tintv = _mm_setr_epi16(tint[2], tint[1], tint[0], tint[3], tint[2], tint[1], tint[0], tint[3]);
+  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+  for (int i = 0; i < pairs; ++i, in += 8, out += 8) {
+    __m128i src = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), zero);
+    // R G B A to the target's B G R A.
+    src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    __m128i dst = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero);
+    __m128i res;
+    if (!tinted) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      __m128i wa = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, full));
+      __m128i col = _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(src, wa), _mm_mullo_epi16(dst, _mm_sub_epi16(w256, wa))), 8);
+      // Alpha: a clear texel leaves it, any other adds (255 - a) d >> 8 to its own.
+      __m128i alt = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, a), dst), 8));
+      __m128i clear = _mm_cmpeq_epi16(a, zero);
+      __m128i alpha = _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, alt));
+      if (!keepAlpha) alpha = dst;
+      res = _mm_or_si128(_mm_andnot_si128(alphaLanes, col), _mm_and_si128(alphaLanes, alpha));
+    } else {
+      __m128i sv = div255(_mm_mullo_epi16(src, tintv));  // tinted colour, and alpha in its lane
+      __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      __m128i pre = _mm_or_si128(_mm_andnot_si128(alphaLanes, div255(_mm_mullo_epi16(sv, sa))),
+                                 _mm_and_si128(alphaLanes, sa));
+      __m128i over = _mm_add_epi16(pre, div255(_mm_mullo_epi16(_mm_sub_epi16(full, sa), dst)));
+      res = keepAlpha ? over : _mm_or_si128(_mm_andnot_si128(alphaLanes, over), _mm_and_si128(alphaLanes, dst));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(res, res));
+  }
+  return pairs * 2;
+}
+#endif
+
 }  // namespace
 
 PixelRect TurnedCopy::Bounds(int w, int h, double angle, float pivotX, float pivotY) {
@@ -262,7 +305,14 @@ void TurnedCopy::Blend(const PixelTarget& t, const PixelPicture& p, int x, int y
   for (int ty = top; ty < bottom; ++ty) {
     const std::uint8_t* in = p.rgba + (static_cast<std::size_t>(ty - y) * p.width + (left - x)) * 4;
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
-    for (int tx = left; tx < right; ++tx, in += 4, out += 4) {
+    int tx = left;
+#if defined(__SSE2__)
+    if (rB == 2 && gB == 1 && bB == 0 && (aB == 3 || aB == -1)) {
+      int done = BlendPairs(out, in, (right - left) / 2, tint, tinted, aB == 3);
+      tx += done, in += done * 4, out += done * 4;
+    }
+#endif
+    for (; tx < right; ++tx, in += 4, out += 4) {
       int sr = in[0], sg = in[1], sb = in[2], sa = in[3];
       if (!tinted) {
         // SDL's per-pixel alpha blitter: clear texels skipped, opaque ones copied, the rest by 256ths.
