@@ -28,6 +28,19 @@ inline void AddTexel(std::uint8_t* out, const int byteOf[3], int r, int g, int b
   }
 }
 
+// Asks for the target's pixels a few rows ahead: copies touch short pieces of many rows of a frame far larger
+// than the caches, and without this they wait on every row.
+inline void PrefetchRows(const PixelTarget& t, int row, int bottom, int left, int right) {
+#if defined(__SSE2__)
+  for (int ahead = row + 2; ahead < std::min(row + 4, bottom); ++ahead) {
+    const char* p = reinterpret_cast<const char*>(t.pixels) + static_cast<std::size_t>(ahead) * t.pitch;
+    for (int x = left * 4 & ~63; x < right * 4; x += 64) _mm_prefetch(p + x, _MM_HINT_T0);
+  }
+#else
+  (void)t, (void)row, (void)bottom, (void)left, (void)right;
+#endif
+}
+
 // Narrows [from, to) to the steps k where start + k * step may lie within [lo, hi].
 void Narrow(int start, int step, double lo, double hi, int& from, int& to) {
   if (step == 0) {
@@ -277,6 +290,8 @@ void TurnedCopy::AddPrepared(const PixelTarget& t, const std::uint32_t* added, i
   if (left >= right || top >= bottom) return;
   const int n = right - left;
   for (int ty = top; ty < bottom; ++ty) {
+    if (ty == top) PrefetchRows(t, ty - 1, bottom, left, right);
+    PrefetchRows(t, ty, bottom, left, right);
     const std::uint32_t* in = added + static_cast<std::size_t>(ty - y) * w + (left - x);
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
     int i = 0;
@@ -303,6 +318,8 @@ void TurnedCopy::Blend(const PixelTarget& t, const PixelPicture& p, int x, int y
   const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
   const int rB = t.byteOf[0], gB = t.byteOf[1], bB = t.byteOf[2], aB = t.alphaByte;
   for (int ty = top; ty < bottom; ++ty) {
+    if (ty == top) PrefetchRows(t, ty - 1, bottom, left, right);
+    PrefetchRows(t, ty, bottom, left, right);
     const std::uint8_t* in = p.rgba + (static_cast<std::size_t>(ty - y) * p.width + (left - x)) * 4;
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
     int tx = left;
