@@ -339,6 +339,43 @@ TEST(Renderer2D, OnePassMultiplyByALayerMatchesSdl) {
   }
 }
 
+// The software renderer's own light map gives the pixels of the light map drawn into a layer and multiplied:
+// pools inside, across the map's edges and outside it, tinted and faint, stacked, at own size and scaled, over a
+// screen whose clip cuts the multiply, on an even and an uneven map.
+TEST(Renderer2D, OwnLightMapMatchesTheLayerDrawnAndMultiplied) {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+      px.insert(px.end(), {255, static_cast<std::uint8_t>(200 + x), 255, static_cast<std::uint8_t>(d < 64 ? 255 - d * 4 : 0)});
+    }
+  TextureHandle light = TextureHandle::Create(16, 16, px);
+  TextureHandle picture = Solid(4, 4, 250, 240, 230);
+  const std::vector<Renderer2D::LightPool> pools = {
+      {{3.4f, 2.2f, 9.7f, 9.7f}, {1, 0.9f, 0.6f, 1}},     {{3.4f, 2.2f, 9.7f, 9.7f}, {1, 0.9f, 0.6f, 0.4f}},
+      {{-4.6f, 8.1f, 12, 12}, {0.3f, 1, 0.5f, 0.8f}},    {{15.5f, -3.2f, 16, 16}, {1, 1, 1, 1}},
+      {{30, 30, 5, 5}, {1, 1, 1, 1}},                      {{10.2f, 5.9f, 3.1f, 2.7f}, {0.5f, 0.5f, 1, 0.2f}},
+  };
+  for (Vec2i screen : {Vec2i{96, 56}, Vec2i{96, 54}}) {
+    auto r = Headless(screen.x, screen.y);
+    int layer = r->CreateLayer({24, 14});
+    auto draw = [&] {
+      r->BeginFrame({0.1f, 0.1f, 0.1f, 1});
+      r->DrawTexture(picture, {}, {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+      r->PushClipRect({5, 3, 80, 44});
+      r->DrawLightMap(layer, {0.15f, 0.2f, 0.3f, 1}, light, pools,
+                      {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+      r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto layered = draw();
+    r->setKeepStretched(true);
+    EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y;
+    EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y << ", drawn again from what was kept";
+  }
+}
+
 TEST(Renderer2D, BlendModesCombineAsNamed) {
   auto r = Headless();
   r->BeginFrame({0.2f, 0.2f, 0.2f, 1});

@@ -4,10 +4,18 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/turned_copy.h"
 
 namespace umb {
+
+namespace {
+SDL_Color ToColor(Rgba c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+}  // namespace
 
 bool Renderer2D::DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
                               SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend) {
@@ -175,6 +183,62 @@ bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
   _lightMultiply.Apply(target, _layerPixels.data(), size, dst, clip);
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
+}
+
+bool Renderer2D::DrawOwnLightMap(Vec2i size, Rgba ambient, const TextureHandle& picture,
+                                 const std::vector<LightPool>& pools, ScreenRect dst) {
+  if (!_software || !_keepStretched || !_onePassMultiply || _activeLayer >= 0 || !picture) return false;
+  SDL_Surface* screen = Screen();
+  const TextureData* data = picture.data();
+  SDL_Texture* texture = Upload(picture);
+  // A one-colour picture is drawn by SDL as a filled rectangle, placed its own way.
+  if (!screen || !data || data->uniformOpaque || !texture || size.x <= 0 || size.y <= 0) return false;
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w <= 0 || h <= 0) return true;
+  PixelTarget map;
+  map.byteOf[0] = screen->format->Rshift / 8;
+  map.byteOf[1] = screen->format->Gshift / 8;
+  map.byteOf[2] = screen->format->Bshift / 8;
+  // The layer's clear, in the bytes the layer read back in the screen's format would have.
+  const SDL_Color clear = ToColor(ambient);
+  std::uint8_t px[4] = {255, 255, 255, 255};
+  px[map.byteOf[0]] = clear.r, px[map.byteOf[1]] = clear.g, px[map.byteOf[2]] = clear.b;
+  _lightMap.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+  for (std::size_t i = 0; i < _lightMap.size(); i += 4) std::memcpy(&_lightMap[i], px, 4);
+  map.pixels = _lightMap.data();
+  map.pitch = size.x * 4;
+  map.width = size.x;
+  map.height = size.y;
+  map.clip = {0, 0, size.x, size.y};
+  const SDL_Rect whole{0, 0, data->width, data->height};
+  for (const LightPool& p : pools) {
+    // As the layer's own additive copy: cut to whole pixels, nothing for an empty one or a clear picture.
+    const int x = static_cast<int>(p.dst.x), y = static_cast<int>(p.dst.y);
+    const int pw = static_cast<int>(p.dst.w), ph = static_cast<int>(p.dst.h);
+    const SDL_Color c = ToColor(p.color);
+    if (pw <= 0 || ph <= 0 || p.dst.w <= 0 || p.dst.h <= 0 || IsClear(*data, whole)) continue;
+    if (x >= size.x || y >= size.y || x + pw <= 0 || y + ph <= 0) continue;
+    const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+    bool made = false;
+    const std::vector<std::uint32_t>* added =
+        _stretched.GetAdded(_renderer, *data, texture, whole, pw, ph, false, false, tint, map.byteOf, _frame, made);
+    if (made) RestoreTarget();
+    if (!added) return false;
+    TurnedCopy::AddPrepared(map, added->data(), pw, ph, x, y);
+  }
+  PixelTarget target;
+  if (!LockScreen(target)) return false;
+  LightMultiply::Target t;
+  t.pixels = target.pixels;
+  t.pitch = target.pitch;
+  t.width = target.width;
+  t.height = target.height;
+  const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+  for (int b = 0; b < 4; ++b) t.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
+  _lightMultiply.Apply(t, _lightMap.data(), size, {static_cast<int>(dst.x), static_cast<int>(dst.y), w, h},
+                       target.clip);
+  UnlockScreen();
   return true;
 }
 
