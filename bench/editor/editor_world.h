@@ -9,6 +9,7 @@
 #include "core/game_config.h"
 #include "editor/core/editor_look.h"
 #include "editor/core/level_file_store.h"
+#include "editor/levels/editor_online.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_document_codec.h"
 #include "level/level_templates.h"
@@ -49,7 +50,7 @@ class EditorWorld {
     RegisterObjectTemplates();
     RegisterMotionTemplates();
     LevelTemplates::Register();
-    InstallEditor(_look);
+    InstallEditor(_look, _online);
   }
   ~EditorWorld() {
     Engine::Instance().ResetWorld();
@@ -72,6 +73,7 @@ class EditorWorld {
   std::filesystem::path _root;
   std::unique_ptr<DataFolder> _folder;
   EditorLook _look;
+  EditorOnline _online;  // the editor alone: no online lists, no sharing
 };
 
 }  // namespace umb::bench

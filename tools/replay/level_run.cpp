@@ -126,21 +126,22 @@ const char* LevelRun::LevelJson(int number) {
 }
 
 void LevelRun::Install(bool withRenderer, int width, int height) {
-  if (g_installed) return;
-  g_installed = true;
-  if (!Profile().chosen && !UserDefault::IsOpen() && !Profile().MakeTemporary()) {
-    std::fprintf(stderr, "level run: no temporary profile folder; progress stays in memory\n");
-    UserDefault::Attach(KeyValueStore::Open(":memory:"));
-  }
   Engine& e = Engine::Instance();
-  e.AddSystem(std::make_unique<InputSystem>(false));
-  if (withRenderer) {
+  // Asked for by a later call too: screenshots after plain runs in the same process (a test binary) need it.
+  if (withRenderer && !e.GetSystem<RenderSystem>()) {
     RenderOptions render;
     render.headless = true;
     render.width = width;
     render.height = height;
     e.AddSystem(std::make_unique<RenderSystem>(render));
   }
+  if (g_installed) return;
+  g_installed = true;
+  if (!Profile().chosen && !UserDefault::IsOpen() && !Profile().MakeTemporary()) {
+    std::fprintf(stderr, "level run: no temporary profile folder; progress stays in memory\n");
+    UserDefault::Attach(KeyValueStore::Open(":memory:"));
+  }
+  e.AddSystem(std::make_unique<InputSystem>(false));
   e.AddSystem(std::make_unique<PhysicsSystem>());
   e.AddSystem(std::make_unique<TweenSystem>());
   e.AddSystem(std::make_unique<AudioSystem>());
