@@ -4,7 +4,10 @@
 
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 namespace umb {
 namespace {
@@ -22,6 +25,10 @@ TextureHandle Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b
   for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
   return TextureHandle::Create(w, h, std::move(px));
 }
+
+// The software renderer's copies are compared with SDL's both ways: with the processor's vector instructions and
+// through the plain loops a machine without them runs.
+const char* Loops(bool vector) { return vector ? " (vector instructions)" : " (plain loops)"; }
 
 bool Near(Rgba a, Rgba b, float tol = 0.02f) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -117,10 +124,13 @@ TEST(Renderer2D, KeptStretchedPicturesDrawTheSamePixelsAsSdl) {
   r->setOnePassMultiply(false);
   r->setKeepStretched(false);
   auto sdl = draw();
-  r->setKeepStretched(true);
-  EXPECT_EQ(draw(), sdl);
-  EXPECT_GT(r->CachedScaledCount(), 0u);
-  EXPECT_EQ(draw(), sdl) << "drawn again from what was kept";
+  for (bool vector : {true, false}) {
+    r->setVectorInstructions(vector);
+    r->setKeepStretched(true);
+    EXPECT_EQ(draw(), sdl) << Loops(vector);
+    EXPECT_GT(r->CachedScaledCount(), 0u);
+    EXPECT_EQ(draw(), sdl) << Loops(vector) << ", drawn again from what was kept";
+  }
 }
 
 // Mirrored copies and half turns at their own size (the level's pictures upside down under flipped gravity) drawn
@@ -161,19 +171,22 @@ TEST(Renderer2D, KeptMirroredPicturesDrawTheSamePixelsAsSdl) {
        true},
       {"half turn inside a clip", {}, {50.6f, 40.2f, 15, 11}, {1, 1, 1, 1}, -180, false, false, BlendMode::Normal, true},
   };
-  for (const Case& c : cases) {
-    auto draw = [&] {
-      r->BeginFrame({0.2f, 0.1f, 0.3f, 1});
-      if (c.clip) r->PushClipRect({30.5f, 28.2f, 30, 20});
-      r->DrawTexture(picture, c.src, c.dst, c.color, c.rotation, {-1, -1}, c.flipX, c.flipY, c.blend);
-      if (c.clip) r->PopClipRect();
-      return r->ReadPixels();
-    };
-    r->setKeepStretched(false);
-    auto sdl = draw();
-    r->setKeepStretched(true);
-    EXPECT_EQ(draw(), sdl) << c.what;
-    EXPECT_EQ(draw(), sdl) << c.what << ", drawn again from what was kept";
+  for (bool vector : {true, false}) {
+    for (const Case& c : cases) {
+      r->setVectorInstructions(vector);
+      auto draw = [&] {
+        r->BeginFrame({0.2f, 0.1f, 0.3f, 1});
+        if (c.clip) r->PushClipRect({30.5f, 28.2f, 30, 20});
+        r->DrawTexture(picture, c.src, c.dst, c.color, c.rotation, {-1, -1}, c.flipX, c.flipY, c.blend);
+        if (c.clip) r->PopClipRect();
+        return r->ReadPixels();
+      };
+      r->setKeepStretched(false);
+      auto sdl = draw();
+      r->setKeepStretched(true);
+      EXPECT_EQ(draw(), sdl) << c.what << Loops(vector);
+      EXPECT_EQ(draw(), sdl) << c.what << Loops(vector) << ", drawn again from what was kept";
+    }
   }
   EXPECT_GT(r->CachedScaledCount(), 0u);
 }
@@ -225,27 +238,30 @@ TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
       {"scaled mirror, not turned", {-5.5f, 50.2f, 41.3f, 33.7f}, {0.6f, 1, 1, 0.8f}, 0, {-1, -1}, false, true,
        false},
   };
-  for (const Case& c : cases) {
-    auto draw = [&] {
-      r->BeginFrame({0.3f, 0.1f, 0.2f, 1});
-      r->DrawTexture(background, {}, {0, 0, 120, 90});
-      if (c.clip) r->PushClipRect({35.5f, 28.2f, 50, 40});
-      r->DrawTexture(picture, {}, c.dst, c.color, c.rotation, c.pivot, c.flipX, c.flipY, BlendMode::Additive);
-      if (c.clip) r->PopClipRect();
-      return r->ReadPixels();
-    };
-    r->setKeepStretched(false);
-    auto sdl = draw();
-    r->setKeepStretched(true);
-    auto kept = draw();
-    int differ = 0, largest = 0;
-    for (std::size_t i = 0; i < sdl.size(); ++i) {
-      int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
-      differ += d > 0;
-      largest = std::max(largest, d);
+  for (bool vector : {true, false}) {
+    for (const Case& c : cases) {
+      r->setVectorInstructions(vector);
+      auto draw = [&] {
+        r->BeginFrame({0.3f, 0.1f, 0.2f, 1});
+        r->DrawTexture(background, {}, {0, 0, 120, 90});
+        if (c.clip) r->PushClipRect({35.5f, 28.2f, 50, 40});
+        r->DrawTexture(picture, {}, c.dst, c.color, c.rotation, c.pivot, c.flipX, c.flipY, BlendMode::Additive);
+        if (c.clip) r->PopClipRect();
+        return r->ReadPixels();
+      };
+      r->setKeepStretched(false);
+      auto sdl = draw();
+      r->setKeepStretched(true);
+      auto kept = draw();
+      int differ = 0, largest = 0;
+      for (std::size_t i = 0; i < sdl.size(); ++i) {
+        int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
+        differ += d > 0;
+        largest = std::max(largest, d);
+      }
+      EXPECT_EQ(differ, 0) << c.what << Loops(vector) << ": largest difference " << largest;
+      EXPECT_EQ(draw(), sdl) << c.what << Loops(vector) << ", drawn again from what was kept";
     }
-    EXPECT_EQ(differ, 0) << c.what << ": largest difference " << largest;
-    EXPECT_EQ(draw(), sdl) << c.what << ", drawn again from what was kept";
   }
 }
 
@@ -280,26 +296,29 @@ TEST(Renderer2D, UprightBlendedCopiesDrawTheSamePixelsAsSdl) {
       {"past the left edge, scaled", {-9.6f, 20.1f, 30, 20}, {1, 1, 1, 1}, false},
       {"own size across a clip", {40.2f, 25.7f, 18, 14}, {1, 1, 1, 0.8f}, true},
   };
-  for (const Case& c : cases) {
-    auto draw = [&] {
-      r->BeginFrame({0, 0, 0, 1});
-      r->DrawTexture(background, {}, {0, 0, 100, 70});
-      if (c.clip) r->PushClipRect({45.5f, 28.2f, 30, 20});
-      r->DrawTexture(picture, {}, c.dst, c.color);
-      if (c.clip) r->PopClipRect();
-      return r->ReadPixels();
-    };
-    r->setKeepStretched(false);
-    auto sdl = draw();
-    r->setKeepStretched(true);
-    auto kept = draw();
-    int differ = 0, largest = 0;
-    for (std::size_t i = 0; i < sdl.size(); ++i) {
-      int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
-      differ += d > 0;
-      largest = std::max(largest, d);
+  for (bool vector : {true, false}) {
+    for (const Case& c : cases) {
+      r->setVectorInstructions(vector);
+      auto draw = [&] {
+        r->BeginFrame({0, 0, 0, 1});
+        r->DrawTexture(background, {}, {0, 0, 100, 70});
+        if (c.clip) r->PushClipRect({45.5f, 28.2f, 30, 20});
+        r->DrawTexture(picture, {}, c.dst, c.color);
+        if (c.clip) r->PopClipRect();
+        return r->ReadPixels();
+      };
+      r->setKeepStretched(false);
+      auto sdl = draw();
+      r->setKeepStretched(true);
+      auto kept = draw();
+      int differ = 0, largest = 0;
+      for (std::size_t i = 0; i < sdl.size(); ++i) {
+        int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
+        differ += d > 0;
+        largest = std::max(largest, d);
+      }
+      EXPECT_EQ(differ, 0) << c.what << Loops(vector) << ": largest difference " << largest;
     }
-    EXPECT_EQ(differ, 0) << c.what << ": largest difference " << largest;
   }
 }
 
@@ -310,32 +329,36 @@ TEST(Renderer2D, OnePassMultiplyByALayerMatchesSdl) {
   struct Case {
     int w, h, tolerance;
   };
-  for (Case c : {Case{96, 56, 0}, Case{96, 54, 6}}) {
-    auto r = Headless(c.w, c.h);
-    int layer = r->CreateLayer({24, 14});
-    TextureHandle white = Solid(4, 4, 255, 255, 255);
-    auto draw = [&] {
-      r->BeginFrame({0.9f, 0.8f, 0.7f, 1});
-      r->DrawTexture(white, {}, {10, 5, 40, 30}, {0.2f, 1, 0.5f, 1});
-      r->BeginLayer(layer, {0.15f, 0.2f, 0.3f, 1});
-      r->FillRect({3, 2, 9, 7}, {0.8f, 0.5f, 0.2f, 1}, BlendMode::Additive);
-      r->FillRect({14, 6, 5, 8}, {0.3f, 0.9f, 0.6f, 1}, BlendMode::Additive);
-      r->EndLayer();
-      r->PushClipRect({4, 3, 80, 44});
-      r->DrawLayer(layer, {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}, BlendMode::Multiply);
-      r->PopClipRect();
-      return r->ReadPixels();
-    };
-    r->setOnePassMultiply(false);
-    auto sdl = draw();
-    r->setOnePassMultiply(true);
-    auto onePass = draw();
-    ASSERT_EQ(onePass.size(), sdl.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < sdl.size(); ++i)
-      if (i % 4 != 3) worst = std::max(worst, std::abs(onePass[i] - sdl[i]));
-    EXPECT_LE(worst, c.tolerance) << c.w << " x " << c.h;
-    EXPECT_EQ(onePass[(2 * c.w + 2) * 4], sdl[(2 * c.w + 2) * 4]) << "outside the clip nothing changes";
+  for (bool vector : {true, false}) {
+    for (Case c : {Case{96, 56, 0}, Case{96, 54, 6}}) {
+      auto r = Headless(c.w, c.h);
+      r->setVectorInstructions(vector);
+      int layer = r->CreateLayer({24, 14});
+      TextureHandle white = Solid(4, 4, 255, 255, 255);
+      auto draw = [&] {
+        r->BeginFrame({0.9f, 0.8f, 0.7f, 1});
+        r->DrawTexture(white, {}, {10, 5, 40, 30}, {0.2f, 1, 0.5f, 1});
+        r->BeginLayer(layer, {0.15f, 0.2f, 0.3f, 1});
+        r->FillRect({3, 2, 9, 7}, {0.8f, 0.5f, 0.2f, 1}, BlendMode::Additive);
+        r->FillRect({14, 6, 5, 8}, {0.3f, 0.9f, 0.6f, 1}, BlendMode::Additive);
+        r->EndLayer();
+        r->PushClipRect({4, 3, 80, 44});
+        r->DrawLayer(layer, {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}, BlendMode::Multiply);
+        r->PopClipRect();
+        return r->ReadPixels();
+      };
+      r->setOnePassMultiply(false);
+      auto sdl = draw();
+      r->setOnePassMultiply(true);
+      auto onePass = draw();
+      ASSERT_EQ(onePass.size(), sdl.size());
+      int worst = 0;
+      for (std::size_t i = 0; i < sdl.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(onePass[i] - sdl[i]));
+      EXPECT_LE(worst, c.tolerance) << c.w << " x " << c.h << Loops(vector);
+      EXPECT_EQ(onePass[(2 * c.w + 2) * 4], sdl[(2 * c.w + 2) * 4])
+          << "outside the clip nothing changes" << Loops(vector);
+    }
   }
 }
 
@@ -356,23 +379,26 @@ TEST(Renderer2D, OwnLightMapMatchesTheLayerDrawnAndMultiplied) {
       {{-4.6f, 8.1f, 12, 12}, {0.3f, 1, 0.5f, 0.8f}},    {{15.5f, -3.2f, 16, 16}, {1, 1, 1, 1}},
       {{30, 30, 5, 5}, {1, 1, 1, 1}},                      {{10.2f, 5.9f, 3.1f, 2.7f}, {0.5f, 0.5f, 1, 0.2f}},
   };
-  for (Vec2i screen : {Vec2i{96, 56}, Vec2i{96, 54}}) {
-    auto r = Headless(screen.x, screen.y);
-    int layer = r->CreateLayer({24, 14});
-    auto draw = [&] {
-      r->BeginFrame({0.1f, 0.1f, 0.1f, 1});
-      r->DrawTexture(picture, {}, {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
-      r->PushClipRect({5, 3, 80, 44});
-      r->DrawLightMap(layer, {0.15f, 0.2f, 0.3f, 1}, light, pools,
-                      {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
-      r->PopClipRect();
-      return r->ReadPixels();
-    };
-    r->setKeepStretched(false);
-    auto layered = draw();
-    r->setKeepStretched(true);
-    EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y;
-    EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y << ", drawn again from what was kept";
+  for (bool vector : {true, false}) {
+    for (Vec2i screen : {Vec2i{96, 56}, Vec2i{96, 54}}) {
+      auto r = Headless(screen.x, screen.y);
+      r->setVectorInstructions(vector);
+      int layer = r->CreateLayer({24, 14});
+      auto draw = [&] {
+        r->BeginFrame({0.1f, 0.1f, 0.1f, 1});
+        r->DrawTexture(picture, {}, {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+        r->PushClipRect({5, 3, 80, 44});
+        r->DrawLightMap(layer, {0.15f, 0.2f, 0.3f, 1}, light, pools,
+                        {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+        r->PopClipRect();
+        return r->ReadPixels();
+      };
+      r->setKeepStretched(false);
+      auto layered = draw();
+      r->setKeepStretched(true);
+      EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y << Loops(vector);
+      EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y << Loops(vector) << ", drawn again from what was kept";
+    }
   }
 }
 
@@ -511,7 +537,8 @@ TEST(Renderer2D, NineSliceKeepsCornersAndStretchesTheMiddle) {
 TEST(Renderer2D, ScreenshotWritesPngOfOutputSize) {
   auto r = Headless(96, 54);
   r->BeginFrame({0, 0, 1, 1});
-  auto path = (std::filesystem::temp_directory_path() / "umb_render_shot.png").string();
+  auto path =
+      (std::filesystem::temp_directory_path() / ("umb_render_shot_" + std::to_string(::getpid()) + ".png")).string();
   std::string err;
   ASSERT_TRUE(r->SaveScreenshot(path, &err)) << err;
   SDL_Surface* s = IMG_Load(path.c_str());

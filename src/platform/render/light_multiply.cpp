@@ -86,7 +86,7 @@ void LightMultiply::Apply(const Target& t, const std::uint8_t* map, Vec2i size, 
     // where it falls on a map pixel), so only the map's last pixel, whose next lies outside, is left to the loop
     // below.
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 2 <= out.w && _x0[static_cast<std::size_t>(i) + 1] < size.x - 1; i += 2) {
+    for (; t.vector && i + 2 <= out.w && _x0[static_cast<std::size_t>(i) + 1] < size.x - 1; i += 2) {
       const std::uint8_t* p0 = src + _x0[static_cast<std::size_t>(i)] * 4;
       const std::uint8_t* p1 = src + _x0[static_cast<std::size_t>(i) + 1] * 4;
       __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)), zero);
@@ -123,7 +123,7 @@ void LightMultiply::Apply(const Target& t, const std::uint8_t* map, Vec2i size, 
     std::uint8_t* px = t.pixels + static_cast<std::size_t>(out.y + j) * t.pitch + static_cast<std::size_t>(out.x) * 4;
 #ifdef UMB_LIGHT_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+    if (avx2 && t.vector) {
       MultiplyRowAvx2(px, _above.data(), _below.data(), static_cast<std::uint16_t>(16 - f),
                       static_cast<std::uint16_t>(f), n);
       continue;

@@ -23,6 +23,7 @@ class LightMultiply {
     int pitch = 0;             ///< bytes from one row to the next
     int width = 0, height = 0;
     bool colourByte[4] = {true, true, true, false};  ///< bytes that are not colour keep their value
+    bool vector = true;  ///< vector instructions where the processor has them; false runs the plain loops
   };
   /// `map` holds `mapSize` pixels in the target's own byte order, rows packed. Only the part of `dst` inside
   /// `clip` (and the target) changes.

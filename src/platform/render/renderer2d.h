@@ -172,6 +172,9 @@ class Renderer2D : public GuiPainter {
   /// The software renderer multiplies the target by a stretched layer in one pass of its own, reading the layer
   /// once (on by default; a channel may come out one level off SDL's stretch, the light map being smooth).
   void setOnePassMultiply(bool on) { _onePassMultiply = on; }
+  /// The software renderer's own copies and darkness use the processor's vector instructions where it has them
+  /// (on by default); off runs their plain loops, which a machine without those instructions runs. Same pixels.
+  void setVectorInstructions(bool on) { _vectorInstructions = on; }
   std::size_t UploadedTextureCount() const { return _textures.size(); }
   SDL_Renderer* sdlRenderer() const { return _renderer; }
   SDL_Window* sdlWindow() const { return _window; }
@@ -245,6 +248,7 @@ class Renderer2D : public GuiPainter {
   StretchCache _stretched;
   bool _keepStretched = true;
   bool _onePassMultiply = true;
+  bool _vectorInstructions = true;
   std::vector<std::uint8_t> _layerPixels;
   std::vector<std::uint8_t> _lightMap;
   LightMultiply _lightMultiply;

@@ -62,6 +62,7 @@ bool Renderer2D::LockScreen(PixelTarget& target) {
   target.byteOf[2] = screen->format->Bshift / 8;
   target.alphaByte = screen->format->Amask ? screen->format->Ashift / 8 : -1;
   target.clip = {0, 0, screen->w, screen->h};
+  target.vector = _vectorInstructions;
   if (SDL_RenderIsClipEnabled(_renderer)) {
     SDL_Rect c;
     SDL_RenderGetClipRect(_renderer, &c);
@@ -174,6 +175,7 @@ bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect
   target.height = screen->h;
   const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
   for (int b = 0; b < 4; ++b) target.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
+  target.vector = _vectorInstructions;
   PixelRect clip{0, 0, screen->w, screen->h};
   if (SDL_RenderIsClipEnabled(_renderer)) {
     SDL_Rect c;
@@ -211,6 +213,7 @@ bool Renderer2D::DrawOwnLightMap(Vec2i size, Rgba ambient, const TextureHandle& 
   map.width = size.x;
   map.height = size.y;
   map.clip = {0, 0, size.x, size.y};
+  map.vector = _vectorInstructions;
   const SDL_Rect whole{0, 0, data->width, data->height};
   for (const LightPool& p : pools) {
     // As the layer's own additive copy: cut to whole pixels, nothing for an empty one or a clear picture.
@@ -236,6 +239,7 @@ bool Renderer2D::DrawOwnLightMap(Vec2i size, Rgba ambient, const TextureHandle& 
   t.height = target.height;
   const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
   for (int b = 0; b < 4; ++b) t.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
+  t.vector = _vectorInstructions;
   _lightMultiply.Apply(t, _lightMap.data(), size, {static_cast<int>(dst.x), static_cast<int>(dst.y), w, h},
                        target.clip);
   UnlockScreen();

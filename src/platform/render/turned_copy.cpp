@@ -197,7 +197,7 @@ void TurnedCopy::Add(const PixelTarget& t, const PixelPicture& p, int x, int y, 
     sdy += from * isin;
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(x + b.x + from) * 4;
 #ifdef UMB_TURNED_SSE41
-    if (simd) {
+    if (simd && t.vector) {
       AddRowSse41(out, src, p.width, p.blocks, sw, sh, sdx, sdy, icos, isin, to - from, flipX, flipY, tint, t.byteOf);
       continue;
     }
@@ -296,7 +296,7 @@ void TurnedCopy::AddPrepared(const PixelTarget& t, const std::uint32_t* added, i
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
+    for (; t.vector && i + 4 <= n; i += 4) {
       __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
       __m128i* o = reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(i) * 4);
       _mm_storeu_si128(o, _mm_adds_epu8(_mm_loadu_si128(o), a));
@@ -324,7 +324,7 @@ void TurnedCopy::Blend(const PixelTarget& t, const PixelPicture& p, int x, int y
     std::uint8_t* out = t.pixels + static_cast<std::size_t>(ty) * t.pitch + static_cast<std::size_t>(left) * 4;
     int tx = left;
 #if defined(__SSE2__)
-    if (rB == 2 && gB == 1 && bB == 0 && (aB == 3 || aB == -1)) {
+    if (t.vector && rB == 2 && gB == 1 && bB == 0 && (aB == 3 || aB == -1)) {
       int done = BlendPairs(out, in, (right - left) / 2, tint, tinted, aB == 3);
       tx += done, in += done * 4, out += done * 4;
     }

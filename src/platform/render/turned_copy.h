@@ -14,6 +14,9 @@ struct PixelTarget {
   int byteOf[3] = {2, 1, 0};  ///< byte of red, green and blue within a pixel
   int alphaByte = 3;          ///< byte of alpha, or -1 when the target keeps none
   PixelRect clip;             ///< drawing stays inside this (and the target)
+  /// Use the processor's vector instructions where it has them; false runs the plain loops, the pixels a machine
+  /// without them draws (the same pixels either way).
+  bool vector = true;
 };
 
 /// A picture already at the size it is drawn at: rows packed, bytes R G B A, straight alpha.
