@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -23,8 +26,8 @@ bool Overlap(const BoundsBox& a, const BoundsBox& b) {
   return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
 }
 
-// Renders the gallery headless at 1280 x 720 and keeps the picture as a test artefact (gallery.png in the working
-// folder, or in $UMB_ARTIFACT_DIR).
+// Renders the gallery headless at 1280 x 720 and screenshots it: kept as gallery.png in $UMB_ARTIFACT_DIR when that
+// is set, else written to a folder of this run's own in the temp folder and removed with it.
 TEST(Gallery, ShowsEveryPieceWithoutAccidentalOverlapAndIsScreenshot) {
   Engine& e = Engine::Instance();
   e.RemoveAllSystems();
@@ -36,11 +39,16 @@ TEST(Gallery, ShowsEveryPieceWithoutAccidentalOverlapAndIsScreenshot) {
   ASSERT_TRUE(Scenes::LoadImmediate(GalleryScene::kName));
 
   const char* dir = std::getenv("UMB_ARTIFACT_DIR");
-  std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "gallery.png";
+  namespace fs = std::filesystem;
+  const fs::path folder = dir ? fs::path(dir) : fs::temp_directory_path() / ("umb_gallery_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path out = folder / "gallery.png";
   rs->RequestScreenshot(40, out.string());
   for (int i = 0; i < 40; ++i) e.Step(1.0f / 60);
   ASSERT_EQ(rs->screenshotResults().size(), 1u);
   EXPECT_TRUE(rs->screenshotResults()[0].ok) << rs->screenshotResults()[0].error;
+  EXPECT_TRUE(fs::exists(out) && fs::file_size(out) > 0) << out;
+  if (!dir) fs::remove_all(folder);
 
   std::vector<std::pair<std::string, BoundsBox>> pieces;
   Camera* cam = Camera::main();

@@ -1,6 +1,8 @@
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/engine/time.h"
 #include "platform/render/screen.h"
@@ -129,7 +131,7 @@ TEST_F(RenderFixture, FlipsTurnsAndScrolledTexturesLandWhereExpected) {
 
 TEST_F(RenderFixture, ScreenshotsAreTakenOnTheirFrameAndMissedFramesReported) {
   Square(kGreen, {0, 0, 0});
-  auto dir = std::filesystem::temp_directory_path() / "umb_render_system_test";
+  auto dir = std::filesystem::temp_directory_path() / ("umb_render_system_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto path = (dir / "frame3.png").string();
   system->setDrawEveryFrame(false);  // as headless runs: only the requested frame is drawn
