@@ -146,6 +146,7 @@ class GameObject {
   bool _activeSelf = true;
   bool _destroyed = false;
   bool _persistent = false;
+  std::size_t _tagSlot = 0;  // place in the world's list of its tag
   Transform _transform{this};
   std::vector<std::unique_ptr<Component>> _components;
 };

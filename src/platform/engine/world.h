@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/live_key.h"
+#include "platform/engine/pointer_set.h"
 
 namespace umb {
 
@@ -88,6 +88,7 @@ class World {
   void EnableIfActive(Component* c);
   void DisableIfEnabled(Component* c);
   void FreeNow(GameObject* object, bool parentGoesToo = false);
+  void Untag(GameObject* object, const std::string& tag);
   void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
@@ -104,8 +105,8 @@ class World {
   void ReleaseKey(LiveKey key);
 
   std::vector<std::unique_ptr<GameObject>> _objects;
-  std::unordered_set<const GameObject*> _alive;
-  std::unordered_set<const Component*> _aliveComponents;
+  PointerSet<const GameObject> _alive;
+  PointerSet<const Component> _aliveComponents;
   std::vector<Transform*> _sceneRoots;
   std::vector<Transform*> _persistentRoots;
   std::vector<Component*> _components;  // creation order

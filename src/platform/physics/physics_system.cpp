@@ -115,10 +115,10 @@ b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
 PhysicsSystem::~PhysicsSystem() {
   _world->SetContactListener(nullptr);
   Transform::SetWatcher(kWatchChannel, nullptr);
-  for (Held* h : _held) {
+  _held.ForEach([](Held* h) {
     h->owner->setWatchRecord(kWatchChannel, nullptr);
     delete h;
-  }
+  });
   if (g_current == this) g_current = nullptr;
 }
 
@@ -161,7 +161,7 @@ void PhysicsSystem::Compact() {
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
-  if (_bodies.insert(rb).second) {
+  if (_bodies.insert(rb)) {
     rb->_seq = ++_nextSeq;
     rb->_slot = _bodyOrder.size();
     _bodyOrder.push_back(rb);
@@ -184,7 +184,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::Register(Collider2D* c) {
-  if (_colliders.insert(c).second) {
+  if (_colliders.insert(c)) {
     c->_seq = ++_nextSeq;
     c->_slot = _colliderOrder.size();
     _colliderOrder.push_back(c);

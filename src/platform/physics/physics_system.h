@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/changed_transforms.h"
 #include "platform/engine/engine_system.h"
+#include "platform/engine/pointer_set.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/contact_book.h"
 #include "platform/physics/physics_types.h"
@@ -80,8 +80,8 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   std::unique_ptr<b2World> _world;
   bool _worldUsed = false;
   std::unique_ptr<ContactRecorder> _recorder;
-  std::unordered_set<const Rigidbody2D*> _bodies;
-  std::unordered_set<const Collider2D*> _colliders;
+  PointerSet<const Rigidbody2D> _bodies;
+  PointerSet<const Collider2D> _colliders;
   // Registration order (Box2D's results depend on the order things are made and moved); gone ones leave holes
   // until there are many.
   std::vector<Rigidbody2D*> _bodyOrder;
@@ -92,7 +92,7 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   std::vector<Collider2D*> _retry;     // should have fixtures but got none: tried at every sync
   std::vector<Rigidbody2D*> _waiting;  // registered without a Box2D body (switched off, or not yet able)
   ChangedTransforms _moved{kWatchChannel};
-  std::unordered_set<Held*> _held;
+  PointerSet<Held> _held;
   ContactBook _contacts;
 };
 
