@@ -132,14 +132,15 @@ class World {
   std::unordered_map<std::string, std::size_t> _nameCounts;
 };
 
-/// Every active component of kind T in the scene, in scene order.
+/// Every active component of kind T in the scene, in scene order. (A scene of many objects holds few of any one
+/// kind: ComponentAs answers for the kinds that are not one without a failed cast each.)
 template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   World::Instance().ForEachObject(
       [&](GameObject* o) {
         for (auto& c : o->components())
           if (!c->isDestroyed() && (includeInactive || c->enabled()))
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
       },
       includeInactive);
   return out;
@@ -152,7 +153,7 @@ template <typename T> T* FindObjectOfType(bool includeInactive = false) {
         if (found) return;
         for (auto& c : o->components())
           if (!c->isDestroyed() && (includeInactive || c->enabled()))
-            if (auto* t = dynamic_cast<T*>(c.get())) { found = t; return; }
+            if (auto* t = ComponentAs<T>(c.get())) { found = t; return; }
       },
       includeInactive);
   return found;
