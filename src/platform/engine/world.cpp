@@ -81,6 +81,7 @@ void World::Reparent(Transform* child, Transform* parent) {
   child->ForgetWorld();
   if (parent) {
     parent->_children.push_back(child);
+    parent->gameObject()->AddKindsBelow(go->_kindsBelow);
     bool persistent = parent->gameObject()->_persistent;
     std::function<void(Transform*)> mark = [&](Transform* t) {
       t->gameObject()->_persistent = persistent;
@@ -412,17 +413,21 @@ void World::RunGui() { RunPhase(kGuiPhase, Component::kIdleOnGUI, [](Component* 
 void World::RunApplicationPause(bool paused) { ForEachLive([&](Component* c) { c->OnApplicationPause(paused); }); }
 void World::RunApplicationFocus(bool focused) { ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); }); }
 
-void World::Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+void World::Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive,
+                  const KindMask* kinds) const {
   GameObject* o = t->gameObject();
   if (o->_destroyed) return;
   if (!includeInactive && !o->_activeSelf) return;
+  if (kinds && !o->_kindsBelow.Meets(*kinds)) return;
   visit(o);
-  for (std::size_t i = 0; i < t->_children.size(); ++i) Visit(t->_children[i], visit, includeInactive);
+  for (std::size_t i = 0; i < t->_children.size(); ++i) Visit(t->_children[i], visit, includeInactive, kinds);
 }
 
-void World::ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
-  for (std::size_t i = 0; i < _sceneRoots.size(); ++i) Visit(_sceneRoots[i], visit, includeInactive);
-  for (std::size_t i = 0; i < _persistentRoots.size(); ++i) Visit(_persistentRoots[i], visit, includeInactive);
+void World::ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive,
+                          const KindMask* kinds) const {
+  for (std::size_t i = 0; i < _sceneRoots.size(); ++i) Visit(_sceneRoots[i], visit, includeInactive, kinds);
+  for (std::size_t i = 0; i < _persistentRoots.size(); ++i)
+    Visit(_persistentRoots[i], visit, includeInactive, kinds);
 }
 
 }  // namespace umb

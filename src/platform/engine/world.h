@@ -65,8 +65,10 @@ class World {
   /// Destroys everything, kept objects too (tests and shutdown).
   void Reset();
 
-  /// Visits active objects (or all) depth first: scene roots, then kept roots.
-  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false) const;
+  /// Visits active objects (or all) depth first: scene roots, then kept roots. With `kinds`, only the objects
+  /// at or below which one of those kinds may be.
+  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false,
+                     const KindMask* kinds = nullptr) const;
   std::size_t ObjectCount() const { return _objects.size(); }
   /// Moves on whenever what ForEachObject would visit may have changed (objects made, destroyed, moved in the
   /// tree, switched on or off, renamed or tagged): a search of the scene may keep its answer while it stands.
@@ -89,7 +91,8 @@ class World {
   void DisableIfEnabled(Component* c);
   void FreeNow(GameObject* object, bool parentGoesToo = false);
   void Untag(GameObject* object, const std::string& tag);
-  void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
+  void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive,
+             const KindMask* kinds) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
   enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kGuiPhase, kPhaseCount };
@@ -136,18 +139,20 @@ class World {
 /// kind: ComponentAs answers for the kinds that are not one without a failed cast each.)
 template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
+  KindMask kinds = KindMaskOf<T>();
   World::Instance().ForEachObject(
       [&](GameObject* o) {
         for (auto& c : o->components())
           if (!c->isDestroyed() && (includeInactive || c->enabled()))
             if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
       },
-      includeInactive);
+      includeInactive, &kinds);
   return out;
 }
 
 template <typename T> T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
+  KindMask kinds = KindMaskOf<T>();
   World::Instance().ForEachObject(
       [&](GameObject* o) {
         if (found) return;
@@ -155,7 +160,7 @@ template <typename T> T* FindObjectOfType(bool includeInactive = false) {
           if (!c->isDestroyed() && (includeInactive || c->enabled()))
             if (auto* t = ComponentAs<T>(c.get())) { found = t; return; }
       },
-      includeInactive);
+      includeInactive, &kinds);
   return found;
 }
 
