@@ -99,6 +99,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   Component* raw = component.get();
   AddKindsBelow(ComponentKinds::MaskOf(&typeid(*raw)));
+  // Most objects carry a handful: room for four at once spares the growth steps (an allocation and a free each).
+  if (_components.empty()) _components.reserve(4);
   _components.push_back(std::move(component));
   World::Instance().OnComponentAdded(raw);
 }

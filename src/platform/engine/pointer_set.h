@@ -68,9 +68,12 @@ template <typename T> class PointerSet {
 
  private:
   std::size_t Home(const T* p) const {
-    // Fibonacci hashing of the address: the low bits of heap pointers are nearly all alike.
+    // Addresses within one 64 KiB block keep their order in a run of the table and each block starts at a
+    // scattered place: things made one after another (a level's objects and components) sit together in the
+    // table too, so filling and emptying it walks memory instead of missing the cache at every entry.
     auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-    return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
+    std::uint64_t block = ((v >> 16) * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<std::size_t>(block + ((v >> 4) & 0xFFF)) & _mask;
   }
   void Grow() {
     std::vector<T*> old = std::move(_slots);
