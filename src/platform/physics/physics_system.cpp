@@ -17,6 +17,7 @@ namespace umb {
 namespace {
 PhysicsSystem* g_current = nullptr;
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::size_t kHeldBlock = 1024;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -115,29 +116,39 @@ b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
 PhysicsSystem::~PhysicsSystem() {
   _world->SetContactListener(nullptr);
   Transform::SetWatcher(kWatchChannel, nullptr);
-  _held.ForEach([](Held* h) {
-    h->owner->setWatchRecord(kWatchChannel, nullptr);
-    delete h;
-  });
+  for (auto& block : _heldBlocks)
+    for (std::size_t i = 0; i < kHeldBlock; ++i)
+      if (block[i].owner) block[i].owner->setWatchRecord(kWatchChannel, nullptr);
   if (g_current == this) g_current = nullptr;
 }
 
 PhysicsSystem::Held& PhysicsSystem::HeldOn(Transform* t) {
   if (Held* h = HeldOnIfAny(t)) return *h;
-  auto* h = new Held;
+  if (_freeHeld.empty()) {
+    _heldBlocks.push_back(std::make_unique<Held[]>(kHeldBlock));
+    Held* block = _heldBlocks.back().get();
+    for (std::size_t i = kHeldBlock; i-- > 0;) _freeHeld.push_back(&block[i]);
+  }
+  Held* h = _freeHeld.back();
+  _freeHeld.pop_back();
   h->owner = t;
   t->setWatchRecord(kWatchChannel, h);
-  _held.insert(h);
   t->Watch(kWatchChannel);
   return *h;
+}
+
+void PhysicsSystem::FreeHeld(Held* h) {
+  h->owner = nullptr;
+  h->body = nullptr;
+  h->colliders.clear();
+  _freeHeld.push_back(h);
 }
 
 void PhysicsSystem::TransformGone(Transform* t) {
   _moved.Remove(t);
   if (Held* h = HeldOnIfAny(t)) {
     t->setWatchRecord(kWatchChannel, nullptr);
-    _held.erase(h);
-    delete h;
+    FreeHeld(h);
   }
 }
 

@@ -75,6 +75,7 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
     std::vector<Collider2D*> colliders;
   };
   Held& HeldOn(Transform* t);
+  void FreeHeld(Held* h);
   static Held* HeldOnIfAny(const Transform* t) { return static_cast<Held*>(t->watchRecord(kWatchChannel)); }
 
   std::unique_ptr<b2World> _world;
@@ -92,7 +93,10 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   std::vector<Collider2D*> _retry;     // should have fixtures but got none: tried at every sync
   std::vector<Rigidbody2D*> _waiting;  // registered without a Box2D body (switched off, or not yet able)
   ChangedTransforms _moved{kWatchChannel};
-  PointerSet<Held> _held;
+  // Held records come from blocks kept for the system's life and go back to a free list: a scene of many
+  // colliders made and torn down again costs no allocation for them after the first (their lists keep room).
+  std::vector<std::unique_ptr<Held[]>> _heldBlocks;
+  std::vector<Held*> _freeHeld;
   ContactBook _contacts;
 };
 
