@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -93,6 +94,34 @@ PhysicsSystem::PhysicsSystem() : _recorder(std::make_unique<ContactRecorder>(*th
   FreshWorld();
   g_current = this;
   Transform::SetWatcher(kWatchChannel, this);
+  _unloadListener = Scenes::sceneUnloading().AddListener([this](const std::string&) { BeginSceneTeardown(); });
+}
+
+void PhysicsSystem::DropBody(b2Body* body) {
+  if (!_tearingDown) {
+    _world->DestroyBody(body);
+    return;
+  }
+  // Its collider or body component is being freed: nothing may hear of this body again.
+  body->GetUserData().pointer = 0;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+  _doomed.push_back(body);
+}
+
+int PhysicsSystem::WorldBodyCount() { return world().GetBodyCount(); }
+
+void PhysicsSystem::EndSceneTeardown() {
+  if (!_tearingDown) return;
+  _tearingDown = false;
+  auto doomed = std::move(_doomed);
+  _doomed.clear();
+  // Removing tens of thousands of bodies one by one from Box2D's tree costs more than the rest of a teardown;
+  // a world left empty is made anew (as CreateBody would make it), so nothing of the old one carries over.
+  if (_bodies.empty() && _colliders.empty() && static_cast<std::size_t>(_world->GetBodyCount()) == doomed.size()) {
+    FreshWorld();
+    return;
+  }
+  for (b2Body* body : doomed) _world->DestroyBody(body);
 }
 
 void PhysicsSystem::FreshWorld() {
@@ -114,6 +143,7 @@ b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  Scenes::sceneUnloading().RemoveListener(_unloadListener);
   _world->SetContactListener(nullptr);
   Transform::SetWatcher(kWatchChannel, nullptr);
   for (auto& block : _heldBlocks)
@@ -172,6 +202,7 @@ void PhysicsSystem::Compact() {
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
+  EndSceneTeardown();
   if (_bodies.insert(rb)) {
     rb->_seq = ++_nextSeq;
     rb->_slot = _bodyOrder.size();
@@ -195,6 +226,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::Register(Collider2D* c) {
+  EndSceneTeardown();
   if (_colliders.insert(c)) {
     c->_seq = ++_nextSeq;
     c->_slot = _colliderOrder.size();
@@ -226,7 +258,7 @@ void PhysicsSystem::MarkDirty(Collider2D* c) {
 
 void PhysicsSystem::DestroyFixtures(Collider2D* c) {
   if (c->_ownBody) {
-    _world->DestroyBody(c->_ownBody);
+    DropBody(c->_ownBody);
     c->_ownBody = nullptr;
   } else if (c->_attached && c->_attached->_body) {
     for (b2Fixture* f : c->_fixtures) c->_attached->_body->DestroyFixture(f);
@@ -251,7 +283,7 @@ void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
   }
   b2Vec2 v = rb->_body->GetLinearVelocity();
   rb->_pendingVelocity = {v.x, v.y};
-  _world->DestroyBody(rb->_body);
+  DropBody(rb->_body);
   rb->_body = nullptr;
   if (rb->_slot != kNoSlot) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
 }
@@ -368,6 +400,7 @@ void PhysicsSystem::CollectMoved(std::vector<Rigidbody2D*>& bodies, std::vector<
 }
 
 void PhysicsSystem::Sync() {
+  EndSceneTeardown();
   if (!_waiting.empty()) {
     std::vector<Rigidbody2D*> waiting = _waiting;
     InOrder(waiting, &Rigidbody2D::_seq);

@@ -36,7 +36,10 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   int Order() const override { return 100; }
   void PhysicsStep(float dt) override;
 
-  b2World& world() { return *_world; }
+  b2World& world() {
+    EndSceneTeardown();
+    return *_world;
+  }
   /// Builds what changed since the last step (new or moved colliders, bodies) so queries see it.
   void Sync();
 
@@ -53,6 +56,12 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   bool IsLive(const Collider2D* c) const { return _colliders.count(c) > 0; }
   bool IsLiveBody(const Rigidbody2D* rb) const { return _bodies.count(rb) > 0; }
   std::size_t ContactCount() const { return _contacts.touchingCount(); }
+  /// The Box2D bodies the world holds now.
+  int WorldBodyCount();
+
+  /// The scene is about to be torn down whole: until something registers or syncs again, the Box2D bodies of
+  /// what goes are only set aside, and dropped with the world at once if nothing is left in it.
+  void BeginSceneTeardown() { _tearingDown = true; }
 
   void TransformChanged(Transform* t) override { _moved.Add(t); }
   void TransformGone(Transform* t) override;
@@ -68,6 +77,8 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   void PullTransforms();
   void Record(const ContactBook::ContactEvent& e) { _contacts.Record(e); }
   void Compact();
+  void EndSceneTeardown();
+  void DropBody(b2Body* body);
   /// What of the physics sits on a transform (kept on the transform itself).
   struct Held {
     Transform* owner = nullptr;
@@ -97,6 +108,9 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   // colliders made and torn down again costs no allocation for them after the first (their lists keep room).
   std::vector<std::unique_ptr<Held[]>> _heldBlocks;
   std::vector<Held*> _freeHeld;
+  bool _tearingDown = false;
+  std::vector<b2Body*> _doomed;  // set aside during a teardown, in the order they went
+  std::uint64_t _unloadListener = 0;
   ContactBook _contacts;
 };
 
