@@ -24,6 +24,10 @@ function(umb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The whole binary in one process too: state a test leaves behind (a template, an engine system, a setting kept
+  # in a static) breaks a later test only when the two share a process, which the runs of one test never do.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 1800 LABELS whole)
 endfunction()
 
 # umb_bench(NAME [DEPS targets...]): one Google Benchmark binary of every .cpp in the calling folder.

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_level.h"
 #include "core/game_config.h"
 #include "editor/core/editor_look.h"
 #include "editor/core/level_file_store.h"
+#include "editor/levels/editor_online.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_document_codec.h"
 #include "level/level_templates.h"
@@ -31,27 +33,6 @@ inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::
 
 inline constexpr const char* kLevelId = "bench-level";
 
-// 16,000 objects of eleven kinds above a 500 x 200 area of walls (60 % of its cells), every tenth one moving.
-inline std::string BigStoredLevel(int objects = 16000) {
-  MapDocument doc;
-  const int kinds[] = {4, 5, 7, 9, 10, 11, 18, 19, 22, 24, 25};
-  for (int i = 0; i < objects; ++i) {
-    ObjectEntry e;
-    e.type = kinds[i % 11];
-    e.tile = {i % 500, 200 + i / 500};
-    e.tid = e.tile.x * 10000 + e.tile.y;
-    e.scale = {1, 1};
-    e.size = {1, 1};
-    doc.objects.push_back(e);
-  }
-  TileMapEntry t{0, 499, 0, 199, {}, {}};
-  t.data = TileMapText::Encode(0, 499, 0, 199, [](int x, int y) {
-    return (x * 7 + y * 3) % 5 < 3 ? TileData::FromWall((x + y) % 3, false, false, 0).ToWord() : TileData::kEmptyWord;
-  });
-  doc.tilemaps.push_back(t);
-  return LevelDocumentCodec::Encode(MapDocumentToJson(doc));
-}
-
 /// A headless editor scene over a store and a level folder in a temporary directory.
 class EditorWorld {
  public:
@@ -69,7 +50,7 @@ class EditorWorld {
     RegisterObjectTemplates();
     RegisterMotionTemplates();
     LevelTemplates::Register();
-    InstallEditor(_look);
+    InstallEditor(_look, _online);
   }
   ~EditorWorld() {
     Engine::Instance().ResetWorld();
@@ -92,6 +73,7 @@ class EditorWorld {
   std::filesystem::path _root;
   std::unique_ptr<DataFolder> _folder;
   EditorLook _look;
+  EditorOnline _online;  // the editor alone: no online lists, no sharing
 };
 
 }  // namespace umb::bench

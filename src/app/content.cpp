@@ -4,6 +4,7 @@
 #include "core/flow_services.h"
 #include "core/placeholder_scenes.h"
 #include "editor/core/editor_look.h"
+#include "editor/levels/editor_online.h"
 #include "editor/screens/editor_install.h"
 #include "level/level_templates.h"
 #include "menus/menu_scenes.h"
@@ -14,6 +15,7 @@
 #include "play/motion/motion_templates.h"
 #include "play/objects/object_templates.h"
 #include "play/play_registration.h"
+#include "play/play_runs.h"
 #include "play/ui/level_interface.h"
 #include "play/ui/play_boards.h"
 #include "services/analytics/play_services.h"
@@ -31,7 +33,9 @@ void RegisterGameContent(ServiceSet& set) {
   if (!set.play) set.play = std::make_unique<PlayServices>();
   if (!set.purchases) set.purchases = std::make_unique<PlayPurchases>();
   if (!set.boards) set.boards = std::make_unique<PlayBoards>();
+  if (!set.runs) set.runs = std::make_unique<PlayRuns>();
   if (!set.editorLook) set.editorLook = std::make_unique<EditorLook>();
+  if (!set.editorOnline) set.editorOnline = std::make_unique<EditorOnline>();
   if (!set.cloudSave) set.cloudSave = std::make_unique<CloudSaveServices>();
 
   InstallSceneFlow(*set.flow);
@@ -57,9 +61,10 @@ void RegisterGameContent(ServiceSet& set) {
   RegisterLevelScene();
   InstallLevelInterface(*set.purchases);
   InstallPlayBoards(*set.boards);
+  InstallPlayRuns(*set.runs);
 
   RegisterMenuScenes(*set.purchases);
-  InstallEditor(*set.editorLook);
+  InstallEditor(*set.editorLook, *set.editorOnline);
 
   // Scenes not built yet stand as empty placeholders so the flow between scenes runs end to end.
   RegisterPlaceholderScenes();
@@ -70,6 +75,7 @@ void UninstallGameContent() {
   Templates::Clear();
   UninstallEditor();
   UninstallPlayBoards();
+  UninstallPlayRuns();
   UninstallOnline();
   UninstallCloudSave();
   UninstallGameServices();

@@ -1,11 +1,13 @@
 #include "app/service_set.h"
 
 #include "app/backend_analytics_sink.h"
+#include "editor/levels/editor_online_part.h"
 #include "menus/menu_cloud_services.h"
 #include "menus/menu_editor_look.h"
 #include "online/auth_manager.h"
 #include "online/function_manager.h"
 #include "online/online_play_boards.h"
+#include "online/online_play_runs.h"
 #include "online/upload_manager.h"
 #include "play/run_recorder.h"
 #include "play/ui/win_level_dialog.h"
@@ -67,7 +69,9 @@ ServiceSet BuildServiceSet(std::shared_ptr<Backend> backend, std::shared_ptr<Gam
   set.play = std::make_unique<GamePlayServices>();
   set.purchases = std::make_unique<ShopPurchases>();
   set.boards = std::make_unique<OnlinePlayBoards>();
+  set.runs = std::make_unique<OnlinePlayRuns>();
   set.editorLook = std::make_unique<MenuEditorLook>();
+  set.editorOnline = std::make_unique<EditorOnlinePart>();
   set.cloudSave = std::make_unique<MenuCloudServices>();
   set.signIn = std::make_unique<OnlineUserIdRefresh>();
   return set;

@@ -3,6 +3,8 @@
 
 #include "core/flow_services.h"
 #include "editor/core/editor_look.h"
+#include "editor/levels/editor_online.h"
+#include "play/play_runs.h"
 #include "play/ui/play_boards.h"
 #include "play/ui/play_purchases.h"
 #include "services/analytics/analytics_sink.h"
@@ -26,7 +28,9 @@ struct ServiceSet {
   std::unique_ptr<PlayServices> play;            ///< stat trackers <- review, game services, win dialog, online
   std::unique_ptr<PlayPurchases> purchases;      ///< in-level interface, menus <- shop
   std::unique_ptr<PlayBoards> boards;            ///< the win dialog's board and race <- online levels
+  std::unique_ptr<PlayRuns> runs;                ///< the run recorder's won runs <- online boards
   std::unique_ptr<EditorLook> editorLook;        ///< editor screens <- the menus' look
+  std::unique_ptr<EditorOnline> editorOnline;    ///< editor hub and level list <- online lists, sharing
   std::unique_ptr<CloudSaveServices> cloudSave;  ///< cloud save <- game services, online sync, menus, own levels
   std::unique_ptr<SignInListener> signIn;        ///< hears each new user id (the online sign-in)
 };

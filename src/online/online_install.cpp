@@ -1,8 +1,6 @@
 #include "online/online_install.h"
 
 #include "online/online_level_menu.h"
-#include "online/function_manager.h"
-#include "play/run_recorder.h"
 
 namespace umb {
 
@@ -12,11 +10,6 @@ Backend* g_backend = nullptr;
 
 void InstallOnline(Backend* backend) {
   OnlineLevelMenu::Register();
-  // A won built-in level's run, for that level's board of verified times (when signed in).
-  RunRecorder::SetWinListener([](const RecordedRun& run, LevelPlayType type, int levelIndex, const std::string&) {
-    if (type == LevelPlayType::Normal && levelIndex >= 0 && run.replayable)
-      FunctionManager::Instance().SubmitBuiltInRun(levelIndex, run, nullptr);
-  });
   UseOnlineBackend(backend);
 }
 

@@ -101,16 +101,32 @@ GameObject* RenderBridge::MainCamera() {
   return named.Get();
 }
 
-bool RenderBridge::InPlayView(const Component* renderer) {
-  auto* r = dynamic_cast<const Renderer*>(renderer);
+ViewWatch::View RenderBridge::PlayView() {
   GameObject* cam = MainCamera();
-  if (!r || !cam) return true;
+  if (!cam) return {};
   Vec3 c = cam->transform()->position();
   float h = OrthographicSize(cam, PlayerTuning::CameraSize);
   float w = h * PlayerTuning::ViewAspect;
+  return {true, c.x - w, c.y - h, c.x + w, c.y + h};
+}
+
+bool RenderBridge::InPlayView(const Component* renderer) {
+  auto* r = dynamic_cast<const Renderer*>(renderer);
+  ViewWatch::View v = PlayView();
+  if (!r || !v.any) return true;
   BoundsBox b = r->bounds();
   Vec3 mn = b.min(), mx = b.max();
-  return mx.x >= c.x - w && mn.x <= c.x + w && mx.y >= c.y - h && mn.y <= c.y + h;
+  return mx.x >= v.x0 && mn.x <= v.x1 && mx.y >= v.y0 && mn.y <= v.y1;
 }
+
+std::uint32_t RenderBridge::FollowInPlayView(const Component* renderer, ViewWatch::Listener* listener, bool inside,
+                                             std::uint64_t order) {
+  World::Instance().AddAfterUpdate(&RenderBridge::RunPlayViewPass);
+  return ViewWatch::Instance().Follow(dynamic_cast<const Renderer*>(renderer), listener, inside, order);
+}
+
+void RenderBridge::UnfollowInPlayView(std::uint32_t handle) { ViewWatch::Instance().Unfollow(handle); }
+
+void RenderBridge::RunPlayViewPass() { ViewWatch::Instance().Update(PlayView()); }
 
 }  // namespace umb

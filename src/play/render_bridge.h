@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/math_types.h"
+#include "platform/render/view_watch.h"
 
 namespace umb {
 
@@ -36,6 +37,16 @@ class RenderBridge {
   /// fixed play aspect (not the window's). True without a camera. This is what off-screen culling reads, so
   /// the rules never depend on the window or on whether anything is drawn.
   static bool InPlayView(const Component* renderer);
+  /// Off-screen culling without asking every frame: `listener` hears when what InPlayView says of `renderer`
+  /// changes from `inside`, tested once a frame after the Update hooks, the calls of a frame in the order of
+  /// `order`. Returns the handle for UnfollowInPlayView.
+  static std::uint32_t FollowInPlayView(const Component* renderer, ViewWatch::Listener* listener, bool inside,
+                                        std::uint64_t order);
+  static void UnfollowInPlayView(std::uint32_t handle);
+
+ private:
+  static ViewWatch::View PlayView();
+  static void RunPlayViewPass();
 };
 
 }  // namespace umb

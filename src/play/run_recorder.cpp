@@ -10,16 +10,12 @@
 #include "play/ghost_request.h"
 #include "play/ghost_runner.h"
 #include "play/local_runs.h"
+#include "play/play_runs.h"
 #include "play/player_controller.h"
 #include "play/touch_input.h"
 
 namespace umb {
 namespace {
-
-RunRecorder::WinListener& Listener() {
-  static RunRecorder::WinListener listener;
-  return listener;
-}
 
 std::optional<RecordedRun>& Last() {
   static std::optional<RecordedRun> last;
@@ -28,7 +24,6 @@ std::optional<RecordedRun>& Last() {
 
 }  // namespace
 
-void RunRecorder::SetWinListener(WinListener listener) { Listener() = std::move(listener); }
 const std::optional<RecordedRun>& RunRecorder::LastWin() { return Last(); }
 
 void RunRecorder::Awake() {
@@ -97,7 +92,7 @@ void RunRecorder::Update() {
     RecordedRun run = RunSoFar();
     LocalRuns::Offer(_levelKey, run);
     Last() = run;
-    if (Listener()) Listener()(run, _type, _levelIndex, _onlineId);
+    PlayRuns::Installed().ReportWonRun(run, _type, _levelIndex, _onlineId);
   }
 }
 

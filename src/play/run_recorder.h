@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,14 +14,10 @@ namespace umb {
 /// (TouchInput), by level frame, and the character's pose each level frame (for a ghost). The level clock counts
 /// the frames in which game time runs, from the scene's first: a frame under a dialog or the pause menu moves
 /// nothing in the level and shows it no finger, so it is not counted. One per play scene; it also starts the
-/// ghost asked for (GhostRequest).
+/// ghost asked for (GhostRequest). Each won run goes once to the installed PlayRuns.
 class RunRecorder : public Component {
  public:
   static inline RunRecorder* instance = nullptr;
-  /// Told of every won run once (online install: the run goes to the server for the level's board).
-  using WinListener = std::function<void(const RecordedRun& run, LevelPlayType type, int levelIndex,
-                                         const std::string& onlineId)>;
-  static void SetWinListener(WinListener listener);
   /// The last run won in this process (the win dialog's ghost of one's own run).
   static const std::optional<RecordedRun>& LastWin();
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/content.h"
@@ -103,8 +104,14 @@ TEST_F(WiredGame, ASceneChangeAndAWonLevelReachTheSetsFakes) {
   flow->analyticsScene = [&](const std::string& scene) { scenes.push_back(scene); };
   flow->hideAllDialogs = [&] { ++hidden; };
   play->gameServices = [&](const std::string& report) { reports.push_back(report); };
+  auto runs = std::make_unique<test::FakePlayRuns>();
+  std::vector<std::pair<RecordedRun, int>> won;
+  runs->won = [&](const RecordedRun& run, LevelPlayType type, int levelIndex, const std::string&) {
+    if (type == LevelPlayType::Normal) won.emplace_back(run, levelIndex);
+  };
   set.flow = std::move(flow);
   set.play = std::move(play);
+  set.runs = std::move(runs);
   BuildAndOpenMenu(set);
 
   // Level select's way into a level: the fade hides the dialogs and the flow reports the scene.
@@ -122,6 +129,11 @@ TEST_F(WiredGame, ASceneChangeAndAWonLevelReachTheSetsFakes) {
   ASSERT_EQ(UserDefault::getCurrentLevel(), 1) << "the recording wins the level";
   const std::string score = "score " + std::to_string(static_cast<long long>(ScoreHelper::calcGameScore()));
   EXPECT_EQ(reports, (std::vector<std::string>{"review", score, "achievement level", "level 1"}));
+  // The run recorder's won run, once, for the level's board.
+  ASSERT_EQ(won.size(), 1u);
+  EXPECT_EQ(won[0].second, 0);
+  EXPECT_TRUE(won[0].first.Won());
+  EXPECT_TRUE(won[0].first.replayable);
 }
 
 }  // namespace

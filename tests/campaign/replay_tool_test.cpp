@@ -56,6 +56,23 @@ TEST_F(ReplayTool, ABrokenSourceFailsWithItsLine) {
   EXPECT_NE(output.find("Level009.lvl:1: error:"), std::string::npos) << output;
 }
 
+// The teleport's own moment of "dead" is no death, but a spike after it is: a run that dies there must not
+// be reported as winning without a death (it used to respawn uncounted and play on to the time-out).
+TEST_F(ReplayTool, ADeathAfterATeleportIsCounted) {
+  fs::path level = home().parent_path() / "teleport_then_spike.lvl";
+  std::ofstream(level) << "intent: Through the teleport and onto a spike.\n"
+                          "limit: 10\n"
+                          "grid:\n"
+                          "######################\n"
+                          "#....................#\n"
+                          "#S..T...####...T..^.G#\n"
+                          "######################\n"
+                          "end\n";
+  std::ofstream(home().parent_path() / "teleport_then_spike.input") << "30 down\n31 up\n32 down\n";
+  EXPECT_EQ(Run("--source " + level.string()), 1) << output;
+  EXPECT_NE(output.find("001    death"), std::string::npos) << output;
+}
+
 TEST_F(ReplayTool, TheTracePrintsAtTheStrideAskedFor) {
   ASSERT_EQ(Run("--trace-stride 40 1"), 0) << output;
   const std::regex traceLine(R"((^|\n)\s+(\d+)  pos )");

@@ -10,6 +10,7 @@
 #include "core/global_data_manager.h"
 #include "editor/core/editor_history.h"
 #include "editor/core/editor_look.h"
+#include "editor/levels/editor_online_part.h"
 #include "editor/core/editor_manager.h"
 #include "editor/core/level_file_store.h"
 #include "editor/palette/tile_item_object.h"
@@ -94,7 +95,7 @@ class EditorFixture : public ::testing::Test {
     RegisterObjectTemplates();
     RegisterMotionTemplates();
     LevelTemplates::Register();
-    InstallEditor(_look);
+    InstallEditor(_look, online);
     EditorHistory::Instance().Clear();
     Time::setTimeScale(1);
   }
@@ -214,6 +215,8 @@ class EditorFixture : public ::testing::Test {
   std::vector<std::string> lines;
   /// The scene flow: the real dialogs, the level files of the game's level file manager.
   FakeFlowServices flow;
+  /// The hub's online lists and sharing, as the game wires them.
+  EditorOnlinePart online;
 
  private:
   DialogFlowServices _dialogs;

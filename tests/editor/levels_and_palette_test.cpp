@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <regex>
 
+#include "editor/levels/editor_online.h"
 #include "editor/levels/my_level_info_dialog.h"
 #include "editor/tools/editor_draw_comp.h"
 #include "editor/levels/my_level_item_object.h"
@@ -125,6 +127,31 @@ TEST_F(MyLevelsTest, DeletingTheMiddleLevelLeavesRowsThatOpenTheRightRecords) {
   info = dynamic_cast<MyLevelInfoDialog*>(DialogManager::Instance()->Top());
   EXPECT_EQ(info->GetData()->Name, "three");
   EXPECT_EQ(MyLevelModel::LoadList().size(), 2u);
+}
+
+// The hub's lists of everyone's levels and SHARE in the info window are the online part's: the editor alone (the
+// unconnected base) offers neither, and says so in the debug log.
+TEST_F(MyLevelsTest, TheHubsOnlineListsAndShareComeOnlyWithTheOnlinePart) {
+  MyLevelModel::SaveList({MyLevelModel::CreateNew()});
+  EditorOnline alone;
+  for (bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "online part" : "editor alone");
+    EditorOnline::Install(connected ? static_cast<EditorOnline*>(&online) : &alone);
+    lines.clear();
+    ASSERT_TRUE(Scenes::LoadImmediate(std::string(GameConfig::SCENE_EDITOR_FUNCTIONS)));
+    if (!AudioManager::Instance()) AudioManager::CreateDefault();
+    Frames(2);
+    EXPECT_NE(Find("MyLevelsButton"), nullptr);
+    EXPECT_EQ(Find("NewLevelsButton") != nullptr, connected);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Editor hub's online lists: not connected"), connected ? 0 : 1);
+    MyLevelsController* list = OpenList();
+    list->OnClickViewLevelAtIndex(0);
+    Frames(30);
+    auto* info = dynamic_cast<MyLevelInfoDialog*>(DialogManager::Instance()->Top());
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(IsAlive(info->_shareBtn));
+    EXPECT_EQ(info->_shareBtn->activeSelf(), connected);
+  }
 }
 
 TEST_F(MyLevelsTest, RenamingSavesOnlyAChangeAndASharedLevelKeepsItsName) {

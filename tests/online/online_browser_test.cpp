@@ -56,8 +56,10 @@ class OnlineBrowser : public OnlineFixture {
     if (!harness) return;
     Engine& e = Engine::Instance();
     TweenManager::Instance().KillAll();
-    if (!e.GetSystem<TweenSystem>()) e.AddSystem(std::make_unique<TweenSystem>());
-    if (!e.GetSystem<EventSystem>()) e.AddSystem(std::make_unique<EventSystem>());
+    // A clean set of its own, which TearDown takes away again: a tween system left over runs every tween twice.
+    e.RemoveAllSystems();
+    e.AddSystem(std::make_unique<TweenSystem>());
+    e.AddSystem(std::make_unique<EventSystem>());
     Templates::Clear();
     RegisterDialogTemplates();
     AudioManager::RegisterTemplate();
@@ -80,6 +82,7 @@ class OnlineBrowser : public OnlineFixture {
     LevelThumbnail::Clear();
     GlobalDataManager::Instance().OnlineCacheLevels.clear();
     OnlineFixture::TearDown();
+    Engine::Instance().RemoveAllSystems();
   }
   void SignInPlayer(const std::string& name) {
     ASSERT_TRUE(client.CreateAccount(name));
@@ -236,8 +239,9 @@ TEST_P(OnlineBrowser, RefusedLikeIsTakenBackAndACountedOneStays) {
   ASSERT_EQ(Rows(menu).size(), 1u);
   OnlineLevelInfoDialog* info = OpenInfo(Rows(menu)[0]);
   ASSERT_NE(info, nullptr);
-  // Signed out: the server refuses the like.
-  Tap(Child(info, "ButtonLike"));
+  // Signed out: the server refuses the like. The count goes up at the touch itself, and is looked at there: the
+  // refusal comes on the next frame that finds it in, however soon.
+  TapElement(Child(info, "ButtonLike"));
   EXPECT_EQ(info->_likeText->text, "1");
   EXPECT_FALSE(info->_btnLike->interactable);
   ASSERT_TRUE(RunUntil([&] { return !toasts.empty(); }));

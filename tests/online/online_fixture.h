@@ -30,6 +30,8 @@ class OnlineFixture : public ::testing::TestWithParam<std::string> {
     harness = MakeHarness(Mode(), &skip, Verifier());
     if (!harness) GTEST_SKIP() << skip;
     _live = true;
+    // Each test installs the systems it needs and takes them away again; one left here would also run in it.
+    EXPECT_EQ(Engine::Instance().GetSystem<EngineSystem>(), nullptr) << "a test before left engine systems";
     ASSERT_TRUE(DataFolder::UseProfile(_profile.path()));
     ASSERT_TRUE(UserDefault::OpenIn(_profile.path()));
     Engine::Instance().ResetWorld();

@@ -181,5 +181,58 @@ TEST_F(PhysicsTest, ASceneUnloadKeepsTheSurvivorsPhysicsAndLeavesNothingOfTheRes
   Scenes::Clear();
 }
 
+// A world where nothing can move is not stepped through Box2D; whatever can move again must move at once, and a
+// body that arrives later plays as it would in a world that was stepped all along.
+TEST_F(PhysicsTest, AWorldWhereNothingMovesStepsAgainAsSoonAsSomethingCan) {
+  struct Trace {
+    std::vector<float> ballY;
+    std::vector<std::string> events;
+    float moverX = 0, fallerY = 0;
+  };
+  auto run = [&](bool quiet) {
+    Engine::Instance().ResetWorld();
+    Physics2D::setGravity({0, -10});
+    Box("ground", {0, -2, 0}, {10, 1}, false, "Ground");
+    GameObject* zone = Box("zone", {0, 0, 0}, {2, 0.5f}, true, "Zone");
+    // A mover far away: switched off, nothing in the world can move.
+    GameObject* mover = Box("mover", {100, 0, 0}, {1, 1}, false, "Mover");
+    auto* mrb = mover->AddComponent<Rigidbody2D>();
+    mrb->setBodyType(Rigidbody2D::BodyType::Kinematic);
+    mrb->setSimulated(!quiet);
+    GameObject* faller = Box("faller", {-100, 0, 0}, {1, 1}, false, "Faller");
+    faller->AddComponent<Rigidbody2D>()->setBodyType(Rigidbody2D::BodyType::Static);
+    for (int i = 0; i < 20; ++i) {  // placements change while nothing moves
+      zone->transform()->setPosition({0.05f * static_cast<float>(i % 5), 0, 0});
+      Frames(1);
+    }
+    Trace t;
+    // Each change alone must end the quiet.
+    auto* frb = faller->GetComponent<Rigidbody2D>();
+    frb->setBodyType(Rigidbody2D::BodyType::Dynamic);
+    Frames(30);
+    t.fallerY = faller->transform()->position().y;
+    frb->setBodyType(Rigidbody2D::BodyType::Static);  // quiet again
+    Frames(5);
+    mrb->setSimulated(true);
+    mrb->setVelocity({3, 0});
+    Frames(30);
+    t.moverX = mover->transform()->position().x;
+    GameObject* ball = Ball({0, 2, 0});
+    auto* log = ball->AddComponent<ContactLog>();
+    for (int i = 0; i < 90; ++i) {
+      Frames(1);
+      t.ballY.push_back(ball->transform()->position().y);
+    }
+    t.events = log->events;
+    return t;
+  };
+  Trace stepped = run(false), quiet = run(true);
+  EXPECT_GT(quiet.moverX, 101.0f) << "a kinematic body switched on moves";
+  EXPECT_LT(quiet.fallerY, -1.0f) << "a body turned dynamic falls";
+  EXPECT_EQ(quiet.events, (std::vector<std::string>{"trigger+Zone", "trigger-Zone", "hit+Ground"}));
+  EXPECT_EQ(quiet.ballY, stepped.ballY);
+  EXPECT_EQ(quiet.events, stepped.events);
+}
+
 }  // namespace
 }  // namespace umb

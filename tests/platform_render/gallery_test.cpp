@@ -10,6 +10,7 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/light2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -56,8 +57,11 @@ TEST(Gallery, ShowsEveryPieceWithoutAccidentalOverlapAndIsScreenshot) {
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (std::size_t j = i + 1; j < pieces.size(); ++j)
       EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " overlaps " << pieces[j].first;
+  // The gallery's darkness and its scene go with it, as the next scene load would take them.
   e.ResetWorld();
   e.RemoveAllSystems();
+  Lighting::Reset();
+  Scenes::Clear();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/light2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -17,6 +18,8 @@ class RenderFixture : public ::testing::Test {
     Engine& e = Engine::Instance();
     e.RemoveAllSystems();
     e.ResetWorld();
+    // The lighting is the scene's (a scene load resets it); a test that built one directly may have left it set.
+    Lighting::Reset();
     RenderOptions o;
     o.headless = true;
     o.width = 160;
@@ -33,6 +36,7 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override {
     Engine::Instance().ResetWorld();
     Engine::Instance().RemoveAllSystems();
+    Lighting::Reset();
   }
 
   static TextureHandle Solid(Rgba c, int w = 10, int h = 10) {

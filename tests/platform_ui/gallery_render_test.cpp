@@ -4,6 +4,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/gallery_scene.h"
+#include "platform/render/light2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer2d.h"
 #include "platform/ui/button.h"
@@ -104,6 +105,7 @@ TEST_F(UiTest, GallerySceneScreenshotShowsTheWidgetsBesideTheWorld) {
   for (Button* b : FindObjectsOfType<Button>())
     EXPECT_GE(b->GetComponent<RectTransform>()->ScreenBounds().x, 0.56f * 1280 - 1) << b->name();
   Engine::Instance().RemoveAllSystems();
+  Lighting::Reset();  // the gallery's darkness, which a scene load would have taken
 }
 
 }  // namespace

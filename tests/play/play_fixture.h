@@ -110,11 +110,11 @@ class PlayFixture : public ::testing::Test {
     _listener = Debug::AddListener([this](std::string_view line) { lines.emplace_back(line); });
     Engine& engine = Engine::Instance();
     engine.ResetWorld();
+    engine.RemoveAllSystems();
     Physics2D::setGravity({0, -9.81f});
     PhysicsSystem::Current();
-    if (!engine.GetSystem<TweenSystem>()) engine.AddSystem(std::make_unique<TweenSystem>());
-    _input = engine.GetSystem<InputSystem>();
-    if (!_input) _input = engine.AddSystem(std::make_unique<InputSystem>(false));
+    engine.AddSystem(std::make_unique<TweenSystem>());
+    _input = engine.AddSystem(std::make_unique<InputSystem>(false));
     Input::Reset();
     _script = InputScript();
     _input->SetScript(_script);
@@ -131,9 +131,15 @@ class PlayFixture : public ::testing::Test {
     Time::setTimeScale(1);
   }
 
+  // Everything SetUp and the test put in the process goes: a template a test registered in place of the
+  // game's (a failing level builder) would otherwise build the next test's level.
   void TearDown() override {
     Engine::Instance().ResetWorld();
+    Engine::Instance().RemoveAllSystems();
     TweenManager::Instance().KillAll();
+    Templates::Clear();
+    Scenes::Clear();
+    TouchInput::SetSource(nullptr);
     PlayEvents::ClearAll();
     CheckpointManager::GetInstance().Reset();
     UninstallAnalytics();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/flow_services.h"
+#include "play/play_runs.h"
 #include "play/ui/play_purchases.h"
 #include "services/analytics/play_services.h"
 
@@ -123,6 +124,17 @@ class FakePurchases : public PlayPurchases {
   }
   int SkipPrice() override { return skipPrice ? skipPrice() : PlayPurchases::SkipPrice(); }
   int CheckpointPrice() override { return checkpointPrice ? checkpointPrice() : PlayPurchases::CheckpointPrice(); }
+};
+
+class FakePlayRuns : public PlayRuns {
+ public:
+  std::function<void(const RecordedRun& run, LevelPlayType type, int levelIndex, const std::string& onlineId)> won;
+
+  bool ReportWonRun(const RecordedRun& run, LevelPlayType type, int levelIndex, const std::string& onlineId) override {
+    if (!won) return PlayRuns::ReportWonRun(run, type, levelIndex, onlineId);
+    won(run, type, levelIndex, onlineId);
+    return true;
+  }
 };
 
 }  // namespace umb::test

@@ -126,21 +126,22 @@ const char* LevelRun::LevelJson(int number) {
 }
 
 void LevelRun::Install(bool withRenderer, int width, int height) {
-  if (g_installed) return;
-  g_installed = true;
-  if (!Profile().chosen && !UserDefault::IsOpen() && !Profile().MakeTemporary()) {
-    std::fprintf(stderr, "level run: no temporary profile folder; progress stays in memory\n");
-    UserDefault::Attach(KeyValueStore::Open(":memory:"));
-  }
   Engine& e = Engine::Instance();
-  e.AddSystem(std::make_unique<InputSystem>(false));
-  if (withRenderer) {
+  // Asked for by a later call too: screenshots after plain runs in the same process (a test binary) need it.
+  if (withRenderer && !e.GetSystem<RenderSystem>()) {
     RenderOptions render;
     render.headless = true;
     render.width = width;
     render.height = height;
     e.AddSystem(std::make_unique<RenderSystem>(render));
   }
+  if (g_installed) return;
+  g_installed = true;
+  if (!Profile().chosen && !UserDefault::IsOpen() && !Profile().MakeTemporary()) {
+    std::fprintf(stderr, "level run: no temporary profile folder; progress stays in memory\n");
+    UserDefault::Attach(KeyValueStore::Open(":memory:"));
+  }
+  e.AddSystem(std::make_unique<InputSystem>(false));
   e.AddSystem(std::make_unique<PhysicsSystem>());
   e.AddSystem(std::make_unique<TweenSystem>());
   e.AddSystem(std::make_unique<AudioSystem>());
@@ -253,6 +254,7 @@ RunResult LevelRun::Run(const InputScript& input, const Options& options, std::i
   Scenes::LoadImmediate(std::string(GameConfig::SCENE_LEVEL));
 
   bool wasDead = false;
+  bool inTeleport = false;
   result.trace = 14695981039346656037ull;
   for (std::int64_t frame = 1; frame <= limit; ++frame) {
     engine.Step(1.0f / 60.0f);
@@ -275,8 +277,11 @@ RunResult LevelRun::Run(const InputScript& input, const Options& options, std::i
         result.outcome = RunResult::Outcome::Win;
         break;
       }
-      // A teleport also marks the character dead for a moment; that is no death.
-      bool dead = p->isDead && !p->shouldPortal && !p->isPortaling;
+      // A teleport also marks the character dead for a moment (from its animation to the reappearance); that
+      // is no death. The character's own teleport flag stays set after it, so it cannot tell a later death.
+      if (p->isPortaling && p->shouldPortal) inTeleport = true;
+      if (!p->isDead && !p->isPortaling) inTeleport = false;
+      bool dead = p->isDead && !p->isPortaling && !inTeleport;
       if (dead && !wasDead) {
         ++result.deaths;
         if (!result.firstDeathFrame) result.firstDeathFrame = frame;

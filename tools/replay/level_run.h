@@ -44,7 +44,7 @@ class LevelRun {
   };
 
   /// Engine systems and every template; safe to call more than once. `withRenderer` adds the headless
-  /// renderer (screenshots); it counts only on the first call. Unless a progress store is open already (a
+  /// renderer (screenshots) when there is none yet, of the size of the call that adds it. Unless a progress store is open already (a
   /// test's) or UseProfileFolder chose one, the runs keep their progress in a fresh temporary folder that goes
   /// when the process ends: a tool run never touches a player's profile.
   static void Install(bool withRenderer = false, int width = 1280, int height = 720);

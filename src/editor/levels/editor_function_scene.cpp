@@ -11,16 +11,6 @@
 
 namespace umb {
 
-namespace {
-EditorFunctionScene::OnlinePart& Part() {
-  static EditorFunctionScene::OnlinePart part;
-  return part;
-}
-}  // namespace
-
-void EditorFunctionScene::ConnectOnlinePart(OnlinePart part) { Part() = std::move(part); }
-const EditorFunctionScene::OnlinePart& EditorFunctionScene::OnlinePartFn() { return Part(); }
-
 void EditorFunctionScene::Start() { AnalyticsHelper::Instance().SetScene("scene_editor_func"); }
 
 void EditorFunctionScene::OnButtonCreateTouched() {

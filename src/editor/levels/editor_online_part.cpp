@@ -3,18 +3,17 @@
 #include "editor/core/editor_look.h"
 #include "editor/levels/editor_function_scene.h"
 #include "editor/levels/level_share_flow.h"
-#include "editor/levels/my_levels_controller.h"
 #include "online/completed_level_sync.h"
 #include "platform/ui/button.h"
 
 namespace umb {
 
-void EditorOnlinePart::Install() {
-  EditorFunctionScene::ConnectOnlinePart(&EditorOnlinePart::BuildHubButtons);
-  MyLevelsController::ConnectShare(&LevelShareFlow::OnShareLevelAtIndex);
+bool EditorOnlinePart::ShareLevel(MyLevelsController* list, int index) {
+  LevelShareFlow::OnShareLevelAtIndex(list, index);
+  return true;
 }
 
-void EditorOnlinePart::BuildHubButtons(Transform* panel, EditorFunctionScene* hub) {
+bool EditorOnlinePart::BuildHubButtons(Transform* panel, EditorFunctionScene* hub) {
   struct Entry {
     const char* name;
     const char* caption;
@@ -34,6 +33,7 @@ void EditorOnlinePart::BuildHubButtons(Transform* panel, EditorFunctionScene* hu
     b->onClick.AddListener([hub, touched] { (hub->*touched)(); });
   }
   CompletedLevelSync::TrySyncCompletedLevels();
+  return true;
 }
 
 }  // namespace umb

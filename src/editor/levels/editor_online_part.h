@@ -1,18 +1,15 @@
 #pragma once
+#include "editor/levels/editor_online.h"
 
 namespace umb {
 
-class EditorFunctionScene;
-class Transform;
-
-/// What the hub and the level list get from the online side: the hub's NEW LEVELS, TOP LEVELS and DOWNLOADED
-/// buttons with the once-a-run sync of finished shared levels, and sharing from the level list.
-class EditorOnlinePart {
+/// The editor's online part: the hub's NEW LEVELS, TOP LEVELS and DOWNLOADED buttons with the once-a-run sync of
+/// finished shared levels, and sharing from the level list (LevelShareFlow).
+class EditorOnlinePart : public EditorOnline {
  public:
-  /// Connects both to the editor's screens (at start-up, before they are built).
-  static void Install();
-  /// The hub's online buttons on `panel`, under MY LEVELS; starts the sync.
-  static void BuildHubButtons(Transform* panel, EditorFunctionScene* hub);
+  bool BuildHubButtons(Transform* panel, EditorFunctionScene* hub) override;
+  bool CanShare() override { return true; }
+  bool ShareLevel(MyLevelsController* list, int index) override;
 };
 
 }  // namespace umb

@@ -2,6 +2,7 @@
 
 #include "core/game_config.h"
 #include "core/scene_manager.h"
+#include "editor/levels/editor_online.h"
 #include "editor/levels/my_level_info_dialog.h"
 #include "editor/levels/my_level_item_object.h"
 #include "online/function_manager.h"
@@ -12,15 +13,6 @@
 #include "ui/dialogs/confirm_dialog.h"
 
 namespace umb {
-
-namespace {
-MyLevelsController::ShareFn& Share() {
-  static MyLevelsController::ShareFn share;
-  return share;
-}
-}  // namespace
-
-void MyLevelsController::ConnectShare(ShareFn share) { Share() = std::move(share); }
 
 void MyLevelsController::Start() {
   LoadLevels();
@@ -118,7 +110,9 @@ void MyLevelsController::OnClickViewLevelAtIndex(int index) {
   if (!d) return;
   d->SetData(_levels[static_cast<std::size_t>(index)]);
   d->OnDeleteCallback([this, index] { OnRemoveLevelAtIndex(index); });
-  if (Share()) d->OnShareCallback([this, index] { Share()(this, index); });
+  // Sharing is the online side's; the info window offers it only once that is connected.
+  if (EditorOnline::Installed().CanShare())
+    d->OnShareCallback([this, index] { EditorOnline::Installed().ShareLevel(this, index); });
   d->OnRenameCallback([this, index, d] {
     if (index >= static_cast<int>(_levels.size()) || !d->GetData()) return;
     _levels[static_cast<std::size_t>(index)] = *d->GetData();

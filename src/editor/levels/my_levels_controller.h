@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,14 +15,9 @@ class MyLevelItemObject;
 /// for levels that were shared, the state of the server's copy (checked, public, refused or hidden, and why).
 class MyLevelsController : public Component {
  public:
-  using ShareFn = std::function<void(MyLevelsController* list, int index)>;
-
   Transform* _contentView = nullptr;
   Ref<GameObject> _emptyLevelObject;
   std::vector<MyLevelModel> _levels;
-
-  /// Sharing is the online side's; the info window offers it only once it is connected.
-  static void ConnectShare(ShareFn share);
 
   void OnButtonCreate();
   void OnButtonBackTouched();

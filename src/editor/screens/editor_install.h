@@ -3,10 +3,12 @@
 namespace umb {
 
 class EditorLook;
+class EditorOnline;
 
 /// The level editor's part of start-up: its scenes and templates, its level files through the game's level
-/// file manager, and the look its screens wear (`look` must live until UninstallEditor).
-void InstallEditor(EditorLook& look);
+/// file manager, the look its screens wear and the online part of its hub and level list (`look` and `online`
+/// must live until UninstallEditor).
+void InstallEditor(EditorLook& look, EditorOnline& online);
 void UninstallEditor();
 
 }  // namespace umb

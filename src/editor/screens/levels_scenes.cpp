@@ -5,6 +5,7 @@
 #include "core/game_config.h"
 #include "editor/core/editor_look.h"
 #include "editor/levels/editor_function_scene.h"
+#include "editor/levels/editor_online.h"
 #include "editor/levels/my_levels_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
@@ -38,7 +39,7 @@ void BuildHub() {
   Button* mine = EditorLook::GlassButton(panel->transform(), "MyLevelsButton", "MY LEVELS", {0, 60}, {380, 88},
                                          EditorLook::kGold, &UiIcons::Grid(), 34);
   mine->onClick.AddListener([hub] { hub->OnButtonCreateTouched(); });
-  if (const auto& online = EditorFunctionScene::OnlinePartFn()) online(panel->transform(), hub);
+  EditorOnline::Installed().BuildHubButtons(panel->transform(), hub);
   Button* feedback = EditorLook::GlassButton(root, "FeedbackButton", "FEEDBACK", {0, -290}, {260, 64},
                                              EditorLook::kViolet, nullptr, 26);
   feedback->onClick.AddListener([hub] { hub->OnButtonFeedbackTouched(); });

@@ -29,10 +29,15 @@ class ChangedTransforms {
     t->setChangedSlot(_channel, -1);
   }
   std::vector<Transform*> Take() {
-    std::vector<Transform*> out = std::move(_list);
-    _list.clear();
-    for (Transform* t : out) t->setChangedSlot(_channel, -1);
+    std::vector<Transform*> out;
+    Take(out);
     return out;
+  }
+  /// Take into `out` (emptied first), which lends its room to the list: taking every frame allocates nothing.
+  void Take(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(_list);
+    for (Transform* t : out) t->setChangedSlot(_channel, -1);
   }
   bool empty() const { return _list.empty(); }
 

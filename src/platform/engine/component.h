@@ -85,6 +85,7 @@ class Component {
   bool _started = false;
   bool _destroyed = false;
   std::uint8_t _idleHooks = 0;
+  std::uint8_t _listedIn = 0;  // the frame-hook lists of the world this component is in, one bit a phase
 };
 
 }  // namespace umb

@@ -32,8 +32,8 @@ class Transform {
     /// The transform is being freed.
     virtual void TransformGone(Transform* t) = 0;
   };
-  /// Channel 0 is the physics, channel 1 the visibility pass.
-  static constexpr int kWatchChannels = 2;
+  /// Channel 0 is the physics, channel 1 the visibility pass, channel 2 the play view watch.
+  static constexpr int kWatchChannels = 3;
   /// The watcher of a channel (nullptr to stop); one per channel.
   static void SetWatcher(int channel, Watcher* watcher);
 
@@ -130,7 +130,7 @@ class Transform {
   std::uint8_t _watch = 0;  // channels watching this transform or one below it
   std::uint8_t _holds = 0;  // channels with something on this transform itself
   void* _watchRecord[kWatchChannels] = {};
-  int _changedSlot[kWatchChannels] = {-1, -1};
+  int _changedSlot[kWatchChannels] = {-1, -1, -1};
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;

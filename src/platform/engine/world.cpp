@@ -119,6 +119,7 @@ void World::MarkPersistent(GameObject* object) {
 void World::OnComponentAdded(Component* c) {
   _components.push_back(c);
   for (auto& phase : _phases) phase.push_back(c);
+  c->_listedIn = (1u << kPhaseCount) - 1;
   _aliveComponents.insert(c);
   c->_instanceId = ++_nextId;
   c->_liveKey = ClaimKey();
@@ -149,6 +150,7 @@ void World::EnableIfActive(Component* c) {
   if (c->_destroyed || !c->_gameObject->activeInHierarchy()) return;
   if (c->_enabled && !c->_enabledState) {
     c->_enabledState = true;
+    Relist(c);
     c->OnEnable();
     if (!c->_started) _pendingStart.push_back(c);
   }
@@ -322,6 +324,7 @@ void World::FlushDestroyed() {
         if (it->get() == c) {
           _components.erase(std::remove(_components.begin(), _components.end(), c), _components.end());
           for (auto& phase : _phases) phase.erase(std::remove(phase.begin(), phase.end(), c), phase.end());
+          for (auto& back : _returning) back.erase(std::remove(back.begin(), back.end(), c), back.end());
           _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
           list.erase(it);
           break;
@@ -337,6 +340,7 @@ void World::FlushDestroyed() {
     auto dead = [&](Component* c) { return !_aliveComponents.count(c); };
     _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
     for (auto& phase : _phases) phase.erase(std::remove_if(phase.begin(), phase.end(), dead), phase.end());
+    for (auto& back : _returning) back.erase(std::remove_if(back.begin(), back.end(), dead), back.end());
     _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
     _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
     _delayed.erase(std::remove_if(_delayed.begin(), _delayed.end(), [&](const Delayed& d) { return !_alive.count(d.object); }),
@@ -386,26 +390,94 @@ void World::RunPendingStarts() {
   }
 }
 
+std::uint8_t World::IdleBitOf(int phase) {
+  static constexpr std::uint8_t bits[kPhaseCount] = {Component::kIdleFixedUpdate, Component::kIdleUpdate,
+                                                     Component::kIdleLateUpdate, Component::kIdleOnGUI};
+  return bits[phase];
+}
+
+void World::Relist(Component* c) {
+  for (int p = 0; p < kPhaseCount; ++p) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << p);
+    if ((c->_listedIn & bit) || (c->_idleHooks & IdleBitOf(p))) continue;
+    _returning[p].push_back(c);
+  }
+}
+
+namespace {
+bool CreatedBefore(const Component* a, const Component* b) { return a->instanceId() < b->instanceId(); }
+}  // namespace
+
+void World::MergeReturning(int phase) {
+  std::vector<Component*>& back = _returning[phase];
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << phase);
+  std::vector<Component*> add;
+  for (Component* c : back)
+    if (!(c->_listedIn & bit) && c->_enabledState && !c->_destroyed && !(c->_idleHooks & IdleBitOf(phase))) {
+      c->_listedIn |= bit;
+      add.push_back(c);
+    }
+  back.clear();
+  if (add.empty()) return;
+  std::sort(add.begin(), add.end(), CreatedBefore);
+  std::vector<Component*>& list = _phases[phase];
+  if (_running == phase) {
+    // Each came back from a place inside this walk (it was made before the walk began): the walk grows by them,
+    // and those before the current component move it on.
+    Component* current = list[_runIndex];
+    _runIndex += static_cast<std::size_t>(std::lower_bound(add.begin(), add.end(), current, CreatedBefore) - add.begin());
+    _runCount += add.size();
+  }
+  std::vector<Component*> merged;
+  merged.reserve(list.size() + add.size());
+  std::merge(list.begin(), list.end(), add.begin(), add.end(), std::back_inserter(merged), CreatedBefore);
+  list.swap(merged);
+}
+
 template <typename Fn> void World::RunPhase(Phase phase, std::uint8_t idleBit, Fn fn) {
   // New components wait for the next frame; destroyed ones are skipped.
   std::vector<Component*>& list = _phases[phase];
-  std::size_t count = list.size();
-  bool idle = false;
-  for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c->_destroyed || !c->_started || !c->_enabledState || c->_gameObject->_destroyed) continue;
+  if (!_returning[phase].empty()) MergeReturning(phase);
+  const int outer = _running;
+  const std::size_t outerIndex = _runIndex, outerCount = _runCount;
+  _running = phase;
+  _runCount = list.size();
+  bool drop = false;
+  for (_runIndex = 0; _runIndex < _runCount && _runIndex < list.size(); ++_runIndex) {
+    Component* c = list[_runIndex];
+    if (c->_destroyed || !c->_started || !c->_enabledState || c->_gameObject->_destroyed) {
+      drop = drop || !c->_enabledState;
+      continue;
+    }
     fn(c);
-    idle = idle || (c->_idleHooks & idleBit);
+    drop = drop || (c->_idleHooks & idleBit);
+    if (!_returning[phase].empty()) MergeReturning(phase);
   }
-  if (idle)
-    list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return c->_idleHooks & idleBit; }),
+  _running = outer;
+  _runIndex = outerIndex, _runCount = outerCount;
+  if (drop) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << phase);
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Component* c) {
+                                bool out = (c->_idleHooks & idleBit) || !c->_enabledState;
+                                if (out) c->_listedIn &= static_cast<std::uint8_t>(~bit);
+                                return out;
+                              }),
                list.end());
+  }
 }
 
 void World::RunFixedUpdate() {
   RunPhase(kFixedPhase, Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
-void World::RunUpdate() { RunPhase(kUpdatePhase, Component::kIdleUpdate, [](Component* c) { c->Update(); }); }
+void World::RunUpdate() {
+  RunPhase(kUpdatePhase, Component::kIdleUpdate, [](Component* c) { c->Update(); });
+  for (std::size_t i = 0; i < _afterUpdate.size(); ++i) _afterUpdate[i]();
+}
+
+void World::AddAfterUpdate(void (*pass)()) {
+  if (std::find(_afterUpdate.begin(), _afterUpdate.end(), pass) == _afterUpdate.end()) _afterUpdate.push_back(pass);
+}
 void World::RunLateUpdate() {
   RunPhase(kLatePhase, Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
 }

@@ -56,6 +56,9 @@ class World {
   void RunUpdate();
   void RunLateUpdate();
   void RunGui();
+  /// Adds a pass that stands for the Update hook of many components at once: it runs after the Update hooks of
+  /// every frame, each function once, in the order added.
+  void AddAfterUpdate(void (*pass)());
   void RunApplicationPause(bool paused);
   void RunApplicationFocus(bool focused);
   /// Frees what was destroyed this frame (and delayed destructions that are due).
@@ -96,8 +99,14 @@ class World {
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
   enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kGuiPhase, kPhaseCount };
-  /// Runs a frame hook on the live components that may use it, and drops those that said they do not.
+  /// Runs a frame hook on the live components that may use it, and drops those that said they do not and those
+  /// switched off (they come back when switched on).
   template <typename Fn> void RunPhase(Phase phase, std::uint8_t idleBit, Fn fn);
+  static std::uint8_t IdleBitOf(int phase);
+  /// A component switched on again goes back to the lists it was dropped from.
+  void Relist(Component* c);
+  /// Puts the components switched on again back into the phase's list, in creation order.
+  void MergeReturning(int phase);
   // The engine's own guard against pointers handed back to it after their object was freed.
   bool Owns(const GameObject* object) const { return object && _alive.count(object) && !object->_destroyed; }
   bool Owns(const Component* component) const {
@@ -114,6 +123,11 @@ class World {
   std::vector<Transform*> _persistentRoots;
   std::vector<Component*> _components;  // creation order
   std::vector<Component*> _phases[kPhaseCount];  // creation order, less those known not to use the hook
+  std::vector<Component*> _returning[kPhaseCount];  // switched on again since their drop, any order
+  // The phase running (its list walked at _runIndex of _runCount), so a component switched on again during it
+  // is met in the same walk when it comes after the current one, as it was before it was dropped.
+  int _running = kPhaseCount;
+  std::size_t _runIndex = 0, _runCount = 0;
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _pendingAwake;
   std::vector<GameObject*> _destroyQueue;
@@ -133,6 +147,7 @@ class World {
   std::uint64_t _sceneStamp = 0;
   std::unordered_map<std::string, std::vector<GameObject*>> _tagged;
   std::unordered_map<std::string, std::size_t> _nameCounts;
+  std::vector<void (*)()> _afterUpdate;
 };
 
 /// Every active component of kind T in the scene, in scene order. (A scene of many objects holds few of any one

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -47,8 +48,15 @@ template <typename T> std::vector<T*> QueueTake(std::vector<T*>& q, int T::*slot
   return out;
 }
 template <typename T> void InOrder(std::vector<T*>& v, std::uint64_t T::*seq) {
-  std::sort(v.begin(), v.end(), [seq](const T* a, const T* b) { return a->*seq < b->*seq; });
-  v.erase(std::unique(v.begin(), v.end()), v.end());
+  if (v.size() < 2) return;
+  // Sorting copies of the keys: a sort of the pointers would reach into every object at each comparison.
+  static std::vector<std::pair<std::uint64_t, T*>> keyed;
+  keyed.clear();
+  for (T* x : v) keyed.emplace_back(x->*seq, x);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  v.clear();
+  for (const auto& k : keyed)
+    if (v.empty() || v.back() != k.second) v.push_back(k.second);
 }
 }  // namespace
 
@@ -132,6 +140,8 @@ void PhysicsSystem::FreshWorld() {
   Vec2 g = Physics2D::gravity();
   _world->SetGravity({g.x, g.y});
   _worldUsed = false;
+  _lastStepDt = 0;
+  ++_bodyStamp;
 }
 
 b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
@@ -285,6 +295,7 @@ void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
   rb->_pendingVelocity = {v.x, v.y};
   DropBody(rb->_body);
   rb->_body = nullptr;
+  ++_bodyStamp;
   if (rb->_slot != kNoSlot) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
 }
 
@@ -320,6 +331,7 @@ void PhysicsSystem::EnsureBody(Rigidbody2D* rb) {
   def.angularVelocity = rb->_pendingAngular * kDeg2Rad;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->_body = CreateBody(def);
+  ++_bodyStamp;
   rb->_syncedPos = p;
   rb->_syncedRot = rot;
   QueueRemove(_waiting, rb, &Rigidbody2D::_waitSlot);
@@ -483,6 +495,28 @@ void PhysicsSystem::PullTransforms() {
   }
 }
 
+bool PhysicsSystem::NothingCanMove(float dt) {
+  // A step keeps its length for the next (Box2D scales the carried impulses by the ratio): any other length
+  // steps for real.
+  if (dt <= 0 || dt != _lastStepDt || _world->GetContactCount() != 0) return false;
+  if (_quietStamp != _bodyStamp) {
+    _quietStamp = _bodyStamp;
+    _anyDynamic = false;
+    for (Rigidbody2D* rb : _bodyOrder)
+      if (rb && rb->_body && rb->_body->GetType() == b2_dynamicBody) {
+        _anyDynamic = true;
+        break;
+      }
+  }
+  if (_anyDynamic) return false;
+  // A sleeping kinematic body stays where it is until something of ours wakes it (a move, a velocity).
+  for (Rigidbody2D* rb : _bodyOrder)
+    if (rb && rb->_body && rb->_body->GetType() == b2_kinematicBody && rb->_body->IsEnabled() &&
+        rb->_body->IsAwake())
+      return false;
+  return true;
+}
+
 void PhysicsSystem::PhysicsStep(float dt) {
   Vec2 g = Physics2D::gravity();
   _world->SetGravity({g.x, g.y});
@@ -492,7 +526,15 @@ void PhysicsSystem::PhysicsStep(float dt) {
     b2Vec2 p = rb->_body->GetPosition();
     rb->_body->SetLinearVelocity({(rb->_moveTarget.x - p.x) / dt, (rb->_moveTarget.y - p.y) / dt});
   }
-  _world->Step(dt, 8, 3);
+  if (NothingCanMove(dt)) {
+    // Stepping a world with no dynamic body, no awake kinematic one and no contact changes nothing but
+    // the broad phase's list of moved proxies, which it empties finding no pair (a pair needs a dynamic body).
+    // Only that is done, not the step's walks over every body.
+    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+  } else {
+    _world->Step(dt, 8, 3);
+    _lastStepDt = dt;
+  }
   PullTransforms();
   for (Rigidbody2D* rb : _bodyOrder) {
     if (!rb || !rb->_body || !rb->_hasMoveTarget) continue;

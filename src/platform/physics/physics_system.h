@@ -63,6 +63,9 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   /// what goes are only set aside, and dropped with the world at once if nothing is left in it.
   void BeginSceneTeardown() { _tearingDown = true; }
 
+  /// A body's type or switched-on state changed.
+  void NoteBodyChange() { ++_bodyStamp; }
+
   void TransformChanged(Transform* t) override { _moved.Add(t); }
   void TransformGone(Transform* t) override;
 
@@ -79,6 +82,7 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   void Compact();
   void EndSceneTeardown();
   void DropBody(b2Body* body);
+  bool NothingCanMove(float dt);
   /// What of the physics sits on a transform (kept on the transform itself).
   struct Held {
     Transform* owner = nullptr;
@@ -112,6 +116,10 @@ class PhysicsSystem : public EngineSystem, public Transform::Watcher {
   std::vector<b2Body*> _doomed;  // set aside during a teardown, in the order they went
   std::uint64_t _unloadListener = 0;
   ContactBook _contacts;
+  // Whether there is a dynamic body, known while no body is made, freed or changed in type or state.
+  std::uint64_t _bodyStamp = 1, _quietStamp = 0;
+  bool _anyDynamic = true;
+  float _lastStepDt = 0;  // of the last real step
 };
 
 }  // namespace umb

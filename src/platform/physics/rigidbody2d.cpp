@@ -17,6 +17,7 @@ void Rigidbody2D::setBodyType(BodyType type) {
   if (_body) {
     _body->SetType(type == BodyType::Dynamic ? b2_dynamicBody : type == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
     _body->SetAwake(true);
+    PhysicsSystem::Current().NoteBodyChange();
   }
 }
 
@@ -53,7 +54,10 @@ void Rigidbody2D::setGravityScale(float g) {
 
 void Rigidbody2D::setSimulated(bool on) {
   _simulated = on;
-  if (_body) _body->SetEnabled(on);
+  if (_body) {
+    _body->SetEnabled(on);
+    PhysicsSystem::Current().NoteBodyChange();
+  }
 }
 
 void Rigidbody2D::setFreezeRotation(bool on) {

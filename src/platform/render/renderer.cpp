@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/sorting_layers.h"
+#include "platform/render/view_watch.h"
 #include "platform/render/visibility_index.h"
 
 namespace umb {
@@ -35,10 +36,12 @@ const std::vector<Renderer*>& Renderer::All() {
 
 void Renderer::BoundsChanged() {
   if (_registered) VisibilityIndex::Instance().BoundsChanged(this);
+  if (_viewFollowers) ViewWatch::Instance().BoundsChanged(this);
 }
 
 Renderer::~Renderer() {
   if (_registered) OnDisable();
+  if (_viewFollowers) ViewWatch::Instance().RendererDestroyed(this);
 }
 
 const std::string& Renderer::sortingLayerName() const { return SortingLayers::NameOf(_sortingLayer); }

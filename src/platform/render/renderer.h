@@ -75,6 +75,7 @@ class Renderer : public Component {
  private:
   friend class RenderSystem;
   friend class VisibilityIndex;
+  friend class ViewWatch;
   int _sortingLayer = 1;
   int _sortingOrder = 0;
   // The visibility pass this renderer was last seen in (a pass numbers itself; nothing is reset per renderer).
@@ -90,6 +91,8 @@ class Renderer : public Component {
   int _changedSlot = -1, _alwaysSlot = -1;
   int _cellX0 = 0, _cellY0 = 0, _cellX1 = -1, _cellY1 = -1;
   std::uint64_t _queryStamp = 0;
+  // How many view watches follow this renderer (they hear of its changes of look and of its end).
+  mutable int _viewFollowers = 0;
 };
 
 }  // namespace umb

@@ -128,11 +128,13 @@ void VisibilityIndex::Unplace(Renderer* r) {
 }
 
 void VisibilityIndex::Update() {
-  std::vector<Renderer*> again = std::move(_changed);
+  std::vector<Renderer*>& again = _again;
+  again.swap(_changed);
   _changed.clear();
   for (Renderer* r : again) r->_changedSlot = -1;
   // A move moves everything below it; only watched transforms hold renderers.
-  std::vector<Transform*> stack = _moved.Take();
+  std::vector<Transform*>& stack = _stack;
+  _moved.Take(stack);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -155,6 +157,7 @@ void VisibilityIndex::Update() {
     Unplace(r);
     Place(r);
   }
+  again.clear();
 }
 
 void VisibilityIndex::Query(const BoundsBox& box, std::vector<Renderer*>& out) {

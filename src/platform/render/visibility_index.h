@@ -57,6 +57,8 @@ class VisibilityIndex : public Transform::Watcher {
   ChangedTransforms _moved{kWatchChannel};
   PointerSet<Held> _held;  // flat: no allocation per entry at load and teardown
   std::vector<Renderer*> _changed;
+  std::vector<Renderer*> _again;   // room kept from frame to frame
+  std::vector<Transform*> _stack;
   std::uint64_t _queryStamp = 0;
 };
 

@@ -8,6 +8,8 @@
 
 namespace umb {
 
+JumpEffectCuller::~JumpEffectCuller() { Unfollow(); }
+
 void JumpEffectCuller::Start() {
   if (!jumpCollider) jumpCollider = GetComponent<BoxCollider2D>();
   if (!jumpAction) jumpAction = GetComponent<JumpAction>();
@@ -19,14 +21,33 @@ void JumpEffectCuller::Start() {
   // only on changes, so a jumper that starts out of view works until it has been seen and has left again.
   isOnScreen = particleRenderer && RenderBridge::InPlayView(particleRenderer);
   Apply(true);
+  _begun = true;
+  Follow();
 }
 
-void JumpEffectCuller::Update() {
-  if (!IsAlive(particleRenderer)) return;
-  bool visible = RenderBridge::InPlayView(particleRenderer);
-  if (visible == isOnScreen) return;
-  isOnScreen = visible;
-  Apply(visible);
+void JumpEffectCuller::OnEnable() {
+  if (_begun) Follow();
+}
+
+void JumpEffectCuller::OnDisable() { Unfollow(); }
+
+void JumpEffectCuller::Follow() {
+  if (_follow) return;
+  // Without a live picture there is nothing to go by: the culler then stays as it is.
+  _follow = RenderBridge::FollowInPlayView(particleRenderer.Get(), this, isOnScreen, instanceId());
+}
+
+void JumpEffectCuller::Unfollow() {
+  if (!_follow) return;
+  RenderBridge::UnfollowInPlayView(_follow);
+  _follow = 0;
+}
+
+void JumpEffectCuller::ViewChanged(bool inside) {
+  // An object destroyed this frame takes no more part, as its hooks would not run.
+  if (isDestroyed() || gameObject()->isDestroyed()) return;
+  isOnScreen = inside;
+  Apply(inside);
 }
 
 void JumpEffectCuller::Apply(bool on) {

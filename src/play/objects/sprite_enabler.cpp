@@ -7,6 +7,8 @@
 
 namespace umb {
 
+SpriteEnabler::~SpriteEnabler() { Unfollow(); }
+
 void SpriteEnabler::Start() {
   _collider = GetComponent<Collider2D>();
   _renderer = GetComponent<SpriteRenderer>();
@@ -16,18 +18,38 @@ void SpriteEnabler::Start() {
   _isOnScreen = _haveRenderer && RenderBridge::InPlayView(_renderer);
   // Nothing has been drawn yet: start with the collider on, whatever the first visibility says.
   OnScreen();
+  _begun = true;
+  Follow();
 }
 
-void SpriteEnabler::Update() {
-  if (!_haveRenderer || !IsAlive(_renderer)) {
-    setEnabled(false);
-    return;
-  }
-  bool visible = RenderBridge::InPlayView(_renderer);
-  if (visible == _isOnScreen) return;
-  _isOnScreen = visible;
-  if (visible) OnScreen();
+void SpriteEnabler::OnEnable() {
+  if (_begun) Follow();
+}
+
+void SpriteEnabler::OnDisable() { Unfollow(); }
+
+void SpriteEnabler::Follow() {
+  if (_follow) return;
+  _follow = RenderBridge::FollowInPlayView(_haveRenderer ? _renderer.Get() : nullptr, this, _isOnScreen, instanceId());
+}
+
+void SpriteEnabler::Unfollow() {
+  if (!_follow) return;
+  RenderBridge::UnfollowInPlayView(_follow);
+  _follow = 0;
+}
+
+void SpriteEnabler::ViewChanged(bool inside) {
+  // An object destroyed this frame takes no more part, as its hooks would not run.
+  if (isDestroyed() || gameObject()->isDestroyed()) return;
+  _isOnScreen = inside;
+  if (inside) OnScreen();
   else OffScreen();
+}
+
+void SpriteEnabler::RendererGone() {
+  if (isDestroyed() || gameObject()->isDestroyed()) return;
+  setEnabled(false);
 }
 
 void SpriteEnabler::OnScreen() {
