@@ -178,6 +178,131 @@ TEST(Renderer2D, KeptMirroredPicturesDrawTheSamePixelsAsSdl) {
   EXPECT_GT(r->CachedScaledCount(), 0u);
 }
 
+// Additive copies, upright, turned by any angle, or scaled and mirrored or turned by half turns, drawn in place
+// from the kept scaled picture, give SDL's own copies: scaled up and down, at their own size, tinted, mirrored,
+// about another pivot, past the target's edges and under a clip, over a background that is not black (the add
+// saturates).
+TEST(Renderer2D, TurnedAdditiveCopiesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(120, 90);
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 20; ++x) {
+      int i = y * 20 + x;
+      // Clear bands: scaled up they leave whole blocks with nothing in them, which the sampling skips.
+      bool clear = (y >= 8 && y < 14) || (x >= 12 && x < 16);
+      px.insert(px.end(), {static_cast<std::uint8_t>(clear ? 0 : i * 37), static_cast<std::uint8_t>(clear ? 0 : 255 - i * 3),
+                           static_cast<std::uint8_t>(clear ? 0 : x * 12),
+                           static_cast<std::uint8_t>(clear ? 0 : (i * 53) % 256)});
+    }
+  TextureHandle picture = TextureHandle::Create(20, 24, px);
+  TextureHandle background = TextureHandle::Create(20, 24, std::vector<std::uint8_t>(px.rbegin(), px.rend()));
+  struct Case {
+    const char* what;
+    ScreenRect dst;
+    Rgba color;
+    float rotation;
+    Vec2 pivot;
+    bool flipX, flipY, clip;
+  };
+  const Case cases[] = {
+      {"scaled up, a small turn", {10.4f, 8.7f, 57.3f, 61.8f}, {1, 1, 1, 1}, 17.3f, {-1, -1}, false, false, false},
+      {"scaled down, tinted, turned back", {60.2f, 30.9f, 14.6f, 17.2f}, {0.4f, 0.9f, 0.7f, 0.35f}, -123.7f,
+       {-1, -1}, false, false, false},
+      {"own size, nearly a quarter turn", {40, 50, 20, 24}, {1, 0.5f, 1, 0.8f}, 89.5f, {-1, -1}, false, false, false},
+      {"mirrored and turned about a corner", {50.5f, 20.5f, 40, 30}, {1, 1, 1, 0.6f}, 200.1f, {3, 4.5f}, true, true,
+       false},
+      {"past the top left edges", {-25.3f, -18.6f, 70, 60}, {0.9f, 0.9f, 0.9f, 1}, 31, {-1, -1}, false, true, false},
+      {"across a clip", {30.6f, 22.2f, 66, 70}, {1, 1, 1, 0.5f}, -47.5f, {-1, -1}, true, false, true},
+      {"scaled half turn", {20.3f, 10.6f, 30, 36}, {1, 0.7f, 0.4f, 0.45f}, 180, {-1, -1}, false, false, false},
+      {"scaled half turn of a fractional size", {44.1f, 30.8f, 37.8f, 29.6f}, {1, 1, 1, 0.9f}, -180, {-1, -1}, true,
+       false, false},
+      {"scaled half turn about a corner, across a clip", {40.2f, 35.5f, 25, 31}, {1, 1, 1, 1}, 540, {2.5f, 3}, false,
+       false, true},
+      {"upright, scaled", {12.7f, 40.4f, 47.6f, 31.2f}, {0.8f, 0.9f, 1, 0.7f}, 0, {-1, -1}, false, false, false},
+      {"upright, own size, past the bottom edge", {90.2f, 75.9f, 20, 24}, {1, 1, 1, 1}, 0, {-1, -1}, false, false,
+       false},
+      {"upright, scaled, cut by the clip", {25.5f, 20.5f, 30, 30}, {1, 1, 1, 0.5f}, 0, {-1, -1}, false, false, true},
+      {"scaled mirror, not turned", {-5.5f, 50.2f, 41.3f, 33.7f}, {0.6f, 1, 1, 0.8f}, 0, {-1, -1}, false, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&] {
+      r->BeginFrame({0.3f, 0.1f, 0.2f, 1});
+      r->DrawTexture(background, {}, {0, 0, 120, 90});
+      if (c.clip) r->PushClipRect({35.5f, 28.2f, 50, 40});
+      r->DrawTexture(picture, {}, c.dst, c.color, c.rotation, c.pivot, c.flipX, c.flipY, BlendMode::Additive);
+      if (c.clip) r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto sdl = draw();
+    r->setKeepStretched(true);
+    auto kept = draw();
+    int differ = 0, largest = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i) {
+      int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
+      differ += d > 0;
+      largest = std::max(largest, d);
+    }
+    EXPECT_EQ(differ, 0) << c.what << ": largest difference " << largest;
+    EXPECT_EQ(draw(), sdl) << c.what << ", drawn again from what was kept";
+  }
+}
+
+// Upright blended copies drawn in place give SDL's own: at their own size and scaled, untinted (SDL's per-pixel
+// alpha blend) and tinted in colour or alpha (its general blend), past the target's edges and under a clip, over
+// a background of every level.
+TEST(Renderer2D, UprightBlendedCopiesDrawTheSamePixelsAsSdl) {
+  auto r = Headless(100, 70);
+  std::vector<std::uint8_t> px, under;
+  for (int i = 0; i < 18 * 14; ++i) {
+    std::uint8_t a = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : (i * 97) % 256);
+    px.insert(px.end(), {static_cast<std::uint8_t>(i * 41), static_cast<std::uint8_t>(200 - i), static_cast<std::uint8_t>(i * 13), a});
+  }
+  for (int i = 0; i < 100 * 70; ++i)
+    under.insert(under.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 3 + 50),
+                               static_cast<std::uint8_t>(255 - i * 11), 255});
+  TextureHandle picture = TextureHandle::Create(18, 14, px);
+  TextureHandle background = TextureHandle::Create(100, 70, under);
+  struct Case {
+    const char* what;
+    ScreenRect dst;
+    Rgba color;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"own size", {10.6f, 5.2f, 18, 14}, {1, 1, 1, 1}, false},
+      {"own size, tinted", {30.2f, 8.9f, 18, 14}, {0.6f, 0.8f, 0.3f, 1}, false},
+      {"own size, see-through", {50.5f, 4.4f, 18, 14}, {1, 1, 1, 0.45f}, false},
+      {"scaled up, tinted and see-through", {4.3f, 30.8f, 41.7f, 29.2f}, {0.9f, 0.5f, 1, 0.7f}, false},
+      {"scaled down", {60.1f, 40.7f, 11.6f, 9.3f}, {1, 1, 1, 1}, false},
+      {"past the right and bottom edges", {88.4f, 61.3f, 18, 14}, {1, 1, 1, 1}, false},
+      {"past the left edge, scaled", {-9.6f, 20.1f, 30, 20}, {1, 1, 1, 1}, false},
+      {"own size across a clip", {40.2f, 25.7f, 18, 14}, {1, 1, 1, 0.8f}, true},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&] {
+      r->BeginFrame({0, 0, 0, 1});
+      r->DrawTexture(background, {}, {0, 0, 100, 70});
+      if (c.clip) r->PushClipRect({45.5f, 28.2f, 30, 20});
+      r->DrawTexture(picture, {}, c.dst, c.color);
+      if (c.clip) r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto sdl = draw();
+    r->setKeepStretched(true);
+    auto kept = draw();
+    int differ = 0, largest = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i) {
+      int d = std::abs(static_cast<int>(sdl[i]) - static_cast<int>(kept[i]));
+      differ += d > 0;
+      largest = std::max(largest, d);
+    }
+    EXPECT_EQ(differ, 0) << c.what << ": largest difference " << largest;
+  }
+}
+
 // The darkness multiplied in one pass gives SDL's stretch-then-multiply pixels where the layer divides the target
 // evenly (the light map is a quarter of the screen); where it does not, positions fall on sixteenths of a map
 // pixel, a few levels off on a hard edge (light maps have none). A clip holds.
@@ -211,6 +336,43 @@ TEST(Renderer2D, OnePassMultiplyByALayerMatchesSdl) {
       if (i % 4 != 3) worst = std::max(worst, std::abs(onePass[i] - sdl[i]));
     EXPECT_LE(worst, c.tolerance) << c.w << " x " << c.h;
     EXPECT_EQ(onePass[(2 * c.w + 2) * 4], sdl[(2 * c.w + 2) * 4]) << "outside the clip nothing changes";
+  }
+}
+
+// The software renderer's own light map gives the pixels of the light map drawn into a layer and multiplied:
+// pools inside, across the map's edges and outside it, tinted and faint, stacked, at own size and scaled, over a
+// screen whose clip cuts the multiply, on an even and an uneven map.
+TEST(Renderer2D, OwnLightMapMatchesTheLayerDrawnAndMultiplied) {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+      px.insert(px.end(), {255, static_cast<std::uint8_t>(200 + x), 255, static_cast<std::uint8_t>(d < 64 ? 255 - d * 4 : 0)});
+    }
+  TextureHandle light = TextureHandle::Create(16, 16, px);
+  TextureHandle picture = Solid(4, 4, 250, 240, 230);
+  const std::vector<Renderer2D::LightPool> pools = {
+      {{3.4f, 2.2f, 9.7f, 9.7f}, {1, 0.9f, 0.6f, 1}},     {{3.4f, 2.2f, 9.7f, 9.7f}, {1, 0.9f, 0.6f, 0.4f}},
+      {{-4.6f, 8.1f, 12, 12}, {0.3f, 1, 0.5f, 0.8f}},    {{15.5f, -3.2f, 16, 16}, {1, 1, 1, 1}},
+      {{30, 30, 5, 5}, {1, 1, 1, 1}},                      {{10.2f, 5.9f, 3.1f, 2.7f}, {0.5f, 0.5f, 1, 0.2f}},
+  };
+  for (Vec2i screen : {Vec2i{96, 56}, Vec2i{96, 54}}) {
+    auto r = Headless(screen.x, screen.y);
+    int layer = r->CreateLayer({24, 14});
+    auto draw = [&] {
+      r->BeginFrame({0.1f, 0.1f, 0.1f, 1});
+      r->DrawTexture(picture, {}, {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+      r->PushClipRect({5, 3, 80, 44});
+      r->DrawLightMap(layer, {0.15f, 0.2f, 0.3f, 1}, light, pools,
+                      {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+      r->PopClipRect();
+      return r->ReadPixels();
+    };
+    r->setKeepStretched(false);
+    auto layered = draw();
+    r->setKeepStretched(true);
+    EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y;
+    EXPECT_EQ(draw(), layered) << screen.x << "x" << screen.y << ", drawn again from what was kept";
   }
 }
 

@@ -31,6 +31,7 @@ class LightMultiply {
  private:
   std::vector<std::uint16_t> _above, _below;
   std::vector<int> _x0, _fx;
+  std::vector<std::uint16_t> _weights;  // per pixel: the lower map pixel's weight four times, then the next's
 };
 
 }  // namespace umb

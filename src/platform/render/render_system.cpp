@@ -169,9 +169,8 @@ void RenderSystem::DrawDarkness(Camera& camera) {
   else _renderer->ResizeLayer(_darkLayer, lsize);
   Rgba g = Lighting::globalColor();
   float gi = Lighting::globalIntensity();
-  _renderer->BeginLayer(_darkLayer, {Clamp01(g.r * gi), Clamp01(g.g * gi), Clamp01(g.b * gi), 1});
   float sx = static_cast<float>(lsize.x) / size.x, sy = static_cast<float>(lsize.y) / size.y;
-  TextureHandle glow = ProceduralTextures::Get("light");
+  _pools.clear();
   for (Light2D* light : Light2D::All()) {
     Vec2 c = camera.WorldToScreen(light->transform()->position().xy());
     float r = light->radius * camera.pixelsPerUnit();
@@ -180,13 +179,13 @@ void RenderSystem::DrawDarkness(Camera& camera) {
     float left = std::max(0.0f, light->intensity);
     while (left > 0.001f) {
       float k = std::min(left, 1.0f);
-      Rgba col{light->color.r, light->color.g, light->color.b, light->color.a * k};
-      _renderer->DrawTexture(glow, {}, dst, col, 0, {-1, -1}, false, false, BlendMode::Additive);
+      _pools.push_back({dst, {light->color.r, light->color.g, light->color.b, light->color.a * k}});
       left -= k;
     }
   }
-  _renderer->EndLayer();
-  _renderer->DrawLayer(_darkLayer, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)}, BlendMode::Multiply);
+  _renderer->DrawLightMap(_darkLayer, {Clamp01(g.r * gi), Clamp01(g.g * gi), Clamp01(g.b * gi), 1},
+                          ProceduralTextures::Get("light"), _pools,
+                          {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
 }
 
 }  // namespace umb

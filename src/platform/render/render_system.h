@@ -78,6 +78,7 @@ class RenderSystem : public EngineSystem {
   int _lastDrawn = 0;
   std::int64_t _lastDrawnFrame = 0;
   int _darkLayer = -1;
+  std::vector<Renderer2D::LightPool> _pools;  // kept between frames to save the allocation
   std::vector<Renderer*> _visibleLast;  // what the main camera sees in this pass (valid during Render only)
   std::vector<Renderer*> _candidates;
 };

@@ -205,6 +205,8 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   ApplyBlend(t, blend);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {
+    if (blend == BlendMode::Additive && data && DrawUprightAdditive(*data, t, s, d, c)) return;
+    if (blend == BlendMode::Normal && data && DrawUprightBlended(*data, t, s, d, c)) return;
     // SDL places a copy at whole pixels, cutting the fractions off.
     int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
     if (_software && _keepStretched && data && (w != s.w || h != s.h) && w > 0 && h > 0 &&
@@ -228,61 +230,8 @@ void Renderer2D::DrawTexture(const TextureHandle& texture, ScreenRect src, Scree
   }
   SDL_FPoint center{pivot.x < 0 ? dst.w * 0.5f : pivot.x, pivot.y < 0 ? dst.h * 0.5f : pivot.y};
   if (DrawMirrored(*data, s, d, c, rotation, center, flip, blend)) return;
+  if (DrawTurnedAdditive(*data, t, s, d, c, rotation, center, flip, blend)) return;
   SDL_RenderCopyExF(_renderer, t, &s, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
-}
-
-bool Renderer2D::DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
-                              SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend) {
-  if (!_software || !_keepStretched || (blend != BlendMode::Normal && blend != BlendMode::Additive)) return false;
-  // A half turn about the middle is both mirrors at once; SDL moves the same whole texels for either.
-  if (rotation != 0) {
-    if (std::fabs(std::fabs(rotation) - 180) > 1e-3f || center.x != dst.w * 0.5f || center.y != dst.h * 0.5f)
-      return false;
-    flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
-  }
-  int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-  if (w <= 0 || h <= 0) return false;
-  // SDL places a turned copy by its far edge, a pixel off its mirror for some fractional sizes.
-  if (rotation != 0 && (dst.w != static_cast<float>(w) || dst.h != static_cast<float>(h))) return false;
-  SDL_Texture* t = _stretched.GetMirrored(_renderer, data, src, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
-                                          (flip & SDL_FLIP_VERTICAL) != 0, _frame);
-  if (!t) return false;
-  // Mirrored, SDL blends the moved texels at the copy's whole-pixel corner, without scaling.
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
-  ApplyBlend(t, blend);
-  SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-  SDL_RenderCopyF(_renderer, t, nullptr, &whole);
-  return true;
-}
-
-bool Renderer2D::MultiplyByLayer(SDL_Texture* layer, Vec2i size, const PixelRect& dst) {
-  SDL_Surface* screen = _surface ? _surface : (_window ? SDL_GetWindowSurface(_window) : nullptr);
-  if (!screen || screen->format->BytesPerPixel != 4 || size.x <= 0 || size.y <= 0) return false;
-  // What SDL has queued must land before the pixels are read and changed here.
-  SDL_RenderFlush(_renderer);
-  _layerPixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
-  SDL_SetRenderTarget(_renderer, layer);
-  int read = SDL_RenderReadPixels(_renderer, nullptr, screen->format->format, _layerPixels.data(), size.x * 4);
-  RestoreTarget();
-  if (read != 0) return false;
-  LightMultiply::Target target;
-  target.pixels = static_cast<std::uint8_t*>(screen->pixels);
-  target.pitch = screen->pitch;
-  target.width = screen->w;
-  target.height = screen->h;
-  const Uint32 colour = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
-  for (int b = 0; b < 4; ++b) target.colourByte[b] = ((colour >> (8 * b)) & 0xFF) != 0;
-  PixelRect clip{0, 0, screen->w, screen->h};
-  if (SDL_RenderIsClipEnabled(_renderer)) {
-    SDL_Rect c;
-    SDL_RenderGetClipRect(_renderer, &c);
-    clip = {c.x, c.y, c.w, c.h};
-  }
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
-  _lightMultiply.Apply(target, _layerPixels.data(), size, dst, clip);
-  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-  return true;
 }
 
 void Renderer2D::RestoreTarget() {

@@ -13,6 +13,7 @@
 #include "platform/render/render_types.h"
 #include "platform/render/stretch_cache.h"
 #include "platform/render/text_cache.h"
+#include "platform/render/turned_copy.h"
 #include "platform/render/texture.h"
 
 struct SDL_Window;
@@ -144,6 +145,17 @@ class Renderer2D : public GuiPainter {
   /// Frees a layer; its number may be given to a later CreateLayer.
   void ReleaseLayer(int layer);
 
+  /// A light added to a light map: where (in the map's pixels) and in what colour.
+  struct LightPool {
+    ScreenRect dst;
+    Rgba color;
+  };
+  /// Multiplies the screen inside `dst` by a light map the size of `layer`: cleared to `ambient`, with `picture`
+  /// added at every pool, stretched over `dst`. The same pixels as drawing it into the layer and drawing the layer
+  /// with Multiply, which is what it does where the software renderer's own light map cannot be used.
+  void DrawLightMap(int layer, Rgba ambient, const TextureHandle& picture, const std::vector<LightPool>& pools,
+                    ScreenRect dst);
+
   /// Pixels of the current frame so far (RGBA rows top to bottom); call before EndFrame.
   std::vector<std::uint8_t> ReadPixels() const;
   Rgba ReadPixel(int x, int y) const;
@@ -179,6 +191,29 @@ class Renderer2D : public GuiPainter {
   /// pixels SDL's own turned copy gives; false when it cannot (another turn, blend or renderer).
   bool DrawMirrored(const TextureData& data, const SDL_Rect& src, const SDL_FRect& dst,
                     SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend);
+  /// An additive copy turned or mirrored (all but odd quarter turns), done in place on the screen from the kept
+  /// scaled picture with the pixels SDL's turned copy gives; false when it cannot (another blend, a layer).
+  bool DrawTurnedAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                          SDL_Color c, float rotation, SDL_FPoint center, int flip, BlendMode blend);
+  /// An upright additive copy, scaled or not, added in place on the screen from a kept prepared picture (SDL's
+  /// pixels); false when it cannot.
+  bool DrawUprightAdditive(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                           SDL_Color c);
+  /// An upright blended copy, scaled or not, blended in place on the screen with SDL's arithmetic.
+  bool DrawUprightBlended(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                          SDL_Color c);
+  /// Adds the part, scaled to `w` × `h` and mirrored as asked, at (`x`, `y`) in place from a kept prepared picture.
+  bool AddInPlace(const TextureData& data, SDL_Texture* texture, const SDL_Rect& src, int x, int y, int w, int h,
+                  bool mirrorX, bool mirrorY, SDL_Color c);
+  /// DrawLightMap on a light map kept here, in the screen's byte order; false (nothing drawn) when it cannot.
+  bool DrawOwnLightMap(Vec2i size, Rgba ambient, const TextureHandle& picture, const std::vector<LightPool>& pools,
+                       ScreenRect dst);
+  /// The software target's surface when its pixels can be reached (4 bytes a pixel), else null.
+  SDL_Surface* Screen() const;
+  /// The screen's pixels for drawing in place (SDL's queue flushed first, its clip given); false when they cannot be
+  /// reached. UnlockScreen ends it.
+  bool LockScreen(PixelTarget& target);
+  void UnlockScreen();
   /// Whether every texel of the part is fully transparent (remembered per part).
   bool IsClear(const TextureData& data, const SDL_Rect& part);
   /// Whether a copy kept stretched gives SDL's own pixels for this whole-pixel rectangle under the current clip.
@@ -211,8 +246,10 @@ class Renderer2D : public GuiPainter {
   bool _keepStretched = true;
   bool _onePassMultiply = true;
   std::vector<std::uint8_t> _layerPixels;
+  std::vector<std::uint8_t> _lightMap;
   LightMultiply _lightMultiply;
   std::unordered_map<std::string, bool> _clearParts;
+  SDL_Surface* _lockedScreen = nullptr;
   SDL_Texture* _layerScratch = nullptr;  // a scaled layer is stretched here, then blended once without scaling
   Vec2i _layerScratchSize;
 

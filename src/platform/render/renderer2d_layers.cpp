@@ -105,4 +105,15 @@ void Renderer2D::DrawLayer(int layer, ScreenRect dst, BlendMode blend) {
   SDL_RenderCopyF(_renderer, l.texture, nullptr, &d);
 }
 
+void Renderer2D::DrawLightMap(int layer, Rgba ambient, const TextureHandle& picture,
+                              const std::vector<LightPool>& pools, ScreenRect dst) {
+  if (layer < 0 || layer >= static_cast<int>(_layers.size())) return;
+  if (DrawOwnLightMap(_layers[static_cast<std::size_t>(layer)].size, ambient, picture, pools, dst)) return;
+  BeginLayer(layer, ambient);
+  for (const LightPool& p : pools)
+    DrawTexture(picture, {}, p.dst, p.color, 0, {-1, -1}, false, false, BlendMode::Additive);
+  EndLayer();
+  DrawLayer(layer, dst, BlendMode::Multiply);
+}
+
 }  // namespace umb
