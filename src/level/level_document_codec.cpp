@@ -72,4 +72,22 @@ bool LevelDocumentCodec::DecodeDocument(std::string_view stored, const LevelLimi
   return ReadMapDocument(dt, limits, doc, error);
 }
 
+std::string LevelDocumentCodec::MapDigest(std::string_view stored, const LevelLimits& limits) {
+  if (stored.empty()) return {};
+  std::string text;
+  if (!EncodeUtils::TryDecompressionString(stored, text, limits.maxStoredChars, limits.maxDecodedBytes)) return {};
+  // As in DecodeDocument: a canonical text is its own rewrite.
+  FlatJson flat;
+  if (flat.Parse(text, limits.maxJsonDepth, limits.maxObjectMembers)) {
+    FlatJson::Ref dt = flat.root().member("dt"), k = flat.root().member("k");
+    if (dt.isObject() && k.isString()) {
+      std::string digest = LevelDigest::Compute(dt.text());
+      return digest == k.string() ? digest : std::string();
+    }
+  }
+  OrderedJson dt;
+  if (!DecodeText(text, limits, dt, nullptr)) return {};
+  return LevelDigest::Compute(CanonicalJson::Write(dt));
+}
+
 }  // namespace umb

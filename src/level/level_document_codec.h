@@ -18,6 +18,9 @@ class LevelDocumentCodec {
   /// but a canonical text (every text the game writes) is read straight into the typed form.
   static bool DecodeDocument(std::string_view stored, const LevelLimits& limits, MapDocument& doc,
                              std::string* error = nullptr);
+  /// The digest of the map a stored text holds, over the map written in canonical form (what a run is recorded
+  /// against), or empty when Decode would refuse the text. A canonical text is not parsed into a tree for it.
+  static std::string MapDigest(std::string_view stored, const LevelLimits& limits);
 
  private:
   /// Decode after the inflate: the full parse and the digest over the map written again in canonical form.

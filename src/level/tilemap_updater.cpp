@@ -35,13 +35,16 @@ void TilemapUpdater::UpdateLinks() {
   std::vector<LevelTeleportLink*> teleports;
   std::vector<LevelKeyLink*> keys;
   std::vector<LevelDoorLink*> doors;
+  KindMask kinds = KindMaskOf<LevelTeleportLink>();
+  kinds |= KindMaskOf<LevelKeyLink>();
+  kinds |= KindMaskOf<LevelDoorLink>();
   gameObject()->ForEachComponentInChildren(
       [&](Component* c) {
         if (auto* t = ComponentAs<LevelTeleportLink>(c)) teleports.push_back(t);
         if (auto* k = ComponentAs<LevelKeyLink>(c)) keys.push_back(k);
         if (auto* d = ComponentAs<LevelDoorLink>(c)) doors.push_back(d);
       },
-      true);
+      true, kinds);
   for (auto* t : teleports) t->SetTeleportDestination(nullptr);
   for (std::size_t i = 0; i + 1 < teleports.size(); i += 2) {
     auto* a = dynamic_cast<Component*>(teleports[i]);

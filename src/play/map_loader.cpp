@@ -51,7 +51,7 @@ T* FindInterface(GameObject* root) {
     stack.pop_back();
     for (auto& c : o->components())
       if (!c->isDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = ComponentAs<T>(c.get())) {
           found = t;
           break;
         }

@@ -1,8 +1,6 @@
 #include "play/run_recorder.h"
 
 #include "core/global_data_manager.h"
-#include "platform/json/canonical_json.h"
-#include "level/level_digest.h"
 #include "level/level_document_codec.h"
 #include "persistence/user_default.h"
 #include "platform/engine/game_object.h"
@@ -38,9 +36,7 @@ void RunRecorder::Awake() {
   _onlineId = _type == LevelPlayType::Editor ? UserDefault::GetCurrentEditLevelId() : data.CurrentLevelId;
   // The document is still the play request's: the loader takes it when it starts.
   if (!data.CurrentMapData.empty()) {
-    OrderedJson dt;
-    if (LevelDocumentCodec::Decode(data.CurrentMapData, LevelLimits{}, dt))
-      _digest = LevelDigest::Compute(CanonicalJson::Write(dt));
+    _digest = LevelDocumentCodec::MapDigest(data.CurrentMapData, LevelLimits{});
   } else {
     _levelIndex = UserDefault::getCurrentLevel();
   }

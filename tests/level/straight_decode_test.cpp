@@ -39,6 +39,12 @@ Outcome FullParse(const std::string& stored) {
   return o;
 }
 
+// What a run was recorded against as it was: the full decode and the digest of the map written again.
+std::string FullDigest(const std::string& stored) {
+  OrderedJson dt;
+  return LevelDocumentCodec::Decode(stored, {}, dt) ? LevelDigest::Compute(CanonicalJson::Write(dt)) : std::string();
+}
+
 std::string Wrap(const std::string& dt, const std::string& k) {
   return EncodeUtils::CompressionString("{\"dt\":" + dt + ",\"v\":1,\"k\":\"" + k + "\"}");
 }
@@ -92,6 +98,7 @@ TEST(StraightDecode, AgreesWithTheFullParserAndTheRewrite) {
       EXPECT_EQ(straight.ok, full.ok) << c.what << " (" << full.error << ")";
       EXPECT_EQ(straight.error, full.error) << c.what;
       EXPECT_EQ(straight.doc, full.doc) << c.what;
+      EXPECT_EQ(LevelDocumentCodec::MapDigest(stored, {}), FullDigest(stored)) << c.what;
     }
   }
   // The game's own texts are read straight and accepted.
@@ -116,7 +123,10 @@ TEST(StraightDecode, WrapperVariationsDecideAlike) {
     EXPECT_EQ(straight.ok, full.ok) << text.substr(0, 40);
     EXPECT_EQ(straight.error, full.error) << text.substr(0, 40);
     EXPECT_EQ(straight.doc, full.doc);
+    EXPECT_EQ(LevelDocumentCodec::MapDigest(stored, {}), FullDigest(stored)) << text.substr(0, 40);
   }
+  EXPECT_EQ(LevelDocumentCodec::MapDigest("", {}), "");
+  EXPECT_EQ(LevelDocumentCodec::MapDigest("not base64!", {}), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -138,6 +139,46 @@ TEST_F(PhysicsTest, ChildBodyFollowsMovingKinematicParent) {
   EXPECT_GT(p.x, 2.0f);
   EXPECT_NEAR(b.x, p.x, 0.05f);  // carried, not sliding off
   EXPECT_NEAR(b.y, restY, 0.05f);
+}
+
+// A scene unload sets the Box2D bodies of what goes aside and drops them with the world when nothing is left.
+// A kept object resting on the unloaded scene's ground must keep its own physics, hear nothing of the freed
+// colliders and land on the next scene's ground; a world emptied whole plays the next scene from fresh.
+TEST_F(PhysicsTest, ASceneUnloadKeepsTheSurvivorsPhysicsAndLeavesNothingOfTheRest) {
+  Scenes::Register("PhysicsA", [] {
+    for (int i = 0; i < 50; ++i) Box("ground", {static_cast<float>(i) - 25, -2, 0}, {1, 1}, false, "Ground");
+    Box("zone", {0, -1.25f, 0}, {3, 0.5f}, true, "Zone");
+  });
+  Scenes::Register("PhysicsEmpty", [] {});
+  Scenes::LoadImmediate("PhysicsA");
+  GameObject* ball = Ball({0, 0, 0});
+  auto* log = ball->AddComponent<ContactLog>();
+  DontDestroyOnLoad(ball);
+  Frames(60);
+  ASSERT_NEAR(ball->transform()->position().y, -1.25f, 0.05f);
+  log->events.clear();
+
+  Scenes::LoadImmediate("PhysicsEmpty");
+  Frames(30);
+  EXPECT_TRUE(log->events.empty()) << log->events.front();  // the freed never speak, not even to part
+  EXPECT_LT(ball->transform()->position().y, -2.0f);        // its ground is gone: it falls
+  EXPECT_EQ(PhysicsSystem::Current().WorldBodyCount(), 1);
+
+  Scenes::LoadImmediate("PhysicsA");
+  ball->transform()->setPosition({0, 0, 0});
+  Frames(60);
+  EXPECT_NEAR(ball->transform()->position().y, -1.25f, 0.05f);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"trigger+Zone", "hit+Ground"}));
+
+  // Nothing kept: the world empties whole and the scene builds into a fresh one.
+  Destroy(ball);
+  Scenes::LoadImmediate("PhysicsEmpty");
+  Frames(1);
+  EXPECT_EQ(PhysicsSystem::Current().WorldBodyCount(), 0);
+  Scenes::LoadImmediate("PhysicsA");
+  Frames(1);
+  EXPECT_EQ(PhysicsSystem::Current().WorldBodyCount(), 51);
+  Scenes::Clear();
 }
 
 // A world where nothing can move is not stepped through Box2D; whatever can move again must move at once, and a

@@ -89,9 +89,18 @@ void GameObject::SetActive(bool value) {
   World::Instance().OnActiveChanged(this, was);
 }
 
+void GameObject::AddKindsBelow(const KindMask& kinds) {
+  // Whatever is above an object already covers what the object has: the walk up stops where it is covered.
+  for (Transform* t = &_transform; t && !t->gameObject()->_kindsBelow.Covers(kinds); t = t->parent())
+    t->gameObject()->_kindsBelow |= kinds;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   Component* raw = component.get();
+  AddKindsBelow(ComponentKinds::MaskOf(&typeid(*raw)));
+  // Most objects carry a handful: room for four at once spares the growth steps (an allocation and a free each).
+  if (_components.empty()) _components.reserve(4);
   _components.push_back(std::move(component));
   World::Instance().OnComponentAdded(raw);
 }

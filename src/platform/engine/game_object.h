@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_kinds.h"
 #include "platform/engine/transform.h"
 
 namespace umb {
@@ -25,7 +26,7 @@ template <typename T> T* ComponentAs(Component* c) {
       bool can;
     };
     static Memo recent[16];
-    static std::unordered_map<const std::type_info*, bool> canBe;
+    auto& canBe = KindAnswers<T>::canBe;
     const std::type_info* kind = &typeid(*c);
     Memo& m = recent[(reinterpret_cast<std::uintptr_t>(kind) >> 3) & 15];
     if (m.kind != kind) {
@@ -100,25 +101,29 @@ class GameObject {
   }
   /// Depth first from this object; inactive objects only with includeInactive.
   template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : _transform.children())
-      if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    KindMask kinds = KindMaskOf<T>();
+    return FirstInChildren<T>(kinds, includeInactive);
   }
   template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren<T>(out, includeInactive);
+    KindMask kinds = KindMaskOf<T>();
+    CollectInChildren<T>(out, kinds, includeInactive);
     return out;
   }
   /// Calls fn(Component*) for every live component from this object down, in the order of
-  /// GetComponentsInChildren: one walk serves any number of kinds.
-  template <typename Fn> void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+  /// GetComponentsInChildren: one walk serves any number of kinds. With `kinds`, objects below which none of
+  /// them can be are passed over (fn still sees every component of the objects it is shown).
+  template <typename Fn> void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false,
+                                                         const KindMask& kinds = KindMask::All()) const {
+    if (!_kindsBelow.Meets(kinds)) return;
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : _components)
       if (!c->_destroyed) fn(c.get());
-    for (Transform* child : _transform.children()) child->gameObject()->ForEachComponentInChildren(fn, includeInactive);
+    for (Transform* child : _transform.children())
+      child->gameObject()->ForEachComponentInChildren(fn, includeInactive, kinds);
   }
+  /// The kinds of component at or below this object, and perhaps some that were and are gone.
+  const KindMask& kindsBelow() const { return _kindsBelow; }
   template <typename T> T* GetComponentInParent() const {
     for (const Transform* t = &_transform; t; t = t->parent())
       if (T* c = t->gameObject()->GetComponent<T>()) return c;
@@ -130,13 +135,25 @@ class GameObject {
   friend class World;
   explicit GameObject(std::string name);
   void AttachComponent(std::unique_ptr<Component> component);
-  template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <typename T> void CollectInChildren(std::vector<T*>& out, const KindMask& kinds, bool includeInactive) const {
+    if (!_kindsBelow.Meets(kinds)) return;
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : _components)
       if (!c->_destroyed)
         if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
-    for (Transform* child : _transform.children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : _transform.children())
+      child->gameObject()->CollectInChildren<T>(out, kinds, includeInactive);
   }
+  template <typename T> T* FirstInChildren(const KindMask& kinds, bool includeInactive) const {
+    if (!_kindsBelow.Meets(kinds)) return nullptr;
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : _transform.children())
+      if (T* t = child->gameObject()->FirstInChildren<T>(kinds, includeInactive)) return t;
+    return nullptr;
+  }
+  /// Adds kinds to this object and every one above it.
+  void AddKindsBelow(const KindMask& kinds);
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -146,8 +163,11 @@ class GameObject {
   bool _activeSelf = true;
   bool _destroyed = false;
   bool _persistent = false;
+  std::size_t _tagSlot = 0;  // place in the world's list of its tag
   Transform _transform{this};
   std::vector<std::unique_ptr<Component>> _components;
+  // Only ever grows (a kind that leaves stays counted), so a search never passes over what it looks for.
+  KindMask _kindsBelow;
 };
 
 template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

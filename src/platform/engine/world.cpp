@@ -81,6 +81,7 @@ void World::Reparent(Transform* child, Transform* parent) {
   child->ForgetWorld();
   if (parent) {
     parent->_children.push_back(child);
+    parent->gameObject()->AddKindsBelow(go->_kindsBelow);
     bool persistent = parent->gameObject()->_persistent;
     std::function<void(Transform*)> mark = [&](Transform* t) {
       t->gameObject()->_persistent = persistent;
@@ -224,14 +225,27 @@ const std::vector<GameObject*>& World::Tagged(const std::string& tag) const {
   return it == _tagged.end() ? none : it->second;
 }
 
+void World::Untag(GameObject* object, const std::string& tag) {
+  if (tag == "Untagged") return;
+  auto it = _tagged.find(tag);
+  if (it == _tagged.end()) return;
+  // Each object knows its place, so leaving a list of thousands costs nothing (its order is no order).
+  auto& list = it->second;
+  std::size_t slot = object->_tagSlot;
+  if (slot >= list.size() || list[slot] != object) return;
+  list[slot] = list.back();
+  list[slot]->_tagSlot = slot;
+  list.pop_back();
+}
+
 void World::OnTagChanged(GameObject* object, const std::string& oldTag) {
   ++_sceneStamp;
-  if (oldTag != "Untagged")
-    if (auto it = _tagged.find(oldTag); it != _tagged.end()) {
-      auto& list = it->second;
-      list.erase(std::remove(list.begin(), list.end(), object), list.end());
-    }
-  if (object->_tag != "Untagged") _tagged[object->_tag].push_back(object);
+  Untag(object, oldTag);
+  if (object->_tag != "Untagged") {
+    auto& list = _tagged[object->_tag];
+    object->_tagSlot = list.size();
+    list.push_back(object);
+  }
 }
 
 void World::OnRenamed(const std::string& oldName, const std::string& newName) {
@@ -243,11 +257,7 @@ void World::OnRenamed(const std::string& oldName, const std::string& newName) {
 void World::FreeNow(GameObject* object, bool parentGoesToo) {
   ++_sceneStamp;
   if (auto it = _nameCounts.find(object->_name); it != _nameCounts.end() && --it->second == 0) _nameCounts.erase(it);
-  if (object->_tag != "Untagged")
-    if (auto it = _tagged.find(object->_tag); it != _tagged.end()) {
-      auto& list = it->second;
-      list.erase(std::remove(list.begin(), list.end(), object), list.end());
-    }
+  Untag(object, object->_tag);
   // Children first, as their hooks may still look at the parent. A child whose parent goes as well stays in the
   // parent's list (already marked destroyed, its components gone) until the parent empties it at once: taking
   // each out of a list of thousands would cost the square of their number.
@@ -478,17 +488,21 @@ void World::RunGui() { RunPhase(kGuiPhase, Component::kIdleOnGUI, [](Component* 
 void World::RunApplicationPause(bool paused) { ForEachLive([&](Component* c) { c->OnApplicationPause(paused); }); }
 void World::RunApplicationFocus(bool focused) { ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); }); }
 
-void World::Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+void World::Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive,
+                  const KindMask* kinds) const {
   GameObject* o = t->gameObject();
   if (o->_destroyed) return;
   if (!includeInactive && !o->_activeSelf) return;
+  if (kinds && !o->_kindsBelow.Meets(*kinds)) return;
   visit(o);
-  for (std::size_t i = 0; i < t->_children.size(); ++i) Visit(t->_children[i], visit, includeInactive);
+  for (std::size_t i = 0; i < t->_children.size(); ++i) Visit(t->_children[i], visit, includeInactive, kinds);
 }
 
-void World::ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
-  for (std::size_t i = 0; i < _sceneRoots.size(); ++i) Visit(_sceneRoots[i], visit, includeInactive);
-  for (std::size_t i = 0; i < _persistentRoots.size(); ++i) Visit(_persistentRoots[i], visit, includeInactive);
+void World::ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive,
+                          const KindMask* kinds) const {
+  for (std::size_t i = 0; i < _sceneRoots.size(); ++i) Visit(_sceneRoots[i], visit, includeInactive, kinds);
+  for (std::size_t i = 0; i < _persistentRoots.size(); ++i)
+    Visit(_persistentRoots[i], visit, includeInactive, kinds);
 }
 
 }  // namespace umb

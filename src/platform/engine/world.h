@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/live_key.h"
+#include "platform/engine/pointer_set.h"
 
 namespace umb {
 
@@ -68,8 +68,10 @@ class World {
   /// Destroys everything, kept objects too (tests and shutdown).
   void Reset();
 
-  /// Visits active objects (or all) depth first: scene roots, then kept roots.
-  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false) const;
+  /// Visits active objects (or all) depth first: scene roots, then kept roots. With `kinds`, only the objects
+  /// at or below which one of those kinds may be.
+  void ForEachObject(const std::function<void(GameObject*)>& visit, bool includeInactive = false,
+                     const KindMask* kinds = nullptr) const;
   std::size_t ObjectCount() const { return _objects.size(); }
   /// Moves on whenever what ForEachObject would visit may have changed (objects made, destroyed, moved in the
   /// tree, switched on or off, renamed or tagged): a search of the scene may keep its answer while it stands.
@@ -91,7 +93,9 @@ class World {
   void EnableIfActive(Component* c);
   void DisableIfEnabled(Component* c);
   void FreeNow(GameObject* object, bool parentGoesToo = false);
-  void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
+  void Untag(GameObject* object, const std::string& tag);
+  void Visit(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive,
+             const KindMask* kinds) const;
   std::vector<Transform*>& RootList(GameObject* object);
   template <typename Fn> void ForEachLive(Fn fn);
   enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kGuiPhase, kPhaseCount };
@@ -113,8 +117,8 @@ class World {
   void ReleaseKey(LiveKey key);
 
   std::vector<std::unique_ptr<GameObject>> _objects;
-  std::unordered_set<const GameObject*> _alive;
-  std::unordered_set<const Component*> _aliveComponents;
+  PointerSet<const GameObject> _alive;
+  PointerSet<const Component> _aliveComponents;
   std::vector<Transform*> _sceneRoots;
   std::vector<Transform*> _persistentRoots;
   std::vector<Component*> _components;  // creation order
@@ -146,29 +150,32 @@ class World {
   std::vector<void (*)()> _afterUpdate;
 };
 
-/// Every active component of kind T in the scene, in scene order.
+/// Every active component of kind T in the scene, in scene order. (A scene of many objects holds few of any one
+/// kind: ComponentAs answers for the kinds that are not one without a failed cast each.)
 template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
+  KindMask kinds = KindMaskOf<T>();
   World::Instance().ForEachObject(
       [&](GameObject* o) {
         for (auto& c : o->components())
           if (!c->isDestroyed() && (includeInactive || c->enabled()))
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
       },
-      includeInactive);
+      includeInactive, &kinds);
   return out;
 }
 
 template <typename T> T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
+  KindMask kinds = KindMaskOf<T>();
   World::Instance().ForEachObject(
       [&](GameObject* o) {
         if (found) return;
         for (auto& c : o->components())
           if (!c->isDestroyed() && (includeInactive || c->enabled()))
-            if (auto* t = dynamic_cast<T*>(c.get())) { found = t; return; }
+            if (auto* t = ComponentAs<T>(c.get())) { found = t; return; }
       },
-      includeInactive);
+      includeInactive, &kinds);
   return found;
 }
 

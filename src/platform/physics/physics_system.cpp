@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -18,6 +19,7 @@ namespace umb {
 namespace {
 PhysicsSystem* g_current = nullptr;
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::size_t kHeldBlock = 1024;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -100,6 +102,34 @@ PhysicsSystem::PhysicsSystem() : _recorder(std::make_unique<ContactRecorder>(*th
   FreshWorld();
   g_current = this;
   Transform::SetWatcher(kWatchChannel, this);
+  _unloadListener = Scenes::sceneUnloading().AddListener([this](const std::string&) { BeginSceneTeardown(); });
+}
+
+void PhysicsSystem::DropBody(b2Body* body) {
+  if (!_tearingDown) {
+    _world->DestroyBody(body);
+    return;
+  }
+  // Its collider or body component is being freed: nothing may hear of this body again.
+  body->GetUserData().pointer = 0;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+  _doomed.push_back(body);
+}
+
+int PhysicsSystem::WorldBodyCount() { return world().GetBodyCount(); }
+
+void PhysicsSystem::EndSceneTeardown() {
+  if (!_tearingDown) return;
+  _tearingDown = false;
+  auto doomed = std::move(_doomed);
+  _doomed.clear();
+  // Removing tens of thousands of bodies one by one from Box2D's tree costs more than the rest of a teardown;
+  // a world left empty is made anew (as CreateBody would make it), so nothing of the old one carries over.
+  if (_bodies.empty() && _colliders.empty() && static_cast<std::size_t>(_world->GetBodyCount()) == doomed.size()) {
+    FreshWorld();
+    return;
+  }
+  for (b2Body* body : doomed) _world->DestroyBody(body);
 }
 
 void PhysicsSystem::FreshWorld() {
@@ -123,31 +153,42 @@ b2Body* PhysicsSystem::CreateBody(const b2BodyDef& def) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  Scenes::sceneUnloading().RemoveListener(_unloadListener);
   _world->SetContactListener(nullptr);
   Transform::SetWatcher(kWatchChannel, nullptr);
-  for (Held* h : _held) {
-    h->owner->setWatchRecord(kWatchChannel, nullptr);
-    delete h;
-  }
+  for (auto& block : _heldBlocks)
+    for (std::size_t i = 0; i < kHeldBlock; ++i)
+      if (block[i].owner) block[i].owner->setWatchRecord(kWatchChannel, nullptr);
   if (g_current == this) g_current = nullptr;
 }
 
 PhysicsSystem::Held& PhysicsSystem::HeldOn(Transform* t) {
   if (Held* h = HeldOnIfAny(t)) return *h;
-  auto* h = new Held;
+  if (_freeHeld.empty()) {
+    _heldBlocks.push_back(std::make_unique<Held[]>(kHeldBlock));
+    Held* block = _heldBlocks.back().get();
+    for (std::size_t i = kHeldBlock; i-- > 0;) _freeHeld.push_back(&block[i]);
+  }
+  Held* h = _freeHeld.back();
+  _freeHeld.pop_back();
   h->owner = t;
   t->setWatchRecord(kWatchChannel, h);
-  _held.insert(h);
   t->Watch(kWatchChannel);
   return *h;
+}
+
+void PhysicsSystem::FreeHeld(Held* h) {
+  h->owner = nullptr;
+  h->body = nullptr;
+  h->colliders.clear();
+  _freeHeld.push_back(h);
 }
 
 void PhysicsSystem::TransformGone(Transform* t) {
   _moved.Remove(t);
   if (Held* h = HeldOnIfAny(t)) {
     t->setWatchRecord(kWatchChannel, nullptr);
-    _held.erase(h);
-    delete h;
+    FreeHeld(h);
   }
 }
 
@@ -171,7 +212,8 @@ void PhysicsSystem::Compact() {
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
-  if (_bodies.insert(rb).second) {
+  EndSceneTeardown();
+  if (_bodies.insert(rb)) {
     rb->_seq = ++_nextSeq;
     rb->_slot = _bodyOrder.size();
     _bodyOrder.push_back(rb);
@@ -194,7 +236,8 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::Register(Collider2D* c) {
-  if (_colliders.insert(c).second) {
+  EndSceneTeardown();
+  if (_colliders.insert(c)) {
     c->_seq = ++_nextSeq;
     c->_slot = _colliderOrder.size();
     _colliderOrder.push_back(c);
@@ -225,7 +268,7 @@ void PhysicsSystem::MarkDirty(Collider2D* c) {
 
 void PhysicsSystem::DestroyFixtures(Collider2D* c) {
   if (c->_ownBody) {
-    _world->DestroyBody(c->_ownBody);
+    DropBody(c->_ownBody);
     c->_ownBody = nullptr;
   } else if (c->_attached && c->_attached->_body) {
     for (b2Fixture* f : c->_fixtures) c->_attached->_body->DestroyFixture(f);
@@ -250,7 +293,7 @@ void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
   }
   b2Vec2 v = rb->_body->GetLinearVelocity();
   rb->_pendingVelocity = {v.x, v.y};
-  _world->DestroyBody(rb->_body);
+  DropBody(rb->_body);
   rb->_body = nullptr;
   ++_bodyStamp;
   if (rb->_slot != kNoSlot) QueueAdd(_waiting, rb, &Rigidbody2D::_waitSlot);
@@ -369,6 +412,7 @@ void PhysicsSystem::CollectMoved(std::vector<Rigidbody2D*>& bodies, std::vector<
 }
 
 void PhysicsSystem::Sync() {
+  EndSceneTeardown();
   if (!_waiting.empty()) {
     std::vector<Rigidbody2D*> waiting = _waiting;
     InOrder(waiting, &Rigidbody2D::_seq);

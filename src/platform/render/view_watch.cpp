@@ -23,10 +23,10 @@ ViewWatch::ViewWatch() { Transform::SetWatcher(kWatchChannel, this); }
 
 ViewWatch::~ViewWatch() {
   Transform::SetWatcher(kWatchChannel, nullptr);
-  for (Held* h : _held) {
+  _held.ForEach([](Held* h) {
     h->owner->setWatchRecord(kWatchChannel, nullptr);
     delete h;
-  }
+  });
 }
 
 ViewWatch& ViewWatch::Instance() {
@@ -59,7 +59,7 @@ std::uint32_t ViewWatch::Follow(const Renderer* renderer, Listener* listener, bo
       h = new Held;
       h->owner = t;
       t->setWatchRecord(kWatchChannel, h);
-      _held.push_back(h);
+      _held.insert(h);
       t->Watch(kWatchChannel);
     }
     h->entries.push_back(handle);
@@ -128,7 +128,7 @@ void ViewWatch::TransformGone(Transform* t) {
     MarkDirty(handle);
   }
   t->setWatchRecord(kWatchChannel, nullptr);
-  _held.erase(std::remove(_held.begin(), _held.end(), h), _held.end());
+  _held.erase(h);
   delete h;
 }
 

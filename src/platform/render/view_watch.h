@@ -6,6 +6,7 @@
 #include "platform/engine/changed_transforms.h"
 #include "platform/engine/live_key.h"
 #include "platform/engine/math_types.h"
+#include "platform/engine/pointer_set.h"
 #include "platform/engine/transform.h"
 
 namespace umb {
@@ -91,7 +92,7 @@ class ViewWatch : public Transform::Watcher {
   std::vector<std::uint32_t> _always;  // bounds not of the transform's making, too large or not finite
   std::vector<std::uint32_t> _dirty;
   ChangedTransforms _moved{kWatchChannel};
-  std::vector<Held*> _held;
+  PointerSet<Held> _held;  // a transform freed leaves it at no cost (a scene unload frees thousands)
   std::uint64_t _stamp = 0;
   std::size_t _lastTested = 0;
   // Room kept from pass to pass.

@@ -23,10 +23,10 @@ VisibilityIndex::VisibilityIndex() { Transform::SetWatcher(kWatchChannel, this);
 
 VisibilityIndex::~VisibilityIndex() {
   Transform::SetWatcher(kWatchChannel, nullptr);
-  for (Held* h : _held) {
+  _held.ForEach([](Held* h) {
     h->owner->setWatchRecord(kWatchChannel, nullptr);
     delete h;
-  }
+  });
 }
 
 void VisibilityIndex::TransformGone(Transform* t) {

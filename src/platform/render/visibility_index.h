@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/changed_transforms.h"
 #include "platform/engine/math_types.h"
+#include "platform/engine/pointer_set.h"
 #include "platform/engine/transform.h"
 
 namespace umb {
@@ -55,7 +55,7 @@ class VisibilityIndex : public Transform::Watcher {
   std::unordered_map<std::int64_t, std::vector<Renderer*>> _cells;
   std::vector<Renderer*> _always;  // bounds of their own making, or too large for cells
   ChangedTransforms _moved{kWatchChannel};
-  std::unordered_set<Held*> _held;
+  PointerSet<Held> _held;  // flat: no allocation per entry at load and teardown
   std::vector<Renderer*> _changed;
   std::vector<Renderer*> _again;   // room kept from frame to frame
   std::vector<Transform*> _stack;
