@@ -444,6 +444,9 @@ template <typename Fn> void World::RunPhase(Phase phase, std::uint8_t idleBit, F
   _runCount = list.size();
   bool drop = false;
   for (_runIndex = 0; _runIndex < _runCount && _runIndex < list.size(); ++_runIndex) {
+    // The components lie scattered in memory: ask for them, and then their objects, a few ahead.
+    if (_runIndex + 8 < _runCount && _runIndex + 8 < list.size()) __builtin_prefetch(list[_runIndex + 8]);
+    if (_runIndex + 4 < _runCount && _runIndex + 4 < list.size()) __builtin_prefetch(list[_runIndex + 4]->_gameObject);
     Component* c = list[_runIndex];
     if (c->_destroyed || !c->_started || !c->_enabledState || c->_gameObject->_destroyed) {
       drop = drop || !c->_enabledState;

@@ -142,7 +142,14 @@ void VisibilityIndex::Update() {
     for (Transform* child : t->children())
       if (child->watched(kWatchChannel)) stack.push_back(child);
   }
-  for (Renderer* r : again) {
+  // The renderers lie scattered in memory and each is first touched here: ask for a few ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    if (i + kAhead < again.size()) {
+      __builtin_prefetch(again[i + kAhead]);
+      __builtin_prefetch(&again[i + kAhead]->_indexed);
+    }
+    Renderer* r = again[i];
     if (!r->_indexed) continue;
     bool placed = r->_alwaysSlot >= 0 || r->_cellX1 >= r->_cellX0;
     if (!placed) {
