@@ -4,20 +4,14 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/grid_cells.h"
 #include "platform/render/renderer.h"
 
 namespace umb {
 
-namespace {
-// Larger than this many cells a side, a renderer is tested in every pass instead.
-constexpr int kMaxSpan = 16;
-std::int64_t Key(int x, int y) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(y); }
-// Monotonic in v, so bounds that meet the box always share a cell with it.
-int CellOf(float v) {
-  float c = std::floor(v / ViewWatch::kCellSize);
-  return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
-}
-}  // namespace
+using grid_cells::CellOf;
+using grid_cells::Key;
+using grid_cells::kMaxSpan;
 
 ViewWatch::ViewWatch() { Transform::SetWatcher(kWatchChannel, this); }
 

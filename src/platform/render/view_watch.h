@@ -8,6 +8,7 @@
 #include "platform/engine/math_types.h"
 #include "platform/engine/pointer_set.h"
 #include "platform/engine/transform.h"
+#include "platform/render/grid_cells.h"
 
 namespace umb {
 
@@ -21,7 +22,7 @@ class Renderer;
 class ViewWatch : public Transform::Watcher {
  public:
   static constexpr int kWatchChannel = 2;
-  static constexpr float kCellSize = 4.0f;  ///< world units
+  static constexpr float kCellSize = grid_cells::kCellSize;  ///< world units
 
   class Listener {
    public:

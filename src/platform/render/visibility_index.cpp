@@ -4,20 +4,14 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/grid_cells.h"
 #include "platform/render/renderer.h"
 
 namespace umb {
 
-namespace {
-// Larger than this many cells a side, a renderer is looked at every time instead.
-constexpr int kMaxSpan = 16;
-// Cells are looked up by one key.
-std::int64_t Key(int x, int y) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(y); }
-int CellOf(float v) {
-  float c = std::floor(v / VisibilityIndex::kCellSize);
-  return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
-}
-}  // namespace
+using grid_cells::CellOf;
+using grid_cells::Key;
+using grid_cells::kMaxSpan;
 
 VisibilityIndex::VisibilityIndex() { Transform::SetWatcher(kWatchChannel, this); }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/math_types.h"
 #include "platform/engine/pointer_set.h"
 #include "platform/engine/transform.h"
+#include "platform/render/grid_cells.h"
 
 namespace umb {
 
@@ -20,7 +21,7 @@ class VisibilityIndex : public Transform::Watcher {
  public:
   /// The transform watch channel of the visibility pass.
   static constexpr int kWatchChannel = 1;
-  static constexpr float kCellSize = 4.0f;  ///< world units
+  static constexpr float kCellSize = grid_cells::kCellSize;  ///< world units
 
   VisibilityIndex();
   ~VisibilityIndex() override;
